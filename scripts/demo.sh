@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets everything up and starts the main program on a private local database
+# with demo data. Everything lives below .run/ in the checkout:
+#   .run/db           the private MariaDB server (data, socket, logs)
+#   .run/workstation  the workstation folder (INI file, logs)
+# Options:
+#   --offscreen FILE  run without a display and save a screenshot to FILE
+#   --reset           drop the demo database and load it again
+#   --stop            stop the private server and exit
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+run_dir="$RAVIO_ROOT/.run"
+db_dir="$run_dir/db"
+ws_dir="$run_dir/workstation"
+db_name=ravio_demo
+offscreen=""
+reset=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --offscreen) offscreen="${2:-$run_dir/screenshot.png}"; shift 2 || shift ;;
+    --reset) reset=1; shift ;;
+    --stop) ravio_db_stop "$db_dir"; exit 0 ;;
+    *) say "Unknown option: $1"; exit 2 ;;
+  esac
+done
+
+ravio_install_packages
+ravio_build -DRAVIO_BUILD_TESTS=OFF
+
+# The server keeps running between demo runs; start it when it is not up.
+if [ -f "$db_dir/mysqld.pid" ] && kill -0 "$(cat "$db_dir/mysqld.pid")" 2>/dev/null; then
+  export RAVIO_DB_HOST=127.0.0.1 RAVIO_DB_USER=ravio
+  RAVIO_DB_PORT=$(sed -n 's/^port=//p' "$db_dir/where.cnf")
+  RAVIO_DB_PASSWORD=$(sed -n 's/^password=//p' "$db_dir/client.cnf")
+  export RAVIO_DB_PORT RAVIO_DB_PASSWORD
+else
+  ravio_db_start "$db_dir"
+fi
+
+if [ "$reset" -eq 1 ]; then
+  ravio_sql "$db_dir" -e "DROP DATABASE IF EXISTS $db_name"
+fi
+if [ -z "$(ravio_sql "$db_dir" -N -e "SHOW DATABASES LIKE '$db_name'")" ]; then
+  say "Creating the demo database $db_name"
+  "$RAVIO_BUILD/src/ravio-setup" create-database --host 127.0.0.1 --port "$RAVIO_DB_PORT" \
+    --user ravio --password-env RAVIO_DB_PASSWORD --database "$db_name" --demo
+fi
+
+mkdir -p "$ws_dir"
+export RAVIO_HOME="$ws_dir"
+"$RAVIO_BUILD/src/ravio-setup" store-connection --workstation "$ws_dir" \
+  --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;Demó étterem"
+
+if [ -n "$offscreen" ]; then
+  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/src/RavioFutar" --screenshot "$offscreen"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  say "No display found (DISPLAY is empty): run 'scripts/demo.sh --offscreen shot.png' to start the program offscreen and save a screenshot of its window."
+  exit 1
+fi
+exec "$RAVIO_BUILD/src/RavioFutar"

@@ -1,0 +1,105 @@
+#pragma once
+// The one database connection of a program and the statement helpers over it.
+// Every helper records the statement it sends (the error handler reports it)
+// and throws DbError on a database error; nothing here swallows errors unless
+// its description says so.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+// A database error: the server's text with its code, the way the central error
+// handler's rules expect it ("... (1213)").
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, int code);
+    const QString& message() const { return m_message; }
+    int code() const { return m_code; }
+private:
+    QString m_message;
+    int m_code;
+};
+
+// database;server;port;user;password;display name
+struct ConnectionParams {
+    QString database;
+    QString host;
+    int port = 3306;
+    QString user;
+    QString password;
+    QString displayName;
+    QString socket;    // optional unix socket, used instead of host/port when set
+    QString timeZone;  // optional session time zone ("+01:00", "Europe/Budapest")
+
+    QString toConnectionString() const;
+};
+ConnectionParams ParseConnectionString(const QString& text);
+
+// Name of the program's one connection in QSqlDatabase's registry.
+inline constexpr const char* kMainConnection = "mySQLDatabase1";
+
+QSqlDatabase MainDb();
+// Opens (or reopens) the main connection; throws DbError when it fails.
+void OpenMainConnection(const ConnectionParams& params);
+void CloseMainConnection();
+bool MainConnectionOpen();
+const ConnectionParams& MainConnectionParams();
+
+// Opens a connection under its own name (test connections of the dialogs, the
+// tests' second workstation). Throws DbError when it fails.
+QSqlDatabase OpenNamedConnection(const QString& name, const ConnectionParams& params);
+// sql_mode and time zone; run after every (re)connect.
+void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params);
+
+// Registers read by the central error handler.
+QString LastStatement();
+void SetLastStatement(const QString& sql);
+QString LastAction();
+void SetLastAction(const QString& action);
+
+// Runs a statement on the main connection and returns the positioned-before-
+// first query; records it. Further result sets of a CALL are drained when the
+// returned query is destroyed or by DrainResults.
+QSqlQuery RunSql(const QString& sql, bool record = true);
+// The same with bound parameters ("?" placeholders).
+QSqlQuery RunBound(const QString& sql, const QVariantList& params, bool record = true);
+void DrainResults(QSqlQuery& q);
+[[noreturn]] void ThrowDbError(const QSqlError& error, QSqlDatabase* db = nullptr);
+
+void ExecSql(const QString& sql);
+void ExecBound(const QString& sql, const QVariantList& params);
+int QueryInt(const QString& sql, int def);
+QString QueryStr(const QString& sql, const QString& def);
+double QueryFloat(const QString& sql, double def);
+QDateTime QueryDateTime(const QString& sql, const QDateTime& def);
+// The first column of the first row, or an invalid QVariant when there is none.
+QVariant QueryValue(const QString& sql);
+
+int NextId(const QString& keyColumn, const QString& table);
+QString LookupName(qint64 id, const QString& table, const QString& def);
+QString LookupNameByText(const QString& key, const QString& table, const QString& def);
+QDate ServerDate();
+QTime ServerTime();
+QString ServerMd5(const QString& text);
+QString ServerBase64(const QString& text, bool toUtf8, bool urlSafe);
+
+void SoftDeleteById(const QString& table, qint64 id);
+void SoftDelete(const QString& table, const QString& key);
+void LogDeletion(const QString& table, const QString& value, const QString& userName);
+
+// Statements that belong together: rolls back unless commit() was called.
+// Nested objects join the outermost transaction.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+private:
+    bool m_done = false;
+    bool m_outer = false;
+};

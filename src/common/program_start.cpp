@@ -1,0 +1,62 @@
+#include "common/program_start.h"
+
+#include "common/db.h"
+#include "common/ini_file.h"
+#include "common/prompt.h"
+#include "common/session.h"
+#include "common/stored_connections.h"
+#include "common/version.h"
+#include "common/workstation.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+QString VersionMismatchText(const QString& databaseVersion)
+{
+    if (databaseVersion == kProgramVersion)
+        return QString();
+    return QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, adatbázisát\r\nadatbázis : ")
+        + databaseVersion + QStringLiteral("\r\nprogram: ") + kProgramVersion;
+}
+
+bool ConnectFromWorkstation()
+{
+    const IniFile ini(IniPath());
+    const QVector<StoredConnection> stored = ReadStoredConnections(ini);
+    if (stored.isEmpty()) {
+        ShowError(QStringLiteral("Nincs tárolt adatbázis kapcsolat: ") + IniPath());
+        return false;
+    }
+    const ConnectionParams p = ParseConnectionString(stored.first().connectionString);
+    try {
+        OpenMainConnection(p);
+    } catch (const DbError&) {
+        ShowError(QStringLiteral("Adatbázis megnyitás sikertelen"));
+        return false;
+    }
+    CurrentSession().displayName = p.displayName;
+    const QString mismatch = VersionMismatchText(QueryStr(QStringLiteral("SELECT MAX(verzio) FROM verzio;"), QString()));
+    if (!mismatch.isEmpty()) {
+        ShowError(mismatch);
+        return false;
+    }
+    CurrentSession().ownerName = QueryStr(QStringLiteral("SELECT tulajdonos FROM tulajdonos LIMIT 1;"), QString());
+    return true;
+}
+
+void ApplyRunOptions(QWidget* window, const QStringList& arguments)
+{
+    const int shot = arguments.indexOf(QStringLiteral("--screenshot"));
+    if (shot >= 0 && shot + 1 < arguments.size()) {
+        const QString file = arguments.at(shot + 1);
+        QTimer::singleShot(800, window, [window, file]() {
+            window->grab().save(file);
+            QApplication::quit();
+        });
+    }
+    const int quit = arguments.indexOf(QStringLiteral("--quit-after"));
+    if (quit >= 0 && quit + 1 < arguments.size())
+        QTimer::singleShot(arguments.at(quit + 1).toInt(), qApp, &QApplication::quit);
+}

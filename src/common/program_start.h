@@ -1,0 +1,21 @@
+#pragma once
+// What the three programs share from start to the first window: the
+// connection to the database chosen from the workstation INI file, the version
+// check, and the command-line options of an unattended run.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Opens the main connection from the first stored connection that works and
+// checks the database version. Shows the Hungarian message and returns false
+// when that is not possible.
+bool ConnectFromWorkstation();
+
+// The version message, or empty when the versions agree.
+QString VersionMismatchText(const QString& databaseVersion);
+
+// "--screenshot FILE": saves the window as a picture shortly after it is shown
+// and quits; "--quit-after MS": quits after so many milliseconds.
+void ApplyRunOptions(QWidget* window, const QStringList& arguments);

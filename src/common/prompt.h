@@ -1,0 +1,33 @@
+#pragma once
+// Every message box and question of the programs goes through one replaceable
+// service: the production service shows Qt dialogs, the tests' recorder
+// records each text and answers from a script.
+
+#include <QString>
+
+class QWidget;
+
+enum class PromptIcon { None, Information, Warning, Error, Question };
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+    virtual void message(PromptIcon icon, const QString& caption, const QString& text, QWidget* owner) = 0;
+    virtual bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) = 0;
+    // One-field input; false when cancelled. passwordChar 0 shows the text.
+    virtual bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
+                             QChar passwordChar, QWidget* owner) = 0;
+};
+
+// The service in use; the Qt one unless a test installed another.
+PromptService& Prompts();
+// Installs a service (not owned); nullptr restores the Qt service.
+void SetPromptService(PromptService* service);
+
+void ShowError(const QString& text, QWidget* owner = nullptr);
+void ShowWarning(const QString& text, QWidget* owner = nullptr);
+void ShowInfo(const QString& text, QWidget* owner = nullptr);
+bool AskYesNo(const QString& text, const QString& caption, QWidget* owner = nullptr,
+              PromptIcon icon = PromptIcon::Question);
+bool InputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
+                 QChar passwordChar = QChar(), QWidget* owner = nullptr);

@@ -1,0 +1,7 @@
+#include "common/session.h"
+
+Session& CurrentSession()
+{
+    static Session session;
+    return session;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The stored database connections of the workstation INI file: section
+// [Adatbazis], keys ConStr1 ... ConStr100, each a connection string
+// "database;server;port;user;password;display name" scrambled.
+
+#include <QString>
+#include <QVector>
+
+class IniFile;
+
+struct StoredConnection {
+    int number = 0;
+    QString connectionString;   // unscrambled
+    QString displayName;
+};
+
+// Every entry with a display name, in key order.
+QVector<StoredConnection> ReadStoredConnections(const IniFile& ini);
+// Writes a connection under the lowest free number (0 when all 100 are used)
+// and returns the number used. An entry with the same display name is replaced.
+int StoreConnection(IniFile& ini, const QString& connectionString);

@@ -1,0 +1,24 @@
+#include "common/vendor_links.h"
+
+#include "common/ini_file.h"
+#include "common/workstation.h"
+
+QString VendorLinkDefault(const QString& key)
+{
+    static const QString base = QStringLiteral("https://www.ravio.hu");
+    if (key == VendorKey::ErrorReport) return base + QStringLiteral("/apperr.php");
+    if (key == VendorKey::Notices) return base + QStringLiteral("/verzio.php");
+    if (key == VendorKey::News) return base + QStringLiteral("/hirek.php");
+    if (key == VendorKey::Help) return base + QStringLiteral("/sugo");
+    if (key == VendorKey::Map) return QStringLiteral("https://www.google.com/maps/search/?api=1&query=");
+    if (key == VendorKey::Web) return base;
+    return QString();
+}
+
+QString VendorLink(const QString& key)
+{
+    const IniFile ini(IniPath());
+    if (ini.hasKey(QStringLiteral("Szolgaltato"), key))
+        return ini.readString(QStringLiteral("Szolgaltato"), key).trimmed();
+    return VendorLinkDefault(key);
+}

@@ -1,0 +1,18 @@
+#include "common/application.h"
+#include "common/db.h"
+#include "common/program_start.h"
+#include "dispatch/main_window.h"
+
+int main(int argc, char** argv)
+{
+    RavioApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Ravio.Futár"));
+    InitProgram(QString::fromLocal8Bit(argv[0]));
+    const bool connected = ConnectFromWorkstation();
+    Tfrm_Main window(connected);
+    window.show();
+    ApplyRunOptions(&window, app.arguments());
+    const int rc = app.exec();
+    CloseMainConnection();
+    return rc;
+}

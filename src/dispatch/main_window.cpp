@@ -1,0 +1,19 @@
+#include "dispatch/main_window.h"
+
+#include "common/session.h"
+#include "common/translate.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+Tfrm_Main::Tfrm_Main(bool connected, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("Ravio.Futár"));
+    auto* label = new QLabel(connected ? CurrentSession().displayName : QStringLiteral("Nincs adatbázis kapcsolat."), this);
+    label->setAlignment(Qt::AlignCenter);
+    setCentralWidget(label);
+    statusBar()->showMessage(QStringLiteral("felhasználó: ") + CurrentSession().userName);
+    resize(900, 600);
+    TranslateForm(this);
+}

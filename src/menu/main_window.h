@@ -1,0 +1,8 @@
+#pragma once
+#include <QMainWindow>
+
+class Tfrm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tfrm_Main(bool connected, QWidget* parent = nullptr);
+};

@@ -1,0 +1,70 @@
+// Set-up steps for the scripts: create a database from db/, store a connection
+// in a workstation INI file. Passwords come from an environment variable, never
+// from the command line.
+
+#include "common/db.h"
+#include "common/ini_file.h"
+#include "common/schema_loader.h"
+#include "common/stored_connections.h"
+#include "common/workstation.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Ravio set-up: create-database | store-connection"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-database or store-connection"));
+    parser.addOptions({
+        {QStringLiteral("host"), QStringLiteral("Server host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("port"), QStringLiteral("Server port"), QStringLiteral("port"), QStringLiteral("3306")},
+        {QStringLiteral("socket"), QStringLiteral("Unix socket"), QStringLiteral("path")},
+        {QStringLiteral("user"), QStringLiteral("User"), QStringLiteral("user")},
+        {QStringLiteral("password-env"), QStringLiteral("Environment variable holding the password"), QStringLiteral("name")},
+        {QStringLiteral("database"), QStringLiteral("Database name"), QStringLiteral("name")},
+        {QStringLiteral("demo"), QStringLiteral("Load the demo data too")},
+        {QStringLiteral("workstation"), QStringLiteral("Workstation folder"), QStringLiteral("dir")},
+        {QStringLiteral("connection"), QStringLiteral("Connection string database;server;port;user;password;name"),
+         QStringLiteral("text")},
+    });
+    parser.process(app);
+    QTextStream err(stderr);
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    try {
+        if (command == QLatin1String("create-database")) {
+            ConnectionParams p;
+            p.host = parser.value(QStringLiteral("host"));
+            p.port = parser.value(QStringLiteral("port")).toInt();
+            p.socket = parser.value(QStringLiteral("socket"));
+            p.user = parser.value(QStringLiteral("user"));
+            if (parser.isSet(QStringLiteral("password-env")))
+                p.password = qEnvironmentVariable(parser.value(QStringLiteral("password-env")).toLocal8Bit().constData());
+            p.database = parser.value(QStringLiteral("database"));
+            CreateDatabaseWithSchema(p, parser.isSet(QStringLiteral("demo")));
+            return 0;
+        }
+        if (command == QLatin1String("store-connection")) {
+            const QString dir = parser.value(QStringLiteral("workstation"));
+            QDir().mkpath(dir);
+            SetWorkstationFolder(QDir(dir).absolutePath());
+            IniFile ini(IniPath());
+            const int n = StoreConnection(ini, parser.value(QStringLiteral("connection")));
+            if (!ini.save()) {
+                err << "Cannot write " << IniPath() << "\n";
+                return 1;
+            }
+            err << "Stored as ConStr" << n << " in " << IniPath() << "\n";
+            return 0;
+        }
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    parser.showHelp(2);
+}

@@ -1,0 +1,66 @@
+#include "support/prompt_recorder.h"
+
+PromptRecorder::PromptRecorder()
+{
+    SetPromptService(this);
+}
+
+PromptRecorder::~PromptRecorder()
+{
+    SetPromptService(nullptr);
+}
+
+QStringList PromptRecorder::texts() const
+{
+    QStringList out;
+    for (const Entry& e : m_entries)
+        out << e.text;
+    return out;
+}
+
+QStringList PromptRecorder::errors() const
+{
+    QStringList out;
+    for (const Entry& e : m_entries)
+        if (e.kind == Entry::Kind::Message && e.icon == PromptIcon::Error)
+            out << e.text;
+    return out;
+}
+
+void PromptRecorder::clear()
+{
+    m_entries.clear();
+    m_yesNo.clear();
+    m_inputs.clear();
+    m_unexpected = 0;
+}
+
+void PromptRecorder::message(PromptIcon icon, const QString& caption, const QString& text, QWidget*)
+{
+    m_entries.append({Entry::Kind::Message, icon, caption, text});
+}
+
+bool PromptRecorder::askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget*)
+{
+    m_entries.append({Entry::Kind::YesNo, icon, caption, text});
+    if (m_yesNo.isEmpty()) {
+        ++m_unexpected;
+        return false;
+    }
+    return m_yesNo.dequeue();
+}
+
+bool PromptRecorder::inputMasked(const QString& caption, const QString& prompt, const QString&, QString& text, QChar,
+                                 QWidget*)
+{
+    m_entries.append({Entry::Kind::Input, PromptIcon::None, caption, prompt});
+    if (m_inputs.isEmpty()) {
+        ++m_unexpected;
+        return false;
+    }
+    const std::optional<QString> answer = m_inputs.dequeue();
+    if (!answer)
+        return false;
+    text = *answer;
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A prompt service for tests: records every message and question and answers
+// from a script. Installed for its lifetime.
+
+#include "common/prompt.h"
+
+#include <QQueue>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class PromptRecorder final : public PromptService {
+public:
+    struct Entry {
+        enum class Kind { Message, YesNo, Input } kind;
+        PromptIcon icon;
+        QString caption;
+        QString text;
+    };
+
+    PromptRecorder();
+    ~PromptRecorder() override;
+
+    // Answers for the next questions, in order. Without a scripted answer a
+    // question is answered No / Cancel and counted as unexpected.
+    void answerYesNo(bool yes) { m_yesNo.enqueue(yes); }
+    void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
+
+    const QVector<Entry>& entries() const { return m_entries; }
+    QStringList texts() const;
+    QStringList errors() const;          // texts of ShowError boxes
+    int unexpectedQuestions() const { return m_unexpected; }
+    void clear();
+
+    void message(PromptIcon icon, const QString& caption, const QString& text, QWidget* owner) override;
+    bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) override;
+    bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
+                     QChar passwordChar, QWidget* owner) override;
+
+private:
+    QVector<Entry> m_entries;
+    QQueue<bool> m_yesNo;
+    QQueue<std::optional<QString>> m_inputs;
+    int m_unexpected = 0;
+};
