@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 ravio_install_packages
-ravio_build
+ravio_build -DRAVIO_BUILD_TESTS=ON
 
 # A throw-away server tuned for speed: tests never need durability.
 export RAVIO_DB_FLUSH=0 RAVIO_DB_DOUBLEWRITE=0 RAVIO_DB_FILE_PER_TABLE=0

@@ -62,7 +62,7 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
         return show(QStringLiteral("Érvénytelen kép."));
     if (msg.contains(QLatin1String("WriteFile function failed")))
         return show(QStringLiteral("Fájl, vagy soros port írási hiba, indítsa újra a programot.") + kCrLf + msg);
-    if (msg.contains(QLatin1String("A folyamat nem fér hozzá")))
+    if (msg.contains(QStringLiteral("A folyamat nem fér hozzá")))
         return show(msg + kCrLf + QStringLiteral("Indítsa újra a programot."));
     if (msg.contains(QLatin1String("not a valid floating point value for")))
         return show(QStringLiteral("Érvénytelen érték megadás, ESC, majd add meg az újat."));

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+
 QString VersionMismatchText(const QString& databaseVersion)
 {
     if (databaseVersion == kProgramVersion)
@@ -44,6 +46,33 @@ bool ConnectFromWorkstation()
     }
     CurrentSession().ownerName = QueryStr(QStringLiteral("SELECT tulajdonos FROM tulajdonos LIMIT 1;"), QString());
     return true;
+}
+
+namespace {
+class ConsolePromptService final : public PromptService {
+public:
+    void message(PromptIcon, const QString& caption, const QString& text, QWidget*) override
+    {
+        fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    bool askYesNo(const QString& text, const QString& caption, PromptIcon, QWidget*) override
+    {
+        fprintf(stderr, "%s: %s -> Nem\n", qPrintable(caption), qPrintable(text));
+        return false;
+    }
+    bool inputMasked(const QString& caption, const QString&, const QString&, QString&, QChar, QWidget*) override
+    {
+        fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));
+        return false;
+    }
+};
+} // namespace
+
+void PrepareUnattendedRun(const QStringList& arguments)
+{
+    static ConsolePromptService console;
+    if (arguments.contains(QStringLiteral("--screenshot")) || arguments.contains(QStringLiteral("--quit-after")))
+        SetPromptService(&console);
 }
 
 void ApplyRunOptions(QWidget* window, const QStringList& arguments)

@@ -16,6 +16,11 @@ bool ConnectFromWorkstation();
 // The version message, or empty when the versions agree.
 QString VersionMismatchText(const QString& databaseVersion);
 
+// In an unattended run (--screenshot or --quit-after) no dialog may wait for
+// a person: messages go to the standard error stream and questions are
+// answered No. Call before the first message can appear.
+void PrepareUnattendedRun(const QStringList& arguments);
+
 // "--screenshot FILE": saves the window as a picture shortly after it is shown
 // and quits; "--quit-after MS": quits after so many milliseconds.
 void ApplyRunOptions(QWidget* window, const QStringList& arguments);
