@@ -30,6 +30,8 @@ ravio_install_packages() {
 
 ravio_build() {
   local jobs; jobs=$(nproc 2>/dev/null || echo 2)
+  # ccache hits across checkouts in different folders (CI builds a fresh clone)
+  export CCACHE_BASEDIR="$RAVIO_ROOT" CCACHE_NOHASHDIR=true
   cmake -S "$RAVIO_ROOT" -B "$RAVIO_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$RAVIO_BUILD" -j "$jobs"
 }

@@ -81,7 +81,9 @@ QString SqlLiteral(const QVariant& value, QMetaType::Type type, bool forDump)
     }
 }
 
-void FillComboBox(QComboBox* box, const QString& sql, const QString& firstItem)
+namespace {
+// Clears the box and adds the optional first item and the first column of every row.
+void FillItems(QComboBox* box, const QString& sql, const QString& firstItem)
 {
     SetLastStatement(sql);
     box->clear();
@@ -91,6 +93,12 @@ void FillComboBox(QComboBox* box, const QString& sql, const QString& firstItem)
     while (q.next())
         box->addItem(NullToStr(q.value(0)));
     DrainResults(q);
+}
+} // namespace
+
+void FillComboBox(QComboBox* box, const QString& sql, const QString& firstItem)
+{
+    FillItems(box, sql, firstItem);
     if (!firstItem.isEmpty() && box->isEditable())
         box->setEditText(firstItem);
     else if (!box->isEditable() && box->count() > 0)
@@ -99,14 +107,7 @@ void FillComboBox(QComboBox* box, const QString& sql, const QString& firstItem)
 
 void FillDbComboBox(QComboBox* box, const QString& sql, const QString& firstItem)
 {
-    SetLastStatement(sql);
-    box->clear();
-    if (!firstItem.isEmpty())
-        box->addItem(firstItem);
-    QSqlQuery q = RunSql(sql, false);
-    while (q.next())
-        box->addItem(NullToStr(q.value(0)));
-    DrainResults(q);
+    FillItems(box, sql, firstItem);
 }
 
 void FillStrings(QStringList& list, const QString& sql)
@@ -357,6 +358,18 @@ void HighlightColumn(QAbstractItemView* view, int column)
     if (old && old->parent() == view)
         old->deleteLater();
     view->viewport()->update();
+}
+
+void HighlightFieldColumn(QAbstractItemView* view, const QString& fieldName)
+{
+    if (!view->model())
+        return;
+    const QStringList names = ModelFieldNames(view->model());
+    for (int c = 0; c < names.size(); ++c)
+        if (names.at(c).compare(fieldName, Qt::CaseInsensitive) == 0) {
+            HighlightColumn(view, c);
+            return;
+        }
 }
 
 QString UpperFirstKey(const QString& currentText, const QString& key)

@@ -47,6 +47,8 @@ QStringList DataSetToDelimited(const QAbstractItemModel* model, bool withHeader,
                                const QString& excludedFields = QString());
 
 void HighlightColumn(QAbstractItemView* view, int column);
+// The same for the column showing a field, by name.
+void HighlightFieldColumn(QAbstractItemView* view, const QString& fieldName);
 
 // Keys typed into an edit: the first character (and with WordStart every
 // character after a blank) is upper-cased.

@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimeZone>
 
 namespace {
 
@@ -131,6 +132,14 @@ QSqlDatabase OpenNamedConnection(const QString& name, const ConnectionParams& pa
     return db;
 }
 
+QString SessionTimeZone(const ConnectionParams& params)
+{
+    if (!params.timeZone.isEmpty())
+        return params.timeZone;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    return id.isEmpty() ? QString() : QString::fromLatin1(id);
+}
+
 void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params)
 {
     // Backslash escapes must stay on: SqlQuote relies on them.
@@ -138,8 +147,22 @@ void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params)
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,"
                                "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")))
         ThrowDbError(q.lastError());
-    if (!params.timeZone.isEmpty()
-        && !q.exec(QStringLiteral("SET SESSION time_zone = ") + SqlQuote(params.timeZone)))
+    // Dates (CURDATE(), NOW()) follow the restaurant's clock even on a server
+    // kept in another zone. A server without time zone tables knows no
+    // names; the current offset stands in then.
+    const QString zone = SessionTimeZone(params);
+    if (zone.isEmpty() || q.exec(QStringLiteral("SET SESSION time_zone = ") + SqlQuote(zone)))
+        return;
+    const QTimeZone tz(zone.toLatin1());
+    if (!tz.isValid() && !params.timeZone.isEmpty())
+        ThrowDbError(q.lastError());   // a misspelt setting is an error, not a silent guess
+    const int offset = (tz.isValid() ? tz.offsetFromUtc(QDateTime::currentDateTimeUtc())
+                                     : QDateTime::currentDateTime().offsetFromUtc()) / 60;
+    const QString text = QStringLiteral("%1%2:%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+    if (!q.exec(QStringLiteral("SET SESSION time_zone = ") + SqlQuote(text)))
         ThrowDbError(q.lastError());
 }
 

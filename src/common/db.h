@@ -32,7 +32,7 @@ struct ConnectionParams {
     QString password;
     QString displayName;
     QString socket;    // optional unix socket, used instead of host/port when set
-    QString timeZone;  // optional session time zone ("+01:00", "Europe/Budapest")
+    QString timeZone;  // session time zone ("+01:00", "Europe/Budapest"); empty: the workstation's
 
     QString toConnectionString() const;
 };
@@ -51,6 +51,9 @@ const ConnectionParams& MainConnectionParams();
 // Opens a connection under its own name (test connections of the dialogs, the
 // tests' second workstation). Throws DbError when it fails.
 QSqlDatabase OpenNamedConnection(const QString& name, const ConnectionParams& params);
+// The zone a session runs in: the connection's own setting, else the
+// workstation's system zone.
+QString SessionTimeZone(const ConnectionParams& params);
 // sql_mode and time zone; run after every (re)connect.
 void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params);
 

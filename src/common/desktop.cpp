@@ -1,12 +1,22 @@
 #include "common/desktop.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 std::function<bool(const QUrl&)> g_opener;
 std::function<void(const QString&)> g_clipboard;
+SoundPlayer g_player;
+std::function<void()> g_beeper;
 } // namespace
 
 bool OpenWebUrl(const QUrl& url)
@@ -35,4 +45,68 @@ void SetClipboardText(const QString& text)
 void SetClipboardWriter(std::function<void(const QString&)> writer)
 {
     g_clipboard = std::move(writer);
+}
+
+bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, [reply] { reply->abort(); });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool ok = reply->error() == QNetworkReply::NoError
+        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2;
+    const QByteArray body = ok ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    if (!ok)
+        return false;
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(body);
+    return f.commit();
+}
+
+void SetSoundPlayer(SoundPlayer player)
+{
+    g_player = std::move(player);
+}
+
+bool PlaySoundFile(const QString& file, QString* error)
+{
+    if (g_player)
+        return g_player(file, error);
+    if (!QFileInfo(file).isReadable()) {
+        if (error)
+            *error = QStringLiteral("A fájl nem olvasható: ") + file;
+        return false;
+    }
+    const QString aplay = QStandardPaths::findExecutable(QStringLiteral("aplay"));
+    if (aplay.isEmpty() || !QProcess::startDetached(aplay, {QStringLiteral("-q"), file})) {
+        if (error)
+            *error = QStringLiteral("Nincs hanglejátszó (aplay).");
+        return false;
+    }
+    return true;
+}
+
+void Beep()
+{
+    if (g_beeper)
+        g_beeper();
+    else if (QApplication::instance())
+        QApplication::beep();
+}
+
+void SetBeeper(std::function<void()> beeper)
+{
+    g_beeper = std::move(beeper);
 }

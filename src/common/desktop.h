@@ -13,3 +13,16 @@ void SetUrlOpener(std::function<bool(const QUrl&)> opener);   // empty restores 
 
 void SetClipboardText(const QString& text);
 void SetClipboardWriter(std::function<void(const QString&)> writer);
+
+// Downloads a http/https address into a file; false on any error (the file
+// is then left as it was). Waits at most timeoutMs.
+bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs = 30000);
+
+// Plays a sound file; false with the reason when it cannot be played.
+// Tests and machines without sound replace it.
+using SoundPlayer = std::function<bool(const QString& file, QString* error)>;
+void SetSoundPlayer(SoundPlayer player);   // empty restores the default (aplay)
+bool PlaySoundFile(const QString& file, QString* error);
+// The system's warning beep.
+void Beep();
+void SetBeeper(std::function<void()> beeper);

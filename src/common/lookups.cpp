@@ -1,13 +1,19 @@
 #include "common/lookups.h"
 
 #include "common/dataset.h"
+#include "common/desktop.h"
+#include "common/ini_file.h"
+#include "common/prompt.h"
 #include "common/db.h"
 #include "common/mem_table.h"
 #include "common/session.h"
 #include "common/sql_text.h"
 
+#include <QFileInfo>
+
 namespace {
 QString Num(qint64 n) { return QString::number(n); }
+bool g_soundBroken = false;
 } // namespace
 
 QString CustomerName(qint64 customer)
@@ -121,5 +127,19 @@ void ApplyStockFormats(MemTable& table, const QString& stockFormat, bool without
         if (withoutGrouping)
             format.remove(QLatin1Char(' '));
         field.displayFormat = format;
+    }
+}
+
+void PlayNewOrderSound()
+{
+    const QString file = IniReadString(QStringLiteral("Nyomtatas"), QStringLiteral("HangFile"));
+    if (g_soundBroken || file.isEmpty() || !QFileInfo::exists(file)) {
+        Beep();
+        return;
+    }
+    QString error;
+    if (!PlaySoundFile(file, &error)) {
+        g_soundBroken = true;
+        ShowError(QStringLiteral("Sérült hangfile, hanglejátszás leállítva\r\n") + error);
     }
 }

@@ -23,5 +23,9 @@ void BookHandOver(qint64 order, const QString& courierCode);
 void LogAction(const QString& text);
 // Every kitchen gets a stock row for every stock item.
 void FillStockRows();
+// The new-order sound: the INI's [Nyomtatas] HangFile when it exists, else
+// the warning beep. A file that cannot be played is reported once and not
+// tried again until the program restarts.
+void PlayNewOrderSound();
 // Float fields: tag 0 money format, tag 1 the stock quantity format.
 void ApplyStockFormats(MemTable& table, const QString& stockFormat, bool withoutGrouping);

@@ -1,5 +1,6 @@
 #include "common/program_start.h"
 
+#include "common/application.h"
 #include "common/db.h"
 #include "common/ini_file.h"
 #include "common/prompt.h"
@@ -31,7 +32,8 @@ bool ConnectFromWorkstation()
         ShowError(QStringLiteral("Nincs tárolt adatbázis kapcsolat: ") + IniPath());
         return false;
     }
-    const ConnectionParams p = ParseConnectionString(stored.first().connectionString);
+    ConnectionParams p = ParseConnectionString(stored.first().connectionString);
+    p.timeZone = ini.readString(QStringLiteral("Alapertek"), QStringLiteral("IdoZona")).trimmed();
     try {
         OpenMainConnection(p);
     } catch (const DbError&) {
@@ -88,4 +90,26 @@ void ApplyRunOptions(QWidget* window, const QStringList& arguments)
     const int quit = arguments.indexOf(QStringLiteral("--quit-after"));
     if (quit >= 0 && quit + 1 < arguments.size())
         QTimer::singleShot(arguments.at(quit + 1).toInt(), qApp, &QApplication::quit);
+}
+
+int RunProgram(int argc, char** argv, const QString& displayName,
+               const std::function<std::unique_ptr<QWidget>()>& makeWindow)
+{
+    RavioApplication app(argc, argv);
+    if (!displayName.isEmpty())
+        app.setApplicationDisplayName(displayName);
+    InitProgram(QString::fromLocal8Bit(argv[0]));
+    PrepareUnattendedRun(app.arguments());
+    // A start-up that cannot reach its database ends here, with its message shown.
+    if (!ConnectFromWorkstation())
+        return 1;
+    int rc = 0;
+    {
+        std::unique_ptr<QWidget> window = makeWindow();
+        window->show();
+        ApplyRunOptions(window.get(), app.arguments());
+        rc = app.exec();
+    }
+    CloseMainConnection();
+    return rc;
 }

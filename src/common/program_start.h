@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QWidget;
 
 // Opens the main connection from the first stored connection that works and
@@ -24,3 +27,10 @@ void PrepareUnattendedRun(const QStringList& arguments);
 // "--screenshot FILE": saves the window as a picture shortly after it is shown
 // and quits; "--quit-after MS": quits after so many milliseconds.
 void ApplyRunOptions(QWidget* window, const QStringList& arguments);
+
+// The common life of a program: application object, workstation paths,
+// connection and version check, the main window from makeWindow, the event
+// loop, and the connection closed at the end. Returns the exit code (1 when
+// the start-up could not reach its database).
+int RunProgram(int argc, char** argv, const QString& displayName,
+               const std::function<std::unique_ptr<QWidget>()>& makeWindow);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -40,6 +41,11 @@ void AppendLogLine(const QString& text, const QString& fileName = QString(), boo
 // The clock every time-dependent routine reads; tests replace it.
 QDateTime Now();
 void SetClock(std::function<QDateTime()> clock);   // empty restores the system clock
+
+// Average width of the letters A-Z and a-z and their height in a font: the
+// unit of dialogs laid out in character units.
+class QFont;
+QSize AverageCharSize(const QFont& font);
 
 // Folders of the desktop: shared application data, the user's documents.
 QString CommonDataFolder();

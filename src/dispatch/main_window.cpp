@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QStatusBar>
 
-Tfrm_Main::Tfrm_Main(bool connected, QWidget* parent) : QMainWindow(parent)
+Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Ravio.Futár"));
-    auto* label = new QLabel(connected ? CurrentSession().displayName : QStringLiteral("Nincs adatbázis kapcsolat."), this);
+    auto* label = new QLabel(CurrentSession().displayName, this);
     label->setAlignment(Qt::AlignCenter);
     setCentralWidget(label);
     statusBar()->showMessage(QStringLiteral("felhasználó: ") + CurrentSession().userName);

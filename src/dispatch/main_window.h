@@ -4,5 +4,5 @@
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfrm_Main(bool connected, QWidget* parent = nullptr);
+    explicit Tfrm_Main(QWidget* parent = nullptr);
 };

@@ -1,21 +1,7 @@
-#include "common/application.h"
-#include "common/db.h"
 #include "common/program_start.h"
 #include "main/main_window.h"
 
 int main(int argc, char** argv)
 {
-    RavioApplication app(argc, argv);
-    InitProgram(QString::fromLocal8Bit(argv[0]));
-    PrepareUnattendedRun(app.arguments());
-    // A start-up that cannot reach its database ends here, with its message shown.
-    const bool connected = ConnectFromWorkstation();
-    if (!connected)
-        return 1;
-    Tfrm_Main window(connected);
-    window.show();
-    ApplyRunOptions(&window, app.arguments());
-    const int rc = app.exec();
-    CloseMainConnection();
-    return rc;
+    return RunProgram(argc, argv, QStringLiteral(""), [] { return std::make_unique<Tfrm_Main>(); });
 }

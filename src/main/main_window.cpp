@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-Tfrm_Main::Tfrm_Main(bool connected, QWidget* parent) : QMainWindow(parent)
+Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
     const Session& s = CurrentSession();
@@ -23,11 +23,8 @@ Tfrm_Main::Tfrm_Main(bool connected, QWidget* parent) : QMainWindow(parent)
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
-    QString kitchen;
-    if (connected)
-        kitchen = QueryStr(QStringLiteral("SELECT raktar_nev FROM raktar ORDER BY raktar LIMIT 1;"), QString());
-    auto* info = new QLabel(connected ? QStringLiteral("Konyha: ") + kitchen : QStringLiteral("Nincs adatbázis kapcsolat."),
-                            central);
+    const QString kitchen = QueryStr(QStringLiteral("SELECT raktar_nev FROM raktar ORDER BY raktar LIMIT 1;"), QString());
+    auto* info = new QLabel(QStringLiteral("Konyha: ") + kitchen, central);
     layout->addWidget(info);
     layout->addStretch(1);
     setCentralWidget(central);

@@ -7,5 +7,5 @@ class QLabel;
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfrm_Main(bool connected, QWidget* parent = nullptr);
+    explicit Tfrm_Main(QWidget* parent = nullptr);
 };

@@ -36,6 +36,7 @@ private slots:
     void userTextRoundTrip();
     void databaseErrorCarriesCode();
     void sessionSettingsPinned();
+    void sessionTimeZone();
     void procedureResultsDrained();
     void transactionRollsBackUnlessCommitted();
     void nestedTransactionFailureRollsBackAll();
@@ -245,6 +246,27 @@ void TestDbHelpers::sessionSettingsPinned()
     QCOMPARE(QueryStr(QStringLiteral("SELECT @@character_set_client"), QString()), QStringLiteral("utf8mb4"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT @@character_set_database"), QString()), QStringLiteral("latin2"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT @@collation_database"), QString()), QStringLiteral("latin2_hungarian_ci"));
+}
+
+void TestDbHelpers::sessionTimeZone()
+{
+    // The main connection runs in the workstation's zone: the server's clock
+    // read through it agrees with the local clock.
+    const QDateTime serverNow = QueryDateTime(QStringLiteral("SELECT NOW()"), QDateTime());
+    QVERIFY(qAbs(serverNow.secsTo(QDateTime::currentDateTime())) < 120);
+    ConnectionParams p = m_db.params();
+    p.timeZone = QStringLiteral("+05:30");
+    {
+        QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), p);
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("SELECT @@session.time_zone")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("+05:30"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("masik"));
+    p.timeZone = QStringLiteral("Nincs/Ilyen_Zona");
+    QVERIFY_THROWS_EXCEPTION(DbError, OpenNamedConnection(QStringLiteral("rossz"), p));
+    QSqlDatabase::removeDatabase(QStringLiteral("rossz"));
 }
 
 void TestDbHelpers::procedureResultsDrained()

@@ -14,6 +14,7 @@ private slots:
     void split();
     void failureNamesTheFile();
     void fullSchemaWithDemo();
+    void createBenchmark();
 };
 
 void TestSchemaLoader::split_data()
@@ -79,6 +80,16 @@ void TestSchemaLoader::fullSchemaWithDemo()
     ExecSql(QStringLiteral("INSERT INTO nevek VALUES ('Péter'), ('Ödön'), ('Olga'), ('Zoltán'), ('Ákos'), ('Csaba'), ('Cecil')"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(x ORDER BY x) FROM nevek"), QString()),
              QStringLiteral("Ákos,Cecil,Csaba,Olga,Ödön,Péter,Zoltán"));
+}
+
+// How long the fixture takes to give a test program its database (run the
+// program with -iterations 10 for a steadier figure).
+void TestSchemaLoader::createBenchmark()
+{
+    QBENCHMARK {
+        TestDatabase db;
+        QVERIFY2(db.create(), qPrintable(db.error()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchemaLoader)
