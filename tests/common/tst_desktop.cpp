@@ -71,11 +71,8 @@ void TestDesktop::downloadWritesFile()
 void TestDesktop::downloadFailures()
 {
     TempWorkstation ws;
-    const QString file = ws.file(QStringLiteral("regi.txt"));
+    const QString file = ws.write(QStringLiteral("regi.txt"), "régi");
     QFile old(file);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("régi");
-    old.close();
     HttpStub missing(Http(404, "nincs"));
     QVERIFY(!DownloadFile(missing.url(QStringLiteral("/x")), file, 5000));
     QVERIFY(!DownloadFile(QUrl(QStringLiteral("file:///etc/passwd")), file, 5000));
@@ -120,11 +117,7 @@ void TestDesktop::newOrderSound()
     });
     PlayNewOrderSound();   // no file set: beep
     QCOMPARE(beeps, 1);
-    const QString wav = ws.file(QStringLiteral("uj.wav"));
-    QFile f(wav);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("nem hang");
-    f.close();
+    const QString wav = ws.write(QStringLiteral("uj.wav"), "nem hang");
     IniWriteString(QStringLiteral("Nyomtatas"), QStringLiteral("HangFile"), wav);
     PlayNewOrderSound();
     QCOMPARE(played, QStringList{wav});

@@ -46,11 +46,8 @@ void TestWorkstation::iniCaseInsensitiveAndRaw()
 void TestWorkstation::iniKeepsOtherLinesAndWritesCrLf()
 {
     TempWorkstation ws;
-    const QString path = ws.file(QStringLiteral("t.ini"));
+    const QString path = ws.write(QStringLiteral("t.ini"), "; megjegyzés\n[A]\nk=1\n\n[B]\nm=2\n");
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("; megjegyzés\n[A]\nk=1\n\n[B]\nm=2\n");
-    f.close();
     IniFile ini(path);
     ini.writeString(QStringLiteral("A"), QStringLiteral("uj"), QStringLiteral("ő"));
     ini.writeBool(QStringLiteral("C"), QStringLiteral("flag"), true);
@@ -64,11 +61,8 @@ void TestWorkstation::iniKeepsOtherLinesAndWritesCrLf()
 void TestWorkstation::iniReadsWindows1250()
 {
     TempWorkstation ws;
-    const QString path = ws.file(QStringLiteral("old.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(ToCp1250(QStringLiteral("[Alapertek]\r\nUdvozlet=Köszönjük, hogy nálunk vásárolt – ő\r\n")));
-    f.close();
+    const QString path =
+        ws.write(QStringLiteral("old.ini"), ToCp1250(QStringLiteral("[Alapertek]\r\nUdvozlet=Köszönjük, hogy nálunk vásárolt – ő\r\n")));
     QCOMPARE(IniFile(path).readString(QStringLiteral("Alapertek"), QStringLiteral("Udvozlet")),
              QStringLiteral("Köszönjük, hogy nálunk vásárolt – ő"));
 }

@@ -211,14 +211,10 @@ void TestDataset::fillComboBox()
 void TestDataset::importXmlRows()
 {
     TempWorkstation ws;
-    const QString file = ws.file(QStringLiteral("sorok.xml"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<lista>\n  <sor>\n    <minta>1</minta>\n    <minta_nev>Túró Rudi</minta_nev>\n"
+    const QString file = ws.write(QStringLiteral("sorok.xml"), QStringLiteral("<?xml version=\"1.0\"?>\n<lista>\n  <sor>\n    <minta>1</minta>\n    <minta_nev>Túró Rudi</minta_nev>\n"
                            "    <ar>199,5</ar>\n    <datum>2026.03.04</datum>\n  </sor>\n"
                            "  <sor><minta>2</minta><minta_nev>Bejgli &amp; co</minta_nev><ar>12</ar><datum>nem</datum></sor>\n</lista>\n")
-                .toUtf8());
-    f.close();
+                                                                      .toUtf8());
     QCOMPARE(ImportXmlRows(QStringLiteral("minta"), file, QStringLiteral("lista"), QStringLiteral("sor")), 2);
     QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', minta, minta_nev, ar, IFNULL(datum, '-')) ORDER BY minta) FROM minta"), QString()),
              QStringLiteral("1|Túró Rudi|199.50|2026-03-04,2|Bejgli &amp; co|12.00|-"));
@@ -228,11 +224,8 @@ void TestDataset::importXmlRows()
 void TestDataset::importXmlRowsRefusesUnknownElement()
 {
     TempWorkstation ws;
-    const QString file = ws.file(QStringLiteral("rossz.xml"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<lista><sor><minta>1</minta><`x`=1;DROP TABLE minta>2</`x`=1;DROP TABLE minta></sor></lista>");
-    f.close();
+    const QString file = ws.write(QStringLiteral("rossz.xml"),
+                                  "<lista><sor><minta>1</minta><`x`=1;DROP TABLE minta>2</`x`=1;DROP TABLE minta></sor></lista>");
     QVERIFY_THROWS_EXCEPTION(DbError, ImportXmlRows(QStringLiteral("minta"), file, QStringLiteral("lista"), QStringLiteral("sor")));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM minta"), -1), 0);
 }

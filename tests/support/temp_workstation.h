@@ -3,6 +3,7 @@
 
 #include "common/workstation.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 class TempWorkstation {
@@ -11,6 +12,14 @@ public:
     ~TempWorkstation() { SetWorkstationFolder(m_previous); }
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
+    // Writes a file of the folder and returns its path (empty when it failed).
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(file(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return f.fileName();
+    }
 private:
     QTemporaryDir m_dir;
     QString m_previous;
