@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -259,6 +261,72 @@ QString EscapeLineBreaks(const QVariant& value)
         .replace(u'\n', newLine);
 }
 
+namespace {
+// The shift works on windows-1250 codes, as the INI files written on Windows
+// hold them, so their stored connections read back the same here. A character
+// that code page lacks is shifted as a Unicode code point instead.
+QTextCodec* ScrambleCodec()
+{
+    static QTextCodec* codec = QTextCodec::codecForName("windows-1250");
+    return codec;
+}
+
+std::optional<uchar> Cp1250Byte(char32_t code)
+{
+    QTextCodec* codec = ScrambleCodec();
+    if (!codec || code > 0xFFFF)
+        return std::nullopt;
+    const QString one = QString(QChar(char16_t(code)));
+    if (!codec->canEncode(one))
+        return std::nullopt;
+    const QByteArray b = codec->fromUnicode(one);
+    if (b.size() != 1)
+        return std::nullopt;
+    return uchar(b[0]);
+}
+
+// Characters of the first plane that windows-1250 cannot shift are moved to
+// plane 16 (private use), where no shifted windows-1250 character can land.
+constexpr char32_t kEscapePlane = 0x100000;
+
+QString FromCode(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+std::optional<QString> ShiftCp1250(char32_t code, int by)
+{
+    const std::optional<uchar> byte = Cp1250Byte(code);
+    if (!byte)
+        return std::nullopt;
+    const int shifted = int(*byte) + by;
+    if (shifted < 1 || shifted > 255)
+        return std::nullopt;
+    const QString back = ScrambleCodec()->toUnicode(QByteArray(1, char(shifted)));
+    if (back.size() != 1 || back[0] == QChar::ReplacementCharacter)
+        return std::nullopt;
+    return back;
+}
+
+QString ScrambleChar(char32_t code)
+{
+    // A tab or form feed would become a line break, which an INI value cannot hold.
+    if (const std::optional<QString> c = ShiftCp1250(code, +1); c && *c != u"\n" && *c != u"\r")
+        return *c;
+    // Characters beyond the first plane keep the plain shift (plane 16 itself is not supported).
+    return code <= 0xFFFF ? FromCode(code + kEscapePlane) : FromCode(code + 1);
+}
+
+QString UnscrambleChar(char32_t code)
+{
+    if (code >= kEscapePlane)
+        return FromCode(code - kEscapePlane);
+    if (const std::optional<QString> c = ShiftCp1250(code, -1))
+        return *c;
+    return FromCode(code - 1);
+}
+} // namespace
+
 QString ScrambleText(const QString& text, QRandomGenerator* random)
 {
     QRandomGenerator* source = random ? random : QRandomGenerator::global();
@@ -267,7 +335,7 @@ QString ScrambleText(const QString& text, QRandomGenerator* random)
     for (int i = 0; i < 3; ++i)
         scrambled += padding();
     for (char32_t code : text.toUcs4()) {
-        scrambled += QChar::fromUcs4(code + 1);
+        scrambled += ScrambleChar(code);
         scrambled += padding();
     }
     return scrambled;
@@ -279,6 +347,6 @@ QString UnscrambleText(const QString& text)
     QString plain;
     for (qsizetype i = 3; i < codes.size(); i += 2)
         if (codes[i] > 0)
-            plain += QChar::fromUcs4(codes[i] - 1);
+            plain += UnscrambleChar(codes[i]);
     return plain;
 }

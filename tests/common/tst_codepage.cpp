@@ -388,6 +388,7 @@ void TestCodepage::scrambleRoundTrip_data()
         << "Driver=MariaDB;Server=127.0.0.1;Uid=ravio;Pwd=ő\\Ű;x\"y=z;Database=futar";
     QTest::newRow("accented letters") << "őŐűŰáÁ";
     QTest::newRow("outside Latin-1") << "€😀";
+    QTest::newRow("tab and form feed") << "a\tb\fc";
     QTest::newRow("empty") << "";
 }
 
@@ -399,6 +400,7 @@ void TestCodepage::scrambleRoundTrip()
     QCOMPARE(UnscrambleText(scrambled), text);
     // The value is kept in a UTF-8 INI file.
     QCOMPARE(UnscrambleText(QString::fromUtf8(scrambled.toUtf8())), text);
+    QVERIFY(!scrambled.contains(u'\r') && !scrambled.contains(u'\n'));
 }
 
 void TestCodepage::scrambleLayout()
@@ -436,7 +438,9 @@ void TestCodepage::unscrambleStoredValue_data()
 
     // Values as found in existing INI files.
     QTest::newRow("two letters") << "ABCbXcY" << "ab";
-    QTest::newRow("accent") << u"!!!\u0152!"_s << "ő";
+    QTest::newRow("accent, file written on Windows") << u"!!!\u00F6!"_s << "ő";   // windows-1250 0xF5 + 1
+    QTest::newRow("accent, shifted code point") << u"!!!\u0152!"_s << "ő";
+    QTest::newRow("capital, file written on Windows") << u"!!!\u00D6!"_s << "Ő";   // 0xD5 + 1 is Ö
     QTest::newRow("no trailing padding") << "xyzb" << "a";
     QTest::newRow("padding only") << "ABC" << "";
     QTest::newRow("too short") << "AB" << "";
