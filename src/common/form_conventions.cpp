@@ -1,0 +1,122 @@
+#include "common/form_conventions.h"
+
+#include "common/translate.h"
+#include "common/workstation.h"
+#include "common/workstation_settings.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+bool IsEdit(QObject* o)
+{
+    return qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractSpinBox*>(o)
+        || qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o);
+}
+
+bool IsMultiLine(QObject* o)
+{
+    return qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o);
+}
+
+class FormConventions : public QObject {
+public:
+    FormConventions(QWidget* window, const FormOptions& options) : QObject(window), m_window(window), m_options(options)
+    {
+        window->installEventFilter(this);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (IsEdit(w))
+                w->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show && !m_restored) {
+                m_restored = true;
+                restore();
+            } else if (event->type() == QEvent::Hide || event->type() == QEvent::Close) {
+                save();
+            }
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, SkyBlue());
+            w->setPalette(p);
+        } else if (event->type() == QEvent::FocusOut) {
+            w->setPalette(QPalette());
+        } else if (event->type() == QEvent::KeyPress && m_options.enterMovesFocus && !IsMultiLine(w)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
+                    return false;
+                // the same step Tab takes, inside the window
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &tab);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        const QString section = m_window->objectName();
+        if (section.isEmpty() || m_options.placement == PlacementKind::None)
+            return;
+        if (m_options.placement == PlacementKind::Position) {
+            int left = 10, top = 10;
+            LoadFormPos(section, left, top);
+            const Placement p = ClampPlacement({left, top, m_window->height(), m_window->width()}, WorkArea());
+            m_window->move(p.left, p.top);
+            return;
+        }
+        int left = 10, top = 10, height = m_window->height(), width = m_window->width();
+        LoadFormPlacement(section, left, top, height, width);
+        m_window->setGeometry(left, top, width, height);
+    }
+
+    void save()
+    {
+        const QString section = m_window->objectName();
+        if (section.isEmpty() || m_options.placement == PlacementKind::None || !m_restored)
+            return;
+        const QRect g = m_window->geometry();
+        if (m_options.placement == PlacementKind::Position)
+            SaveFormPos(section, g.left(), g.top());
+        else
+            SaveFormPlacement(section, g.left(), g.top(), g.height(), g.width());
+    }
+
+    QWidget* m_window;
+    FormOptions m_options;
+    bool m_restored = false;
+};
+
+} // namespace
+
+void ApplyFormConventions(QWidget* window, const FormOptions& options)
+{
+    QFont f = window->font();
+    f.setPointSize(DialogFontSize(options.fontCap));
+    window->setFont(f);
+    if (options.translate)
+        TranslateForm(window);
+    new FormConventions(window, options);
+}
