@@ -21,3 +21,10 @@ INSERT INTO nyelv (nyelv, forditas1, forditas2) VALUES
   ('Hiba', 'Error', 'Fehler'),
   ('Üzenet', 'Message', 'Nachricht'),
   ('Mégsem', 'Cancel', 'Abbrechen');
+
+INSERT INTO fiztip (fiztip, fiztip_nev, fizetve, mostfizetve, fiscatpgep, molsoft, molsoft_nev, ntak_fiztip) VALUES
+  (1, 'Készpénz', 'N', 'I', 'P', '1', 'Készpénz', 'KESZPENZ_HUF'),
+  (2, 'Bankkártya', 'N', 'I', 'N', '2', 'Bankkártya', 'BANKKARTYA'),
+  (3, 'SZÉP kártya', 'N', 'I', 'O1', '30', 'SZÉP kártya', 'SZEP_KARTYA'),
+  (4, 'Online fizetve', 'I', 'N', 'O2', '31', 'Online', 'ATUTALAS');
+UPDATE beallit SET alapfiztip = 1;

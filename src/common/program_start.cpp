@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/prompt.h"
 #include "common/session.h"
+#include "common/startup.h"
 #include "common/stored_connections.h"
 #include "common/version.h"
 #include "common/workstation.h"
@@ -22,32 +23,6 @@ QString VersionMismatchText(const QString& databaseVersion)
         return QString();
     return QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, adatbázisát\r\nadatbázis : ")
         + databaseVersion + QStringLiteral("\r\nprogram: ") + kProgramVersion;
-}
-
-bool ConnectFromWorkstation()
-{
-    const IniFile ini(IniPath());
-    const QVector<StoredConnection> stored = ReadStoredConnections(ini);
-    if (stored.isEmpty()) {
-        ShowError(QStringLiteral("Nincs tárolt adatbázis kapcsolat: ") + IniPath());
-        return false;
-    }
-    ConnectionParams p = ParseConnectionString(stored.first().connectionString);
-    p.timeZone = ini.readString(QStringLiteral("Alapertek"), QStringLiteral("IdoZona")).trimmed();
-    try {
-        OpenMainConnection(p);
-    } catch (const DbError&) {
-        ShowError(QStringLiteral("Adatbázis megnyitás sikertelen"));
-        return false;
-    }
-    CurrentSession().displayName = p.displayName;
-    const QString mismatch = VersionMismatchText(QueryStr(QStringLiteral("SELECT MAX(verzio) FROM verzio;"), QString()));
-    if (!mismatch.isEmpty()) {
-        ShowError(mismatch);
-        return false;
-    }
-    CurrentSession().ownerName = QueryStr(QStringLiteral("SELECT tulajdonos FROM tulajdonos LIMIT 1;"), QString());
-    return true;
 }
 
 namespace {
@@ -77,22 +52,37 @@ void PrepareUnattendedRun(const QStringList& arguments)
         SetPromptService(&console);
 }
 
+namespace {
+bool g_screenshotTaken = false;
+} // namespace
+
+bool ScreenshotTaken()
+{
+    return g_screenshotTaken;
+}
+
 void ApplyRunOptions(QWidget* window, const QStringList& arguments)
 {
     const int shot = arguments.indexOf(QStringLiteral("--screenshot"));
     if (shot >= 0 && shot + 1 < arguments.size()) {
         const QString file = arguments.at(shot + 1);
-        QTimer::singleShot(800, window, [window, file]() {
-            window->grab().save(file);
-            QApplication::quit();
+        // A dialog of the start-up (the login) may be the window to show.
+        QTimer::singleShot(800, qApp, [window, file]() {
+            QWidget* target = QApplication::activeModalWidget();
+            if (!target)
+                target = window;
+            if (target) {
+                g_screenshotTaken = target->grab().save(file);
+                QApplication::exit(0);
+            }
         });
     }
     const int quit = arguments.indexOf(QStringLiteral("--quit-after"));
     if (quit >= 0 && quit + 1 < arguments.size())
-        QTimer::singleShot(arguments.at(quit + 1).toInt(), qApp, &QApplication::quit);
+        QTimer::singleShot(arguments.at(quit + 1).toInt(), qApp, [] { QApplication::exit(0); });
 }
 
-int RunProgram(int argc, char** argv, const QString& displayName,
+int RunProgram(int argc, char** argv, const QString& displayName, const StartupOptions& options,
                const std::function<std::unique_ptr<QWidget>()>& makeWindow)
 {
     RavioApplication app(argc, argv);
@@ -100,9 +90,12 @@ int RunProgram(int argc, char** argv, const QString& displayName,
         app.setApplicationDisplayName(displayName);
     InitProgram(QString::fromLocal8Bit(argv[0]));
     PrepareUnattendedRun(app.arguments());
-    // A start-up that cannot reach its database ends here, with its message shown.
-    if (!ConnectFromWorkstation())
-        return 1;
+    ApplyRunOptions(nullptr, app.arguments());
+    StartupHooks hooks;
+    StartupDialogs dialogs;
+    Startup startup(dialogs, hooks, options);
+    if (!startup.run())
+        return ScreenshotTaken() ? 0 : 1;
     int rc = 0;
     {
         std::unique_ptr<QWidget> window = makeWindow();
@@ -111,5 +104,6 @@ int RunProgram(int argc, char** argv, const QString& displayName,
         rc = app.exec();
     }
     CloseMainConnection();
+    SaveWorkstationOnExit();
     return rc;
 }

@@ -11,11 +11,6 @@
 
 class QWidget;
 
-// Opens the main connection from the first stored connection that works and
-// checks the database version. Shows the Hungarian message and returns false
-// when that is not possible.
-bool ConnectFromWorkstation();
-
 // The version message, or empty when the versions agree.
 QString VersionMismatchText(const QString& databaseVersion);
 
@@ -28,9 +23,15 @@ void PrepareUnattendedRun(const QStringList& arguments);
 // and quits; "--quit-after MS": quits after so many milliseconds.
 void ApplyRunOptions(QWidget* window, const QStringList& arguments);
 
-// The common life of a program: application object, workstation paths,
-// connection and version check, the main window from makeWindow, the event
-// loop, and the connection closed at the end. Returns the exit code (1 when
-// the start-up could not reach its database).
-int RunProgram(int argc, char** argv, const QString& displayName,
+// The common life of the dispatch station and the weekly menu program:
+// application object, workstation paths, the start-up (database choice,
+// connection, version, settings, login), the main window from makeWindow, the
+// event loop, and at the end the connection closed and the workstation
+// settings written back. Returns the exit code (1 when the start-up failed).
+struct StartupOptions;
+int RunProgram(int argc, char** argv, const QString& displayName, const StartupOptions& options,
                const std::function<std::unique_ptr<QWidget>()>& makeWindow);
+
+// Set when an unattended run saved its screenshot: the program ends with 0
+// even when the screenshot was of a dialog of the start-up.
+bool ScreenshotTaken();

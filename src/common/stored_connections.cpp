@@ -25,12 +25,12 @@ QVector<StoredConnection> ReadStoredConnections(const IniFile& ini)
     return out;
 }
 
-int StoreConnection(IniFile& ini, const QString& connectionString)
+int StoreConnection(IniFile& ini, const QString& connectionString, bool replaceSameName)
 {
     const QString name = ParseConnectionString(connectionString).displayName;
     int number = 0;
     for (const StoredConnection& c : ReadStoredConnections(ini))
-        if (!name.isEmpty() && c.displayName == name) {
+        if (replaceSameName && !name.isEmpty() && c.displayName == name) {
             number = c.number;
             break;
         }

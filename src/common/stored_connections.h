@@ -17,5 +17,6 @@ struct StoredConnection {
 // Every entry with a display name, in key order.
 QVector<StoredConnection> ReadStoredConnections(const IniFile& ini);
 // Writes a connection under the lowest free number (0 when all 100 are used)
-// and returns the number used. An entry with the same display name is replaced.
-int StoreConnection(IniFile& ini, const QString& connectionString);
+// and returns the number used. With replaceSameName an entry with the same
+// display name is overwritten instead (the set-up scripts run again and again).
+int StoreConnection(IniFile& ini, const QString& connectionString, bool replaceSameName = false);

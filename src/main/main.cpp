@@ -1,7 +1,23 @@
+#include "common/application.h"
+#include "common/db.h"
 #include "common/program_start.h"
 #include "main/main_window.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv, QStringLiteral(""), [] { return std::make_unique<Tfrm_Main>(); });
+    RavioApplication app(argc, argv);
+    InitProgram(QString::fromLocal8Bit(argv[0]));
+    PrepareUnattendedRun(app.arguments());
+    ApplyRunOptions(nullptr, app.arguments());
+    int rc = 0;
+    {
+        Tfrm_Main window;
+        if (window.startupFailed() && !ScreenshotTaken())
+            return 1;
+        window.show();
+        ApplyRunOptions(&window, app.arguments());
+        rc = app.exec();
+    }
+    CloseMainConnection();
+    return rc;
 }

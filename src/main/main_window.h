@@ -1,11 +1,70 @@
 #pragma once
+// The main program's window: start-up and exit, the command table with its
+// rights, the status bar and the timers. The board and the customer panel
+// take their places in it.
+
+#include "common/startup.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QTimer;
+struct UserRights;
 
-// The main program's window: the order board and every command of the desk.
-class Tfrm_Main : public QMainWindow {
+class Tfrm_Main : public QMainWindow, public StartupHooks {
     Q_OBJECT
 public:
-    explicit Tfrm_Main(QWidget* parent = nullptr);
+    // The start-up runs here; dialogs answers its questions (tests script it).
+    explicit Tfrm_Main(StartupDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~Tfrm_Main() override;
+
+    bool startupFailed() const { return m_failed; }
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+    QLabel* statusPanel(int index) const;   // 1-based, as the panels are numbered
+    QWidget* summaryPanel() const { return m_panel3; }
+
+    // Runs an action through the right check and the error handler.
+    void trigger(const QString& name);
+
+    // StartupHooks
+    void iniLoaded() override;
+    void settingsLoaded() override;
+    void loggedIn(bool loginRequired) override;
+    void ownerLoaded() override;
+    void timersReady() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Command {
+        const char* name;
+        QString caption;
+        QKeySequence shortcut;
+        std::function<bool(const UserRights&)> allowed;   // empty: everyone
+        std::function<void()> run;                        // empty: its window is not part of the program yet
+    };
+    void buildCommands();
+    void buildMenus();
+    void whenShown();
+    void relogin();
+    void editSettings();
+    void updateClock();
+
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, Command> m_commands;
+    QMenu* m_ntakMenu = nullptr;
+    QWidget* m_panel3 = nullptr;
+    QVector<QLabel*> m_statusPanels;
+    QTimer* m_clockTimer = nullptr;    // Timer4
+    QTimer* m_refreshTimer = nullptr;  // Timer1
+    QTimer* m_closeTimer = nullptr;    // Timer5
+    bool m_failed = false;
+    bool m_shown = false;
+    bool m_saved = false;
 };

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
             QDir().mkpath(dir);
             SetWorkstationFolder(QDir(dir).absolutePath());
             IniFile ini(IniPath());
-            const int n = StoreConnection(ini, parser.value(QStringLiteral("connection")));
+            const int n = StoreConnection(ini, parser.value(QStringLiteral("connection")), true);
             if (!ini.save()) {
                 err << "Cannot write " << IniPath() << "\n";
                 return 1;

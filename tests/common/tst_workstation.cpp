@@ -95,9 +95,10 @@ void TestWorkstation::storedConnections()
     QCOMPARE(list.at(0).connectionString, a);
     QCOMPARE(list.at(1).displayName, QStringLiteral("Második"));
 
-    // Same display name: the entry is replaced, not duplicated.
+    // A new entry takes the lowest free number; the set-up tool replaces one of the same name.
     IniFile edit(IniPath());
-    QCOMPARE(StoreConnection(edit, QStringLiteral("ravio;uj.local;3306;pult;x;Fő étterem")), 1);
+    QCOMPARE(StoreConnection(edit, QStringLiteral("ravio;uj.local;3306;pult;x;Fő étterem")), 4);
+    QCOMPARE(StoreConnection(edit, QStringLiteral("ravio;uj.local;3306;pult;y;Második"), true), 3);
 }
 
 void TestWorkstation::connectionStringFields_data()
