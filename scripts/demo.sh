@@ -49,8 +49,12 @@ fi
 
 mkdir -p "$ws_dir"
 export RAVIO_HOME="$ws_dir"
-"$RAVIO_BUILD/src/ravio-setup" store-connection --workstation "$ws_dir" \
-  --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;Demó étterem"
+# Two stored connections (the same database under two names), so the start
+# shows the database choice, then the login (admin / pirosfa).
+for name in "Demó étterem" "Demó étterem - második pult"; do
+  "$RAVIO_BUILD/src/ravio-setup" store-connection --workstation "$ws_dir" \
+    --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name"
+done
 
 if [ -n "$offscreen" ]; then
   QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/src/RavioFutar" --screenshot "$offscreen"

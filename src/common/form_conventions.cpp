@@ -65,9 +65,7 @@ public:
                 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
                     return false;
-                // the same step Tab takes, inside the window
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &tab);
+                focusNext(w);
                 return true;
             }
         }
@@ -75,6 +73,19 @@ public:
     }
 
 private:
+    // The next control in tab order, as Tab would reach it; a date or spin
+    // edit would take Tab itself (next section), so it is not sent.
+    void focusNext(QWidget* from)
+    {
+        QWidget* next = from->nextInFocusChain();
+        while (next && next != from
+               && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()
+                   || from->isAncestorOf(next) || next->focusProxy()))
+            next = next->nextInFocusChain();
+        if (next && next != from)
+            next->setFocus(Qt::TabFocusReason);
+    }
+
     void restore()
     {
         const QString section = m_window->objectName();

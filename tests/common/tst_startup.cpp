@@ -15,6 +15,7 @@
 #include "common/workstation_settings.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 
@@ -24,37 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers the start-up's questions from a script and counts them.
-class ScriptedDialogs : public StartupDialogs {
-public:
-    int chooseAnswer = 0;
-    QString newConnectionAnswer;      // empty: cancelled
-    QString loginUser;                // empty: cancelled
-    int chooseCalls = 0, newCalls = 0, loginCalls = 0;
-    QStringList entriesSeen;
-
-    int chooseDatabase(const QStringList& entries, const QStringList&, const QString&, QString*) override
-    {
-        ++chooseCalls;
-        entriesSeen = entries;
-        return chooseAnswer;
-    }
-    bool newConnection(QString& connectionString) override
-    {
-        ++newCalls;
-        connectionString = newConnectionAnswer;
-        return !newConnectionAnswer.isEmpty();
-    }
-    bool login() override
-    {
-        ++loginCalls;
-        if (loginUser.isEmpty())
-            return false;
-        LoadUserRights(loginUser);
-        return true;
-    }
-};
 
 QByteArray FileBytes(const QString& path)
 {
