@@ -255,7 +255,7 @@ void Tfrm_Torzsadat::runAction(const QString& name, const std::function<void()>&
     RunAction(objectName(), name, body);
 }
 
-void Tfrm_Torzsadat::open(qint64 currentKey)
+void Tfrm_Torzsadat::openQuery(qint64 currentKey)
 {
     reopen(currentKey);
 }
@@ -323,11 +323,6 @@ qint64 Tfrm_Torzsadat::currentKey() const
 QString Tfrm_Torzsadat::currentName() const
 {
     return hasCurrent() ? m_model->name(grid->currentIndex().row()) : QString();
-}
-
-int Tfrm_Torzsadat::rowCount() const
-{
-    return m_model->rowCount();
 }
 
 bool Tfrm_Torzsadat::editing() const
@@ -541,7 +536,7 @@ qint64 PickFromCodeTable(qint64 currentKey, bool pickMode, const QString& table,
     qint64 result = -1;
     RunAction(kWindowName, QStringLiteral("PickFromCodeTable"), [&] {
         Tfrm_Torzsadat window(table, pickMode, softDelete, readOnly, parentColumn, parentValue, caption);
-        window.open(currentKey);
+        window.openQuery(currentKey);
         if (window.exec() != QDialog::Accepted)
             return;
         result = window.currentKey();

@@ -34,7 +34,7 @@ public:
                    const QVariant& parentValue, const QString& caption, QWidget* parent = nullptr);
 
     // Opens the query and positions it on the key (the first row when missing).
-    void open(qint64 currentKey);
+    void openQuery(qint64 currentKey);
     // Rewrites the WHERE line for a search text, reopens and moves to the
     // first row whose name begins with the text.
     void search(const QString& text);
@@ -42,7 +42,6 @@ public:
     bool hasCurrent() const;
     qint64 currentKey() const;     // 0 when there is no row (or a null key)
     QString currentName() const;
-    int rowCount() const;
     QStringList queryLines() const { return m_lines; }
     bool editing() const;
 

@@ -144,7 +144,7 @@ QString XmlValueText(const QVariant& value)
 {
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss"));
     default:
         return PlainText(value);
     }
@@ -583,7 +583,7 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QAbstractItemModel* model, const std::optional<QVec
     connect(bMegallit, &QPushButton::clicked, this, &Tfrm_Hatarolt::stop);
     connect(bVagolap, &QPushButton::clicked, this, &Tfrm_Hatarolt::copyToClipboard);
 
-    ApplyFormConventions(this, {PlacementKind::Position});
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize});
 }
 
 ExportOptions Tfrm_Hatarolt::options() const

@@ -80,7 +80,7 @@ private:
         QWidget* next = from->nextInFocusChain();
         while (next && next != from
                && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()
-                   || from->isAncestorOf(next) || next->focusProxy()))
+                   || from->isAncestorOf(next)))
             next = next->nextInFocusChain();
         if (next && next != from)
             next->setFocus(Qt::TabFocusReason);
@@ -100,7 +100,8 @@ private:
         }
         int left = 10, top = 10, height = m_window->height(), width = m_window->width();
         LoadFormPlacement(section, left, top, height, width);
-        m_window->setGeometry(left, top, width, height);
+        m_window->resize(width, height);
+        m_window->move(left, top);
     }
 
     void save()
@@ -108,11 +109,12 @@ private:
         const QString section = m_window->objectName();
         if (section.isEmpty() || m_options.placement == PlacementKind::None || !m_restored)
             return;
-        const QRect g = m_window->geometry();
+        // the frame's position, as move() takes it, and the client size
+        const QPoint at = m_window->pos();
         if (m_options.placement == PlacementKind::Position)
-            SaveFormPos(section, g.left(), g.top());
+            SaveFormPos(section, at.x(), at.y());
         else
-            SaveFormPlacement(section, g.left(), g.top(), g.height(), g.width());
+            SaveFormPlacement(section, at.x(), at.y(), m_window->height(), m_window->width());
     }
 
     QWidget* m_window;

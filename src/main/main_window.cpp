@@ -251,7 +251,8 @@ void Tfrm_Main::whenShown()
     } else {
         int left = 10, top = 10, height = this->height(), width = this->width();
         LoadFormPlacement(objectName(), left, top, height, width);
-        setGeometry(left, top, width, height);
+        resize(width, height);
+        move(left, top);
     }
     QFont f = font();
     f.setPointSize(DialogFontSize());
@@ -270,8 +271,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         m_refreshTimer->stop();
         m_clockTimer->stop();
         CloseMainConnection();
-        const QRect g = geometry();
-        SaveFormPlacement(objectName(), g.left(), g.top(), g.height(), g.width());
+        SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
         Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
         SaveWorkstationOnExit();
     }

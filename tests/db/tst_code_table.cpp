@@ -4,10 +4,6 @@
 
 #include "common/code_table.h"
 #include "common/db.h"
-#include "common/export_dialog.h"
-#include <QSqlQueryModel>
-#include <QSqlRecord>
-#include <QSqlField>
 #include "common/session.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
@@ -81,7 +77,6 @@ private slots:
     void emptyTableMessages();
     void deleteRefusedByOtherRows();
     void refusesNameThatIsNoIdentifier();
-    void memoProbe();
 
 private:
     TestDatabase m_db;
@@ -149,7 +144,7 @@ void TestCodeTable::shownRows()
     QFETCH(QStringList, names);
     Tfrm_Torzsadat w(QStringLiteral("proba_kod"), false, softDelete, false, parentColumn, parentValue,
                      QStringLiteral("Gyümölcs"));
-    w.open(0);
+    w.openQuery(0);
     QCOMPARE(Names(w), names);
     QCOMPARE(w.statusBar->currentMessage(), QStringLiteral("%1: 1").arg(names.size()));
 }
@@ -162,18 +157,18 @@ void TestCodeTable::opensOnCurrentKey()
     QCOMPARE(w.windowTitle(), QStringLiteral("Gyümölcs"));
     QCOMPARE(w.pnlCaption->text(), QStringLiteral("Gyümölcs  "));
     QCOMPARE(w.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Gyümölcs"));
-    w.open(2);
+    w.openQuery(2);
     QCOMPARE(w.currentKey(), 2);
     QCOMPARE(w.currentName(), QStringLiteral("Barack"));
     QCOMPARE(w.statusBar->currentMessage(), QStringLiteral("2: 2"));
-    w.open(4);   // not among the rows shown: the first row
+    w.openQuery(4);   // not among the rows shown: the first row
     QCOMPARE(w.currentKey(), 1);
 }
 
 void TestCodeTable::searchNarrowsAndPositions()
 {
     Tfrm_Torzsadat w(QStringLiteral("proba_kod"), false, true, false, QString(), QVariant(), QStringLiteral("Gyümölcs"));
-    w.open(7);
+    w.openQuery(7);
     w.eKeres->setText(QStringLiteral("BA"));
     QCOMPARE(Names(w), (QStringList{"Banán", "Barack"}));
     QCOMPARE(w.currentName(), QStringLiteral("Banán"));
@@ -203,7 +198,7 @@ void TestCodeTable::searchNarrowsAndPositions()
 void TestCodeTable::keysMoveBetweenSearchAndGrid()
 {
     Tfrm_Torzsadat w(QStringLiteral("proba_kod"), false, true, false, QString(), QVariant(), QStringLiteral("Gyümölcs"));
-    w.open(1);
+    w.openQuery(1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.grid->setFocus();
@@ -227,7 +222,7 @@ void TestCodeTable::keysMoveBetweenSearchAndGrid()
 void TestCodeTable::newEditDeleteSoft()
 {
     Tfrm_Torzsadat w(QStringLiteral("proba_kod"), false, true, false, QStringLiteral("szulo"), 1, QStringLiteral("Gyümölcs"));
-    w.open(1);
+    w.openQuery(1);
     QVERIFY(!w.editing());
 
     w.aUj->trigger();
@@ -281,7 +276,7 @@ void TestCodeTable::newEditDeleteSoft()
 void TestCodeTable::manualKeyAndPermanentDelete()
 {
     Tfrm_Torzsadat w(QStringLiteral("proba_kezi"), false, false, false, QString(), QVariant(), QStringLiteral("Kézi"));
-    w.open(3);
+    w.openQuery(3);
     w.aUj->trigger();
     QCOMPARE(w.eKulcs->text(), QStringLiteral("4"));   // proposed: the highest key plus one
     w.eNev->setText(QStringLiteral("Új"));
@@ -313,7 +308,7 @@ void TestCodeTable::modes()
     QFETCH(bool, pickMode);
     QFETCH(bool, readOnly);
     Tfrm_Torzsadat w(QStringLiteral("proba_kod"), pickMode, true, readOnly, QString(), QVariant(), QStringLiteral("Gyümölcs"));
-    w.open(1);
+    w.openQuery(1);
     QCOMPARE(w.aElfogad->isVisible(), pickMode);
     QCOMPARE(w.aElfogad->isEnabled(), pickMode);
     for (QAction* a : {w.aUj, w.aSzerkeszt, w.aTorol}) {
@@ -396,7 +391,7 @@ void TestCodeTable::emptyTableMessages()
 void TestCodeTable::deleteRefusedByOtherRows()
 {
     Tfrm_Torzsadat w(QStringLiteral("proba_kezi"), false, false, false, QString(), QVariant(), QStringLiteral("Kézi"));
-    w.open(1);
+    w.openQuery(1);
     m_prompts->answerYesNo(true);
     w.aTorol->trigger();
     QCOMPARE(m_prompts->errors(), QStringList{kInUse});
@@ -420,16 +415,6 @@ void TestCodeTable::refusesNameThatIsNoIdentifier()
              -1);
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM proba_kezi"), -1), 2);
     QCOMPARE(m_prompts->entries().size(), 2);
-}
-
-void TestCodeTable::memoProbe()
-{
-    ExecSql("CREATE TABLE memo_probe (a VARCHAR(50), b TEXT, c BLOB, d MEDIUMTEXT, e DECIMAL(14,2), f INT, g VARCHAR(5000))");
-    ExecSql("INSERT INTO memo_probe VALUES ('x', 'y', 'z', 'w', 12.5, 3, 'v')");
-    QSqlQueryModel m;
-    m.setQuery("SELECT * FROM memo_probe", MainDb());
-    for (const ExportColumn& c : ExportColumns(&m))
-        qWarning() << c.name << int(c.kind) << c.type << m.record().field(c.column).typeID() << m.data(m.index(0, c.column)).metaType().name();
 }
 
 QTEST_MAIN(TestCodeTable)

@@ -106,7 +106,7 @@ void TestGridSort::refusedSortFallsBackToFirstField()
     view.setModel(&model);
     // both tables have a "megj" column: the server refuses ORDER BY megj as ambiguous
     QStringList lines = {QStringLiteral("SELECT e.etel, e.nev, e.megj, c.megj FROM gs_etel e JOIN gs_csop c ON c.etel = e.etel"),
-                         QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY e.nev;")};
+                         QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY e.nev, e.etel;")};
     const ReopenQuery reopen = QueryModelReopener(&model);
     reopen(lines.join(QLatin1Char('\n')));
     QCOMPARE(Keys(model), (QList<int>{4, 2, 5, 1, 3}));

@@ -16,6 +16,7 @@ private slots:
     void initTestCase();
     void startsAndExits_data();
     void startsAndExits();
+    void loginWindowShownWhenAsked();
     void versionMismatchStops();
 
 private:
@@ -28,6 +29,7 @@ private:
 void TestProgramsStart::initTestCase()
 {
     QVERIFY2(m_db.create(true), qPrintable(m_db.error()));
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"));
     IniFile ini(IniPath());
     ConnectionParams p = m_db.params();
     p.displayName = QStringLiteral("Teszt konyha");
@@ -42,6 +44,7 @@ TestProgramsStart::Run TestProgramsStart::run(const QString& program, const QStr
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RAVIO_HOME"), m_ws.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("RAVIO_NO_LOGO"), QStringLiteral("1"));
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral(RAVIO_BIN_DIR "/") + program, args);
     if (!proc.waitForFinished(30000)) {
@@ -70,6 +73,16 @@ void TestProgramsStart::startsAndExits()
     QImage image(shot);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() > 200 && image.height() > 100);
+}
+
+void TestProgramsStart::loginWindowShownWhenAsked()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    const QString shot = m_ws.file(QStringLiteral("login.png"));
+    const Run r = run(QStringLiteral("RavioFutar"), {QStringLiteral("--screenshot"), shot});
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(!QImage(shot).isNull());
 }
 
 void TestProgramsStart::versionMismatchStops()
