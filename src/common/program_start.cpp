@@ -42,6 +42,11 @@ public:
         fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));
         return false;
     }
+    QString chooseFile(const QString& caption, const QString&, const QString&, bool, QWidget*) override
+    {
+        fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));
+        return QString();
+    }
 };
 } // namespace
 

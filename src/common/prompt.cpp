@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,13 @@ public:
         text = edit->text();
         return true;
     }
+
+    QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
+                       QWidget* owner) override
+    {
+        return forSaving ? QFileDialog::getSaveFileName(owner, caption, startPath, filter)
+                         : QFileDialog::getOpenFileName(owner, caption, startPath, filter);
+    }
 };
 
 QtPromptService g_qtService;
@@ -124,4 +132,9 @@ bool InputMasked(const QString& caption, const QString& prompt, const QString& m
                  QWidget* owner)
 {
     return Prompts().inputMasked(caption, prompt, mask, text, passwordChar, owner);
+}
+
+QString ChooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving, QWidget* owner)
+{
+    return Prompts().chooseFile(caption, startPath, filter, forSaving, owner);
 }

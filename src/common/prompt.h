@@ -17,6 +17,10 @@ public:
     // One-field input; false when cancelled. passwordChar 0 shows the text.
     virtual bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                              QChar passwordChar, QWidget* owner) = 0;
+    // A file to open (or to save to); empty when cancelled. filter as Qt's
+    // file dialogs take it ("Hangok (*.wav);;Minden állomány (*)").
+    virtual QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
+                               QWidget* owner) = 0;
 };
 
 // The service in use; the Qt one unless a test installed another.
@@ -31,3 +35,5 @@ bool AskYesNo(const QString& text, const QString& caption, QWidget* owner = null
               PromptIcon icon = PromptIcon::Question);
 bool InputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                  QChar passwordChar = QChar(), QWidget* owner = nullptr);
+QString ChooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving = false,
+                   QWidget* owner = nullptr);

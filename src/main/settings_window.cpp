@@ -252,6 +252,25 @@ void Tfrm_Beallit::addIniText(QWidget* page, const QString& caption, const QStri
         c->setCurrentText(*target);
         m_ini.append({[c, target] { *target = c->currentText(); }});
         w = c;
+    } else if (kind == 3) {   // a file, typed or chosen
+        auto* box = new QWidget(page);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* e = new QLineEdit(*target, box);
+        auto* choose = new QPushButton(QStringLiteral("..."), box);
+        row->addWidget(e, 1);
+        row->addWidget(choose);
+        const QString filter = m_fileFilters.value(key);
+        connect(choose, &QPushButton::clicked, this, [this, e, caption, filter] {
+            const QString file = ChooseFile(caption, e->text(), filter, false, this);
+            if (!file.isEmpty())
+                e->setText(file);
+        });
+        m_ini.append({[e, target] { *target = e->text(); }});
+        e->setObjectName(key);
+        FormOf(page)->addRow(caption, box);
+        m_controls.insert(key, e);
+        return;
     } else {
         auto* e = new QLineEdit(*target, page);
         m_ini.append({[e, target] { *target = e->text(); }});
@@ -301,6 +320,9 @@ void Tfrm_Beallit::addDeletionPassword(QWidget* page)
 
 void Tfrm_Beallit::buildPages()
 {
+    m_fileFilters = {{QStringLiteral("Nyomtatas/HangFile"), QStringLiteral("Hang file (*.wav *.ogg *.mp3);;Minden állomány (*)")},
+                     {QStringLiteral("Nyomtatas/BixFile"), QStringLiteral("Címke file (*.txt *.prn);;Minden állomány (*)")},
+                     {QStringLiteral("Tallor/Tallor"), QStringLiteral("Tallor (Tallor Tallor.exe);;Minden állomány (*)")}};
     WorkstationSettings& ws = Workstation();
     // Copies: the workstation's settings change only on OK.
     auto* copy = new WorkstationSettings(ws);
@@ -334,7 +356,7 @@ void Tfrm_Beallit::buildPages()
     addIniFlag(alap, QStringLiteral("Csak adatrögzítés helye"), QStringLiteral("Alapertek/CsakRogzit"), &copy->csakRogzit);
     addIniFlag(alap, QStringLiteral("Nyomtatás, ha van új rendelés"), QStringLiteral("Alapertek/NyomtatHaUj"), &copy->nyomtatHaUj);
     addIniFlag(alap, QStringLiteral("Automatikus újraolvasás"), QStringLiteral("Halozat/AutoFrissit"), &copy->autoFrissit);
-    addIniText(alap, QStringLiteral("Hang file"), QStringLiteral("Nyomtatas/HangFile"), &copy->hangFile);
+    addIniText(alap, QStringLiteral("Hang file"), QStringLiteral("Nyomtatas/HangFile"), &copy->hangFile, 3);
     addIniText(alap, QStringLiteral("Pénz formátum"), QStringLiteral("Format/FormatFt"), &copy->formatFt);
     addIniText(alap, QStringLiteral("Mennyiség formátum"), QStringLiteral("Format/FormatDb"), &copy->formatDb);
 
@@ -405,7 +427,7 @@ void Tfrm_Beallit::buildPages()
 
     QWidget* cimke = page(QStringLiteral("Zárócimke"));
     addIniText(cimke, QStringLiteral("Címkenyomtató"), QStringLiteral("Nyomtatas/BixNyomtato"), &copy->bixNyomtato, 1);
-    addIniText(cimke, QStringLiteral("Bixolon nyomtató címke file"), QStringLiteral("Nyomtatas/BixFile"), &copy->bixFile);
+    addIniText(cimke, QStringLiteral("Bixolon nyomtató címke file"), QStringLiteral("Nyomtatas/BixFile"), &copy->bixFile, 3);
 
     QWidget* futar = page(QStringLiteral("Futár extra"));
     addDbField(futar, QStringLiteral("Kilométer díj"), QStringLiteral("kmdij"), Float);
@@ -414,7 +436,7 @@ void Tfrm_Beallit::buildPages()
 
     QWidget* penztar = page(QStringLiteral("Pénztárgép, számlázás"));
     addIniFlag(penztar, QStringLiteral("Van Tallor kapcsolat"), QStringLiteral("Tallor/VanTallor"), &copy->vanTallor);
-    addIniText(penztar, QStringLiteral("Tallor program helye"), QStringLiteral("Tallor/Tallor"), &copy->tallor);
+    addIniText(penztar, QStringLiteral("Tallor program helye"), QStringLiteral("Tallor/Tallor"), &copy->tallor, 3);
 
     QWidget* kepek = page(QStringLiteral("Képek"));
     addIniText(kepek, QStringLiteral("Képek mappája"), QStringLiteral("Kepek/Kepek"), &copy->kepek);

@@ -53,6 +53,7 @@ private:
     QVector<DbBinding> m_db;
     QVector<IniBinding> m_ini;
     std::function<void()> m_takeOver;   // the edited copy becomes the workstation's settings
+    QHash<QString, QString> m_fileFilters;   // INI key -> file dialog filter
     QLineEdit* m_deletionPassword = nullptr;
     bool m_clearDeletionPassword = false;
 };

@@ -32,6 +32,7 @@ void PromptRecorder::clear()
     m_entries.clear();
     m_yesNo.clear();
     m_inputs.clear();
+    m_files.clear();
     m_unexpected = 0;
 }
 
@@ -63,4 +64,14 @@ bool PromptRecorder::inputMasked(const QString& caption, const QString& prompt, 
         return false;
     text = *answer;
     return true;
+}
+
+QString PromptRecorder::chooseFile(const QString& caption, const QString&, const QString& filter, bool, QWidget*)
+{
+    m_entries.append({Entry::Kind::File, PromptIcon::None, caption, filter});
+    if (m_files.isEmpty()) {
+        ++m_unexpected;
+        return QString();
+    }
+    return m_files.dequeue();
 }

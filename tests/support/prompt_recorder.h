@@ -12,7 +12,7 @@
 class PromptRecorder final : public PromptService {
 public:
     struct Entry {
-        enum class Kind { Message, YesNo, Input } kind;
+        enum class Kind { Message, YesNo, Input, File } kind;
         PromptIcon icon;
         QString caption;
         QString text;
@@ -25,6 +25,7 @@ public:
     // question is answered No / Cancel and counted as unexpected.
     void answerYesNo(bool yes) { m_yesNo.enqueue(yes); }
     void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
+    void answerFile(const QString& path) { m_files.enqueue(path); }   // empty: cancelled
 
     const QVector<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
@@ -36,10 +37,13 @@ public:
     bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) override;
     bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                      QChar passwordChar, QWidget* owner) override;
+    QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
+                       QWidget* owner) override;
 
 private:
     QVector<Entry> m_entries;
     QQueue<bool> m_yesNo;
     QQueue<std::optional<QString>> m_inputs;
+    QQueue<QString> m_files;
     int m_unexpected = 0;
 };
