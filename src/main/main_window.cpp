@@ -122,6 +122,11 @@ void Tfrm_Main::buildCommands()
         }
         const QString name = QLatin1String(c.name);
         connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        // the hint of the command under the pointer, in the first panel
+        connect(a, &QAction::hovered, this, [this, a] {
+            const QString hint = a->toolTip() == a->text() ? QString() : a->toolTip();
+            statusPanel(1)->setText(hint.isEmpty() ? QString() : QStringLiteral("  ") + hint);
+        });
         m_actions.insert(name, a);
         m_commands.insert(name, c);
     }
@@ -257,7 +262,20 @@ void Tfrm_Main::whenShown()
     QFont f = font();
     f.setPointSize(DialogFontSize());
     setFont(f);
-    SetDefaultBusinessDay();
+    const ShownSteps& steps = m_shownSteps;
+    for (const auto& step : {steps.startCallerIdPoll, steps.fillMessages, steps.startNotices})
+        if (step)
+            step();
+    if (ws.penztargepTipus > 0 && steps.openFiscalLink)
+        steps.openFiscalLink();
+    if (Beall().vanntak && steps.startNtakSender)
+        steps.startNtakSender();
+    if ((ws.penztargepTipus == 1 || ws.penztargepTipus == 2) && steps.showRegisterCheckBox)
+        steps.showRegisterCheckBox();
+    if (Beall().vanntak && steps.openBusinessDay)
+        steps.openBusinessDay();
+    else
+        SetDefaultBusinessDay();
     const Session& s = CurrentSession();
     statusPanel(3)->setText(s.businessDate.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" / %1. műszak").arg(s.shift));
     if (!qEnvironmentVariableIsSet("RAVIO_NO_LOGO"))

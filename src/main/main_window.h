@@ -30,6 +30,20 @@ public:
     // Runs an action through the right check and the error handler.
     void trigger(const QString& name);
 
+    // Steps when the window is first shown that belong to later parts of the
+    // program (caller-ID poll, message panel, vendor notices, fiscal register
+    // link, NTAK sender, the register check box); empty ones are skipped.
+    struct ShownSteps {
+        std::function<void()> startCallerIdPoll;
+        std::function<void()> fillMessages;
+        std::function<void()> startNotices;
+        std::function<void()> openFiscalLink;
+        std::function<void()> startNtakSender;
+        std::function<void()> showRegisterCheckBox;
+        std::function<void()> openBusinessDay;   // default: the server's date, shift 1
+    };
+    ShownSteps& shownSteps() { return m_shownSteps; }
+
     // StartupHooks
     void iniLoaded() override;
     void settingsLoaded() override;
@@ -67,4 +81,5 @@ private:
     bool m_failed = false;
     bool m_shown = false;
     bool m_saved = false;
+    ShownSteps m_shownSteps;
 };
