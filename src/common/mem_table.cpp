@@ -17,6 +17,14 @@ void MemTable::addField(const QString& name, QMetaType::Type type, int tag)
     endResetModel();
 }
 
+void MemTable::setTitle(int field, const QString& title)
+{
+    if (field < 0 || field >= m_fields.size())
+        return;
+    m_fields[field].title = title;
+    emit headerDataChanged(Qt::Horizontal, field, field);
+}
+
 int MemTable::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)
@@ -128,7 +136,7 @@ QVariant MemTable::data(const QModelIndex& index, int role) const
 QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_fields.size())
-        return m_fields.at(section).name;
+        return m_fields.at(section).title.isEmpty() ? m_fields.at(section).name : m_fields.at(section).title;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

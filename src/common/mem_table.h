@@ -18,11 +18,13 @@ public:
         int tag = 0;              // 1 or more: display only, kept out of statements
         bool calculated = false;  // computed or looked up: never written
         QString displayFormat;    // numbers: "### ### ##0" style
+        QString title;            // column title; the name when empty
     };
 
     explicit MemTable(QObject* parent = nullptr);
 
     void addField(const QString& name, QMetaType::Type type, int tag = 0);
+    void setTitle(int field, const QString& title);
     const QVector<Field>& fields() const { return m_fields; }
     Field& field(int index) { return m_fields[index]; }
     int fieldIndex(const QString& name) const;   // -1 when missing; case-insensitive

@@ -1,6 +1,13 @@
 #include "main/main_window.h"
 
+#include "common/ask_dialogs.h"
 #include "common/db.h"
+#include "common/desktop.h"
+#include "common/lookups.h"
+#include "common/order_view.h"
+#include "common/password.h"
+#include "common/sql_text.h"
+#include "common/text_util.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
 #include "common/login_dialog.h"
@@ -11,14 +18,28 @@
 #include "common/version.h"
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
+#include "main/admin/users.h"
 #include "main/logo_window.h"
+#include "main/orders/board.h"
+#include "main/orders/board_rules.h"
 #include "main/settings_window.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolBar>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -44,22 +65,43 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     auto* customers = new QFrame(splitter);
     customers->setObjectName(QStringLiteral("pnlUgyfel"));
     customers->setFrameShape(QFrame::StyledPanel);
-    auto* board = new QFrame(splitter);
-    board->setObjectName(QStringLiteral("pnlFuggo"));
-    board->setFrameShape(QFrame::StyledPanel);
+    auto* customerLayout = new QVBoxLayout(customers);
+    m_customerSearch = new QLineEdit(customers);
+    m_customerSearch->setObjectName(QStringLiteral("Edit1"));
+    m_customerSearch->setPlaceholderText(QStringLiteral("Ügyfél keresése"));
+    customerLayout->addWidget(m_customerSearch);
+    customerLayout->addStretch(1);
+    m_board = new OrderBoard(splitter);
     m_panel3 = new QFrame(splitter);
     m_panel3->setObjectName(QStringLiteral("Panel3"));
     auto* summaryLayout = new QVBoxLayout(m_panel3);
     auto* summaryTitle = new QLabel(QStringLiteral("Napi összegző"), m_panel3);
+    m_summaryGrid = new QTableView(m_panel3);
+    m_summaryModel = new QSqlQueryModel(m_panel3);
+    m_summaryGrid->setModel(m_summaryModel);
+    m_summaryGrid->verticalHeader()->hide();
+    m_summaryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* summaryClose = new QPushButton(QStringLiteral("Bezár"), m_panel3);
     summaryLayout->addWidget(summaryTitle);
-    summaryLayout->addStretch(1);
+    summaryLayout->addWidget(m_summaryGrid, 1);
     summaryLayout->addWidget(summaryClose);
     connect(summaryClose, &QPushButton::clicked, m_panel3, &QWidget::hide);
     splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 5);
-    splitter->setStretchFactor(2, 1);
-    setCentralWidget(splitter);
+    splitter->setStretchFactor(1, 6);
+    splitter->setStretchFactor(2, 2);
+
+    m_messagePanel = new QFrame(this);
+    m_messagePanel->setObjectName(QStringLiteral("pUzenet"));
+    m_messagePanel->hide();
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->addWidget(splitter, 1);
+    centralLayout->addWidget(m_messagePanel);
+    setCentralWidget(central);
+    connect(m_board, &OrderBoard::activated, this, [this] { trigger(QStringLiteral("aRendelSzerkeszt")); });
+    connect(m_board, &OrderBoard::shortNoteClicked, this,
+            [this] { RunAction(objectName(), QStringLiteral("RovidMegjegyzes"), [this] { editShortNote(); }); });
 
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(this);
@@ -75,6 +117,10 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_clockTimer->setInterval(30000);
     connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_Main::updateClock);
     m_refreshTimer = new QTimer(this);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer1"), [this] { autoRefresh(); }); });
+    m_callerIdTimer = new QTimer(this);
+    m_callerIdTimer->setInterval(1000);
+    connect(m_callerIdTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer2"), [this] { pollCallerId(); }); });
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
     m_closeTimer->setInterval(100);
@@ -96,18 +142,43 @@ QLabel* Tfrm_Main::statusPanel(int index) const
 
 void Tfrm_Main::buildCommands()
 {
-    const auto admin = [](const UserRights& r) { return r.rendszergazda; };
-    const auto napzar = [](const UserRights& r) { return r.napzar; };
+    const auto right = [](bool UserRights::*flag) { return [flag](const UserRights& r) { return r.*flag; }; };
+    auto filterTo = [this](int f) { return [this, f] { m_board->setFilter(f); }; };
     const QList<Command> commands{
+        {"aRendeles", QStringLiteral("Új rendelés"), QKeySequence(Qt::Key_F5), {}, {}, true},
+        {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), right(&UserRights::rendmodosit), {}, true},
+        {"aRendelTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { cancelOrder(); }, true},
+        {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, {}, true},
+        {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), right(&UserRights::futarmodosit), {}},
+        {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), right(&UserRights::futarmodosit), {}},
+        {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, {}},
+        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, {}},
+        {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {}, {}},
+        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
+        {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, {}},
+        {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
+        {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] { m_board->refresh(); refreshSummary(); }},
+        {"aSzur0", QStringLiteral("Összes"), QKeySequence(), {}, filterTo(0)},
+        {"aSzur1", QStringLiteral("Előrendelés"), QKeySequence(), {}, filterTo(1)},
+        {"aSzur2", QStringLiteral("Konyhán"), QKeySequence(), {}, filterTo(2)},
+        {"aSzur3", QStringLiteral("Futárnak kiadva"), QKeySequence(), {}, filterTo(3)},
+        {"aSzur4", QStringLiteral("Kiszállítva"), QKeySequence(), {}, filterTo(4)},
+        {"aSzur5", QStringLiteral("Elszámolva"), QKeySequence(), {}, filterTo(5)},
+        {"aSzur99", QStringLiteral("Törölt"), QKeySequence(), {}, filterTo(99)},
+        {"aSzallIdo", QStringLiteral("Száll.idő"), QKeySequence(), {}, [this] { deliveryTime(); }},
+        {"aBetuNovel", QStringLiteral("Betűméret növelése"), QKeySequence(Qt::Key_F11), {}, [this] { changeFontSize(+1); }},
+        {"aBetuCsokkent", QStringLiteral("Betűméret csökkentése"), QKeySequence(Qt::Key_F12), {}, [this] { changeFontSize(-1); }},
+        {"aRegiTorol", QStringLiteral("Régi adatok törlése"), QKeySequence(), right(&UserRights::regitorol), [this] { deleteOldData(); }},
+        {"aFelhasznalo", QStringLiteral("Felhasználók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { ShowUsers(this); }},
         {"aBejelentkezik", QStringLiteral("Újra bejelentkezés"), QKeySequence(), {}, [this] { relogin(); }},
-        {"aBeallit", QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return), admin, [this] { editSettings(); }},
+        {"aBeallit", QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return), right(&UserRights::rendszergazda), [this] { editSettings(); }},
         {"aOsszegzo", QStringLiteral("Napi összegző"), QKeySequence(), {}, [this] { m_panel3->setVisible(!m_panel3->isVisible()); }},
         {"aKeres", QStringLiteral("Keresés"), QKeySequence(), {}, {}},
         {"aSzur", QStringLiteral("Szűrés"), QKeySequence(), {}, {}},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
         {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
-        {"aZaroCimke", QStringLiteral("Zárócimke"), QKeySequence(), {}, {}},
-        {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), napzar, {}},
+        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, {}},
+        {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), right(&UserRights::napzar), {}},
         {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
         {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
@@ -141,20 +212,29 @@ void Tfrm_Main::buildCommands()
 
 void Tfrm_Main::buildMenus()
 {
+    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (!n)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(QLatin1String(n)));
+        }
+    };
     QMenu* system = menuBar()->addMenu(QStringLiteral("Rendszer"));
-    system->addAction(m_actions.value(QStringLiteral("aBeallit")));
-    system->addAction(m_actions.value(QStringLiteral("aBejelentkezik")));
-    system->addSeparator();
-    system->addAction(m_actions.value(QStringLiteral("aBezar")));
+    add(system, {"aBeallit", "aFelhasznalo", "aBejelentkezik", "aRegiTorol", nullptr, "aBezar"});
+    QMenu* orders = menuBar()->addMenu(QStringLiteral("Rendelések"));
+    add(orders, {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aMegnez", "aJelol", "aMasol", nullptr, "aKiadFutar",
+                 "aFutJav", "aFutarTorol", "aFutarVissza", nullptr, "aUjraNyom", "aUjraNyom2", "aZaroCimke", "aSzla"});
     QMenu* view = menuBar()->addMenu(QStringLiteral("Nézet"));
-    view->addAction(m_actions.value(QStringLiteral("aOsszegzo")));
-    view->addAction(m_actions.value(QStringLiteral("aKeres")));
-    view->addAction(m_actions.value(QStringLiteral("aSzur")));
+    add(view, {"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur99", nullptr, "aFrissit", "aOsszegzo",
+               "aSzallIdo", "aBetuNovel", "aBetuCsokkent", nullptr, "aKeres", "aSzur", "aPenztargepExe"});
     m_ntakMenu = menuBar()->addMenu(QStringLiteral("NTAK"));
     m_ntakMenu->setObjectName(QStringLiteral("mnNtak"));
-    m_ntakMenu->addAction(m_actions.value(QStringLiteral("aNapZar")));
-    m_ntakMenu->addAction(m_actions.value(QStringLiteral("aNtakNaplo")));
-    m_ntakMenu->addAction(m_actions.value(QStringLiteral("aZarasok")));
+    add(m_ntakMenu, {"aNapZar", "aNtakNaplo", "aZarasok"});
+    QToolBar* tools = addToolBar(QStringLiteral("Rendelések"));
+    tools->setObjectName(QStringLiteral("tbRendeles"));
+    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar", "aMegnez", "aJelol", "aFrissit"})
+        tools->addAction(m_actions.value(QLatin1String(n)));
 }
 
 void Tfrm_Main::trigger(const QString& name)
@@ -214,6 +294,12 @@ void Tfrm_Main::ownerLoaded()
                    + QStringLiteral(" (") + s.displayName + QStringLiteral(")]"));
 }
 
+void Tfrm_Main::datasetsReady()
+{
+    m_board->setFilter(2);
+    refreshSummary();
+}
+
 void Tfrm_Main::timersReady()
 {
     m_clockTimer->start();
@@ -263,6 +349,9 @@ void Tfrm_Main::whenShown()
     f.setPointSize(DialogFontSize());
     setFont(f);
     const ShownSteps& steps = m_shownSteps;
+    if (!ws.atInputFile.isEmpty())
+        m_callerIdTimer->start();
+    RunAction(objectName(), QStringLiteral("Uzenet"), [this] { fillMessages(); });
     for (const auto& step : {steps.startCallerIdPoll, steps.fillMessages, steps.startNotices})
         if (step)
             step();
@@ -288,6 +377,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         m_saved = true;
         m_refreshTimer->stop();
         m_clockTimer->stop();
+        m_callerIdTimer->stop();
         CloseMainConnection();
         SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
         Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
@@ -312,4 +402,274 @@ void Tfrm_Main::editSettings()
     EditSettings(this);
     LoadSettings();
     settingsLoaded();
+}
+
+void Tfrm_Main::refreshSummary()
+{
+    QString sql = QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo\nWHERE raktar>0;");
+    if (!Beall().csakegykonyha) {
+        QStringList lines = sql.split(QLatin1Char('\n'));
+        sql = SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
+    }
+    SetLastStatement(sql);
+    m_summaryModel->setQuery(sql, MainDb());
+    if (m_summaryModel->lastError().isValid())
+        ThrowDbError(m_summaryModel->lastError());
+    const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
+    for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
+        m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
+}
+
+void Tfrm_Main::fillMessages()
+{
+    QSqlQuery q = RunSql(QStringLiteral("SELECT * FROM uzenet WHERE olvasva = 'N' ORDER BY 1;"));
+    if (!q.next()) {
+        DrainResults(q);
+        return;
+    }
+    const qint64 key = q.value(QStringLiteral("uzenet")).toLongLong();
+    const QString text = NullToStr(q.value(QStringLiteral("szoveg")));
+    const QString link = NullToStr(q.value(QStringLiteral("link"))).trimmed();
+    const bool repeat = NullToStr(q.value(QStringLiteral("csakegyszer"))) == QLatin1String("N");
+    DrainResults(q);
+
+    delete m_messagePanel->layout();
+    qDeleteAll(m_messagePanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    auto* row = new QHBoxLayout(m_messagePanel);
+    auto* marker = new QFrame(m_messagePanel);
+    marker->setFixedWidth(8);
+    marker->setAutoFillBackground(true);
+    QPalette p = marker->palette();
+    p.setColor(QPalette::Window, repeat ? QColor(0, 128, 192) : QColor(255, 128, 128));
+    marker->setPalette(p);
+    row->addWidget(marker);
+    auto* label = new QLabel(text, m_messagePanel);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    if (!link.isEmpty()) {
+        auto* linkLabel = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()), m_messagePanel);
+        linkLabel->setObjectName(QStringLiteral("lLink"));
+        // only web links open (R6); anything else stays a text
+        connect(linkLabel, &QLabel::linkActivated, this, [](const QString& url) { OpenWebUrl(QUrl(url)); });
+        row->addWidget(linkLabel);
+    }
+    auto* ok = new QPushButton(QStringLiteral("Rendben"), m_messagePanel);
+    ok->setObjectName(QStringLiteral("bRendben"));
+    row->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this, key] {
+        RunAction(objectName(), QStringLiteral("Rendben"), [&] {
+            ExecSql(QStringLiteral("UPDATE uzenet SET dat_olvasva = NOW() WHERE uzenet = %1;").arg(key));
+            m_messagePanel->hide();
+        });
+    });
+    if (repeat) {
+        auto* never = new QPushButton(QStringLiteral("Rendben\r\ntöbbet ne figyelmeztessen"), m_messagePanel);
+        never->setObjectName(QStringLiteral("bTobbetNe"));
+        row->addWidget(never);
+        connect(never, &QPushButton::clicked, this, [this, key] {
+            RunAction(objectName(), QStringLiteral("TobbetNe"), [&] {
+                ExecSql(QStringLiteral("UPDATE uzenet SET olvasva = 'I', dat_olvasva = NOW() WHERE uzenet = %1;").arg(key));
+                m_messagePanel->hide();
+            });
+        });
+    }
+    m_messagePanel->show();
+}
+
+void Tfrm_Main::autoRefresh()
+{
+    // A question shown inside a refresh must not let the next tick run it again.
+    if (m_refreshBusy)
+        return;
+    QScopedValueRollback<bool> busy(m_refreshBusy, true);
+    const qint64 keep = m_board->currentOrder();
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    m_board->refresh();
+    m_board->locate(keep);
+    refreshSummary();
+    const WorkstationSettings& ws = Workstation();
+    // Orders are claimed for printing only when this program can print them;
+    // a claimed order is never offered again.
+    if (ws.csakRogzit || !ws.nyomtatHaUj || !m_print.kitchenTickets || !m_print.receipt)
+        return;
+    QList<qint64> orders;
+    {
+        QSqlQuery q = RunSql(QStringLiteral("CALL sp_nyomtatni(%1);").arg(CurrentSession().kitchen));
+        while (q.next())
+            orders << q.value(0).toLongLong();
+        DrainResults(q);
+    }
+    if (orders.isEmpty())
+        return;
+    PlayNewOrderSound();
+    for (qint64 order : orders) {
+        if (Beall().elsokonyhara) {
+            m_print.kitchenTickets(order, false);
+            if (!Beall().elsocsakkonyhara)
+                m_print.receipt(order);
+        } else {
+            m_print.receipt(order);
+        }
+    }
+}
+
+void Tfrm_Main::pollCallerId()
+{
+    if (m_callerIdBusy)
+        return;
+    QScopedValueRollback<bool> busy(m_callerIdBusy, true);
+    const QString path = Workstation().atInputFile;
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        m_callerIdSize = -1;
+        return;
+    }
+    // A file still being written (its size changed since the last tick) waits a tick.
+    if (info.size() != m_callerIdSize) {
+        m_callerIdSize = info.size();
+        return;
+    }
+    m_callerIdSize = -1;
+    QFile f(path);
+    QString text;
+    if (f.open(QIODevice::ReadOnly))
+        text = QString::fromLocal8Bit(f.readAll());
+    f.close();
+    const QString number = CallerIdNumber(text);
+    if (!number.isEmpty())
+        m_customerSearch->setText(number);
+    QFile::remove(path);
+}
+
+void Tfrm_Main::setShiftClosed(bool closed)
+{
+    for (auto it = m_commands.constBegin(); it != m_commands.constEnd(); ++it)
+        if (it->lock && it->run)
+            m_actions.value(it.key())->setEnabled(!closed);
+}
+
+bool Tfrm_Main::refreshAndKeep(qint64& order)
+{
+    // Another workstation may have changed the board: act only when the row
+    // under the cursor is still the same order.
+    order = m_board->currentOrder();
+    m_board->refresh();
+    return order >= 0 && m_board->currentOrder() == order;
+}
+
+void Tfrm_Main::cancelOrder()
+{
+    qint64 order = -1;
+    if (!refreshAndKeep(order))
+        return;
+    if (!CurrentSession().rights.rendtorol) {
+        ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        return;
+    }
+    const int status = NullToInt(m_board->currentValue(QStringLiteral("statusz")));
+    if (Beall().lehetstorno && status == 5) {
+        ShowError(QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető"), this);
+        return;
+    }
+    if (!Beall().lehetstorno && status >= 3) {
+        ShowError(QStringLiteral("Ez a tétel már ki lett adva"), this);
+        return;
+    }
+    if (!Beall().toroljelszo.isEmpty()) {
+        QString typed;
+        if (!InputMasked(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), QString(), typed,
+                         QLatin1Char('*'), this))
+            return;
+        if (!DeletionPasswordMatches(Beall().toroljelszo, typed)) {
+            ShowError(QStringLiteral("Nem megfelelő jelszó"), this);
+            return;
+        }
+    }
+    if (AskYesNo(QStringLiteral("Valóban sztornózzam a sort?"), QStringLiteral("Megerősítés"), this, PromptIcon::Question)) {
+        LogAction(QStringLiteral("Rendelést töröl: %1").arg(order));
+        ExecSql(QStringLiteral("CALL sp_rendelstorno(%1,").arg(order) + SqlQuote(CurrentSession().userName)
+                + QStringLiteral(");"));
+        m_board->refresh();
+    }
+    // whatever the answer, the kitchen gets its tickets again (a cancelled order's say STORNO)
+    if (m_print.kitchenTickets)
+        m_print.kitchenTickets(order, true);
+    refreshSummary();
+}
+
+void Tfrm_Main::markOrder()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    ExecSql(QStringLiteral("CALL sp_jelol(%1);").arg(order));
+    m_board->refresh();
+    const int row = m_board->DBGrid2->currentIndex().row();
+    if (row + 1 < m_board->rowCount())
+        m_board->DBGrid2->selectRow(row + 1);
+}
+
+void Tfrm_Main::viewOrder()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    std::function<void(qint64)> kitchen, receipt;
+    if (m_print.kitchenTickets)
+        kitchen = [this](qint64 o) { m_print.kitchenTickets(o, false); };
+    if (m_print.receipt)
+        receipt = m_print.receipt;
+    ShowOrder(order, kitchen, receipt, this);
+}
+
+void Tfrm_Main::deleteOldData()
+{
+    QDate date = ServerDate().addMonths(-1);
+    if (!AskDate(date, QStringLiteral("Törlés dátuma")))
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban törlöd a ") + date.toString(QStringLiteral("yyyy.MM.dd"))
+                      + QStringLiteral(" előtti adatokat?\n\rA folyamat nem visszafordítható"),
+                  QStringLiteral("Megerősítés"), this))
+        return;
+    ExecSql(QStringLiteral("CALL sp_torol(") + SqlDate(date) + QStringLiteral(", ") + SqlQuote(CurrentSession().userName)
+            + QStringLiteral(");"));
+    ShowInfo(QStringLiteral("Törlés kész."), this);
+    m_board->refresh();
+    refreshSummary();
+}
+
+void Tfrm_Main::deliveryTime()
+{
+    int minutes = QueryInt(QStringLiteral("SELECT szallido FROM beallit;"), 0);
+    if (!AskNumber(QStringLiteral("Szállítási idő"), QStringLiteral("Add meg a szállítási időt percben!"), minutes, 0))
+        return;
+    ExecSql(QStringLiteral("UPDATE beallit SET szallido = %1;").arg(minutes));
+    m_actions.value(QStringLiteral("aSzallIdo"))->setText(QStringLiteral("Száll.idő: %1").arg(minutes));
+}
+
+void Tfrm_Main::editShortNote()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    QString text = NullToStr(m_board->currentValue(QStringLiteral("rmegjegyzes")));
+    if (!AskText(QStringLiteral("Belső megjegyzés"), QStringLiteral("Add meg a megjegyzést"), text, 0, -1, true))
+        return;
+    ExecSql(QStringLiteral("UPDATE rendeles SET rmegjegyzes=") + SqlQuote(text)
+            + QStringLiteral(" WHERE rendeles=%1;").arg(order));
+    m_board->refresh();
+}
+
+void Tfrm_Main::changeFontSize(int step)
+{
+    int& size = Workstation().fontSize;
+    if (size <= 0)
+        size = 9;
+    if (step > 0 && size <= 9)
+        size = qMin(10, size + 1);
+    else if (step < 0 && size >= 9)
+        size = qMax(8, size - 1);
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
 }

@@ -9,9 +9,14 @@
 #include <QMainWindow>
 #include <functional>
 
+class OrderBoard;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
 class QTimer;
 struct UserRights;
 
@@ -26,6 +31,23 @@ public:
     QAction* action(const QString& name) const { return m_actions.value(name); }
     QLabel* statusPanel(int index) const;   // 1-based, as the panels are numbered
     QWidget* summaryPanel() const { return m_panel3; }
+    OrderBoard* board() const { return m_board; }
+    QLineEdit* customerSearch() const { return m_customerSearch; }
+    QWidget* messagePanel() const { return m_messagePanel; }
+    QSqlQueryModel* summaryModel() const { return m_summaryModel; }
+
+    // Printing of orders; empty until the printing part of the program is in.
+    struct PrintHooks {
+        std::function<void(qint64 order, bool reprint)> kitchenTickets;
+        std::function<void(qint64 order)> receipt;
+    };
+    PrintHooks& printHooks() { return m_print; }
+
+    // The timers' work, callable by tests.
+    void autoRefresh();
+    void pollCallerId();
+    // A closed shift disables the commands that change orders.
+    void setShiftClosed(bool closed);
 
     // Runs an action through the right check and the error handler.
     void trigger(const QString& name);
@@ -49,6 +71,7 @@ public:
     void settingsLoaded() override;
     void loggedIn(bool loginRequired) override;
     void ownerLoaded() override;
+    void datasetsReady() override;
     void timersReady() override;
 
 protected:
@@ -62,6 +85,7 @@ private:
         QKeySequence shortcut;
         std::function<bool(const UserRights&)> allowed;   // empty: everyone
         std::function<void()> run;                        // empty: its window is not part of the program yet
+        bool lock = false;                                // disabled while the shift is closed
     };
     void buildCommands();
     void buildMenus();
@@ -69,6 +93,16 @@ private:
     void relogin();
     void editSettings();
     void updateClock();
+    void refreshSummary();
+    void fillMessages();
+    void cancelOrder();
+    void markOrder();
+    void viewOrder();
+    void deleteOldData();
+    void deliveryTime();
+    void editShortNote();
+    void changeFontSize(int step);
+    bool refreshAndKeep(qint64& order);
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, Command> m_commands;
@@ -78,6 +112,16 @@ private:
     QTimer* m_clockTimer = nullptr;    // Timer4
     QTimer* m_refreshTimer = nullptr;  // Timer1
     QTimer* m_closeTimer = nullptr;    // Timer5
+    QTimer* m_callerIdTimer = nullptr; // Timer2
+    OrderBoard* m_board = nullptr;
+    QLineEdit* m_customerSearch = nullptr;   // Edit1
+    QTableView* m_summaryGrid = nullptr;
+    QSqlQueryModel* m_summaryModel = nullptr;
+    QWidget* m_messagePanel = nullptr;
+    PrintHooks m_print;
+    bool m_refreshBusy = false;
+    bool m_callerIdBusy = false;
+    qint64 m_callerIdSize = -1;
     bool m_failed = false;
     bool m_shown = false;
     bool m_saved = false;

@@ -1,0 +1,42 @@
+#pragma once
+// What the order board decides, without widgets: the query lines for a
+// status filter and sort, the colours of a row, the caller-ID file's number.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace Board {
+inline constexpr int kAll = 0;        // every live order
+inline constexpr int kCancelled = 99; // cancelled orders of any status
+}
+
+// The board's designed query: three lines (SELECT, WHERE, ORDER BY).
+QStringList BoardQueryLines();
+// The WHERE condition of a filter; the kitchen narrows it unless one kitchen serves all.
+QString BoardCondition(int filter, int kitchen, bool oneKitchen);
+// ORDER BY columns: the serial number sorts by order number (with its suffix).
+QString BoardOrderColumns(const QString& sortColumn, const QString& serialSuffix);
+
+struct BoardRowState {
+    int statusz = 0;
+    QTime idoKiadni;   // requested time (may be null)
+    QTime ido;         // order time
+    bool szamlazando = false;
+    bool storno = false;
+    bool menuzik = false;
+    bool jelolve = false;
+};
+
+struct RowColors {
+    QColor text;
+    QColor background;
+    bool operator==(const RowColors& o) const { return text == o.text && background == o.background; }
+};
+
+RowColors BoardRowColors(const BoardRowState& row, const QTime& now);
+
+// The number of a caller-ID file: the part after "=" of the first line
+// whose part before "=" is NMBR; empty when there is none.
+QString CallerIdNumber(const QString& fileText);

@@ -1,0 +1,295 @@
+// The board in the main window against the real server: filters, kitchens,
+// sorting, cancel guards, marking, the refresh with automatic printing, the
+// caller-ID file and the message panel.
+
+#include "common/db.h"
+#include "common/ini_file.h"
+#include "common/password.h"
+#include "common/session.h"
+#include "common/settings.h"
+#include "common/stored_connections.h"
+#include "common/workstation_settings.h"
+#include "main/main_window.h"
+#include "main/orders/board.h"
+#include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QtTest>
+
+class TestBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void filtersAndKitchens();
+    void serialSortTogglesDirection();
+    void cancelGuards_data();
+    void cancelGuards();
+    void cancelAnsweredNoStillReprints();
+    void cancelWithDeletionPassword();
+    void markToggles();
+    void autoRefreshPrintsEachOrderOnce();
+    void callerIdFile();
+    void messagePanel();
+
+private:
+    qint64 addOrder(int status, const QString& extra = QString(), int kitchen = 0);
+    QList<qint64> boardOrders(Tfrm_Main& w) const;
+    std::unique_ptr<Tfrm_Main> openWindow();
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestBoard::initTestCase()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
+}
+
+void TestBoard::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    Workstation() = WorkstationSettings();
+    CurrentSession() = Session();
+    if (!MainConnectionOpen())
+        OpenMainConnection(m_db.params());
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', lehetstorno = 'N', toroljelszo = NULL, csakegykonyha = 'N'"));
+    ExecSql(QStringLiteral("DELETE FROM rendeles"));
+    ExecSql(QStringLiteral("DELETE FROM uzenet"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Másik konyha')"));
+    ConnectionParams p = m_db.params();
+    p.host = QStringLiteral("127.0.0.1");
+    p.displayName = QStringLiteral("Teszt");
+    IniFile ini(IniPath());
+    StoreConnection(ini, p.toConnectionString());
+    QVERIFY(ini.save());
+}
+
+void TestBoard::cleanup()
+{
+    m_ws.reset();
+    if (!MainConnectionOpen())
+        OpenMainConnection(m_db.params());
+}
+
+qint64 TestBoard::addOrder(int status, const QString& extra, int kitchen)
+{
+    ExecSql(QStringLiteral("INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, statusz, lezarva, brutto%1) "
+                           "VALUES (CURDATE(), CURTIME(), CURDATE(), CURTIME(), %2, %3, 'I', 1500%4)")
+                .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section(QLatin1Char('='), 0, 0))
+                .arg(kitchen)
+                .arg(status)
+                .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section(QLatin1Char('='), 1)));
+    const qint64 id = QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
+    ExecSql(QStringLiteral("UPDATE rendeles SET ssz = %1 WHERE rendeles = %1").arg(id));
+    return id;
+}
+
+QList<qint64> TestBoard::boardOrders(Tfrm_Main& w) const
+{
+    QList<qint64> out;
+    QSqlQueryModel* m = w.board()->model;
+    const int key = m->record().indexOf(QStringLiteral("rendeles"));
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, key), Qt::EditRole).toLongLong();
+    return out;
+}
+
+std::unique_ptr<Tfrm_Main> TestBoard::openWindow()
+{
+    auto w = std::make_unique<Tfrm_Main>(&m_dialogs);
+    return w;
+}
+
+void TestBoard::filtersAndKitchens()
+{
+    const qint64 pre = addOrder(1);
+    const qint64 kitchen = addOrder(2);
+    const qint64 delivered = addOrder(4);
+    const qint64 cancelled = addOrder(3, QStringLiteral("storno='I'"));
+    const qint64 other = addOrder(2, QString(), 1);
+    auto w = openWindow();
+    QVERIFY(!w->startupFailed());
+    QCOMPARE(boardOrders(*w), QList<qint64>{kitchen});   // opens on status 2
+    w->trigger(QStringLiteral("aSzur0"));
+    QCOMPARE(boardOrders(*w), (QList<qint64>{pre, kitchen, delivered}));
+    w->trigger(QStringLiteral("aSzur99"));
+    QCOMPARE(boardOrders(*w), QList<qint64>{cancelled});
+    // one kitchen for all: the other kitchen's order shows too
+    ExecSql(QStringLiteral("UPDATE beallit SET csakegykonyha = 'I'"));
+    LoadSettings();
+    w->trigger(QStringLiteral("aSzur2"));
+    QCOMPARE(boardOrders(*w), (QList<qint64>{kitchen, other}));
+    w->close();
+}
+
+void TestBoard::serialSortTogglesDirection()
+{
+    const qint64 a = addOrder(2), b = addOrder(2), c = addOrder(2);
+    auto w = openWindow();
+    OrderBoard* board = w->board();
+    const int ssz = board->model->record().indexOf(QStringLiteral("ssz"));
+    board->sortByColumn(ssz);
+    QCOMPARE(boardOrders(*w), (QList<qint64>{a, b, c}));
+    board->sortByColumn(ssz);
+    QCOMPARE(boardOrders(*w), (QList<qint64>{c, b, a}));
+    board->search(QStringLiteral("%1").arg(b));   // sorted by the order number: found by it
+    QCOMPARE(board->currentOrder(), b);
+    w->close();
+}
+
+void TestBoard::cancelGuards_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("lateCancel");
+    QTest::addColumn<QString>("refusal");   // empty: the question comes
+    QTest::newRow("in the kitchen") << 2 << false << "";
+    QTest::newRow("handed over") << 3 << false << "Ez a tétel már ki lett adva";
+    QTest::newRow("delivered") << 4 << false << "Ez a tétel már ki lett adva";
+    QTest::newRow("delivered, late cancel allowed") << 4 << true << "";
+    QTest::newRow("settled, late cancel allowed") << 5 << true << "Ez a tétel már el lett számolva futárnak, nem törölhető";
+}
+
+void TestBoard::cancelGuards()
+{
+    QFETCH(int, status);
+    QFETCH(bool, lateCancel);
+    QFETCH(QString, refusal);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = '%1'").arg(lateCancel ? QLatin1Char('I') : QLatin1Char('N')));
+    const qint64 order = addOrder(status);
+    auto w = openWindow();
+    w->trigger(QStringLiteral("aSzur%1").arg(status));
+    QVERIFY(w->board()->locate(order));
+    PromptRecorder prompts;
+    prompts.answerYesNo(true);
+    w->trigger(QStringLiteral("aRendelTorol"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.entries().first().text, QStringLiteral("Valóban sztornózzam a sort?"));
+        QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()),
+                 QStringLiteral("I"));
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()),
+                 QStringLiteral("N"));
+    }
+    w->close();
+}
+
+void TestBoard::cancelAnsweredNoStillReprints()
+{
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    QList<QPair<qint64, bool>> kitchenPrints;
+    w->printHooks().kitchenTickets = [&](qint64 o, bool reprint) { kitchenPrints << qMakePair(o, reprint); };
+    QVERIFY(w->board()->locate(order));
+    PromptRecorder prompts;
+    prompts.answerYesNo(false);
+    w->trigger(QStringLiteral("aRendelTorol"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()), QStringLiteral("N"));
+    QCOMPARE(kitchenPrints, (QList<QPair<qint64, bool>>{qMakePair(order, true)}));
+    w->close();
+}
+
+void TestBoard::cancelWithDeletionPassword()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET toroljelszo = ") + QStringLiteral("'%1'").arg(HashDeletionPassword(QStringLiteral("titok"))));
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    PromptRecorder prompts;
+    prompts.answerInput(QStringLiteral("rossz"));
+    w->trigger(QStringLiteral("aRendelTorol"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nem megfelelő jelszó")});
+    prompts.clear();
+    prompts.answerInput(QStringLiteral("titok"));
+    prompts.answerYesNo(true);
+    w->trigger(QStringLiteral("aRendelTorol"));
+    QVERIFY(prompts.errors().isEmpty());
+    QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()), QStringLiteral("I"));
+    w->close();
+}
+
+void TestBoard::markToggles()
+{
+    const qint64 first = addOrder(2), second = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(first));
+    w->trigger(QStringLiteral("aJelol"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT jelolve FROM rendeles WHERE rendeles = %1").arg(first), QString()), QStringLiteral("I"));
+    QCOMPARE(w->board()->currentOrder(), second);   // moves to the next row
+    QVERIFY(w->board()->locate(first));
+    w->trigger(QStringLiteral("aJelol"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT jelolve FROM rendeles WHERE rendeles = %1").arg(first), QString()), QStringLiteral("N"));
+    w->close();
+}
+
+void TestBoard::autoRefreshPrintsEachOrderOnce()
+{
+    const qint64 web = addOrder(2, QStringLiteral("autonyomtat='I'"));
+    addOrder(2);
+    auto w = openWindow();
+    Workstation().nyomtatHaUj = true;
+    QList<qint64> receipts;
+    w->autoRefresh();   // no printer part yet: nothing is claimed
+    QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(web), QString()), QStringLiteral("I"));
+    w->printHooks().kitchenTickets = [](qint64, bool) {};
+    w->printHooks().receipt = [&](qint64 o) { receipts << o; };
+    w->autoRefresh();
+    w->autoRefresh();
+    QCOMPARE(receipts, QList<qint64>{web});
+    Workstation().csakRogzit = true;   // a recording-only place never prints
+    ExecSql(QStringLiteral("UPDATE rendeles SET autonyomtat = 'I' WHERE rendeles = %1").arg(web));
+    w->autoRefresh();
+    QCOMPARE(receipts.size(), 1);
+    w->close();
+}
+
+void TestBoard::callerIdFile()
+{
+    const QString file = m_ws->file(QStringLiteral("cid.txt"));
+    Workstation().atInputFile = file;
+    auto w = openWindow();
+    Workstation().atInputFile = file;
+    w->customerSearch()->setText(QStringLiteral("előtte"));
+    m_ws->write(QStringLiteral("cid.txt"), "DATE=1214\r\nTIME=1030\r\n");
+    w->pollCallerId();   // first sight: may still be written
+    QVERIFY(QFile::exists(file));
+    w->pollCallerId();
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(w->customerSearch()->text(), QStringLiteral("előtte"));
+    m_ws->write(QStringLiteral("cid.txt"), "NMBR=06301234567\r\n");
+    w->pollCallerId();
+    w->pollCallerId();
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(w->customerSearch()->text(), QStringLiteral("06301234567"));
+    w->close();
+}
+
+void TestBoard::messagePanel()
+{
+    ExecSql(QStringLiteral("INSERT INTO uzenet (szoveg, link, csakegyszer, olvasva) VALUES "
+                           "('Frissítés érhető el', 'https://example.org/a', 'N', 'N'), ('Második', NULL, 'I', 'N')"));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->messagePanel()->isVisible());
+    auto* never = w->messagePanel()->findChild<QPushButton*>(QStringLiteral("bTobbetNe"));
+    QVERIFY(never);
+    never->click();
+    QVERIFY(!w->messagePanel()->isVisible());
+    QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(olvasva ORDER BY uzenet) FROM uzenet"), QString()), QStringLiteral("I,N"));
+    w->close();
+}
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"
