@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSqlError>
@@ -155,7 +156,7 @@ void Tfrm_Main::buildCommands()
         {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, {}},
         {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {}, {}},
         {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
-        {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, {}},
+        {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
         {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
         {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] { m_board->refresh(); refreshSummary(); }},
         {"aSzur0", QStringLiteral("Összes"), QKeySequence(), {}, filterTo(0)},
@@ -672,4 +673,32 @@ void Tfrm_Main::changeFontSize(int step)
     QFont f = font();
     f.setPointSize(size);
     setFont(f);
+}
+
+QStringList InvoiceCopyLines(qint64 order, QChar decimalPoint)
+{
+    // Cancelled lines are not invoiced.
+    QSqlQuery q = RunBound(QStringLiteral(
+        "SELECT rendeles_sor.cikkszam, SUM(rendeles_sor.db) AS db, "
+        "rendeles_sor.ar * 1 / (1 + cikkszam.afakulcs / 100) AS ar, cikkszam.afakulcs "
+        "FROM rendeles_sor JOIN cikkszam ON (rendeles_sor.cikkszam = cikkszam.cikkszam) "
+        "WHERE (rendeles_sor.rendeles = ?) AND (rendeles_sor.storno = 'N') "
+        "GROUP BY rendeles_sor.cikkszam, rendeles_sor.ar, cikkszam.afakulcs "
+        "ORDER BY MIN(rendeles_sor.sor)"), {order});
+    QStringList lines;
+    while (q.next())
+        lines << QStringList{NullToStr(q.value(0)), FloatText(decimalPoint, NullToFloat(q.value(1))),
+                             FloatText(decimalPoint, NullToFloat(q.value(2))), FloatText(decimalPoint, NullToFloat(q.value(3)))}
+                     .join(QLatin1Char(';'));
+    DrainResults(q);
+    return lines;
+}
+
+void Tfrm_Main::copyForInvoicing()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    const QStringList lines = InvoiceCopyLines(order, QLocale().decimalPoint().at(0));
+    SetClipboardText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n")));
 }

@@ -20,6 +20,9 @@ class QTableView;
 class QTimer;
 struct UserRights;
 
+// The lines of "Másol (számlázáshoz)": item code; quantity; net unit price; VAT rate.
+QStringList InvoiceCopyLines(qint64 order, QChar decimalPoint);
+
 class Tfrm_Main : public QMainWindow, public StartupHooks {
     Q_OBJECT
 public:
@@ -101,6 +104,7 @@ private:
     void deleteOldData();
     void deliveryTime();
     void editShortNote();
+    void copyForInvoicing();
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
 

@@ -457,23 +457,25 @@ void TestBoardSchema::gdprHousekeeping()
                            "(3, 'Régi, friss rendeléssel', '333', 'Fő utca', %1), "
                            "(4, 'Régi, el nem számolt régi rendeléssel', '444', 'Fő utca', %1), "
                            "(5, 'Új, rendelés nélkül', '555', 'Fő utca', %2), "
-                           "(6, 'Régi, friss sztornóval', '666', 'Fő utca', %1)")
+                           "(6, 'Régi, friss sztornóval', '666', 'Fő utca', %1), "
+                           "(7, 'Régi, befejezetlen régi rendeléssel', '777', 'Fő utca', %1)")
                 .arg(Day(-4000), Day(-10)));
     ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim) VALUES (2, 'Iroda utca'), (3, 'Iroda utca')"));
-    AddOrder(QStringLiteral("ugyfel=2, datum=%1, statusz=5").arg(Day(-1000)));
-    AddOrder(QStringLiteral("ugyfel=3, datum=%1, statusz=5").arg(Day(-1000)));
-    AddOrder(QStringLiteral("ugyfel=3, datum=%1, statusz=5").arg(Day(-100)));
-    AddOrder(QStringLiteral("ugyfel=4, datum=%1, statusz=4").arg(Day(-1000)));
-    AddOrder(QStringLiteral("ugyfel=6, datum=%1, statusz=2, storno='I'").arg(Day(-5)));
+    AddOrder(QStringLiteral("ugyfel=2, datum=%1, lezarva='I', statusz=5").arg(Day(-1000)));
+    AddOrder(QStringLiteral("ugyfel=3, datum=%1, lezarva='I', statusz=5").arg(Day(-1000)));
+    AddOrder(QStringLiteral("ugyfel=3, datum=%1, lezarva='I', statusz=5").arg(Day(-100)));
+    AddOrder(QStringLiteral("ugyfel=4, datum=%1, lezarva='I', statusz=4").arg(Day(-1000)));
+    AddOrder(QStringLiteral("ugyfel=6, datum=%1, lezarva='I', statusz=2, storno='I'").arg(Day(-5)));
+    AddOrder(QStringLiteral("ugyfel=7, datum=%1, lezarva='N', statusz=5").arg(Day(-1000)));
     const QString state = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ugyfel, torolve, IF(telefon IS NULL, '-', '+')) "
                                          "ORDER BY ugyfel SEPARATOR ' ') FROM ugyfel");
 
     ExecSql(QStringLiteral("CALL sp_gdpr();"));   // the setting is off
-    QCOMPARE(QueryStr(state, QString()), QStringLiteral("1N+ 2N+ 3N+ 4N+ 5N+ 6N+"));
+    QCOMPARE(QueryStr(state, QString()), QStringLiteral("1N+ 2N+ 3N+ 4N+ 5N+ 6N+ 7N+"));
 
     ExecSql(QStringLiteral("UPDATE beallit SET gdpr_torol = 2"));
     ExecSql(QStringLiteral("CALL sp_gdpr();"));
-    QCOMPARE(QueryStr(state, QString()), QStringLiteral("1I- 2I- 3N+ 4N+ 5N+ 6N+"));
+    QCOMPARE(QueryStr(state, QString()), QStringLiteral("1I- 2I- 3N+ 4N+ 5N+ 6N+ 7N+"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', ugyfel_nev, COALESCE(cim_cim, '-'), gdpr_torolve IS NOT NULL) "
                                      "FROM ugyfel WHERE ugyfel=2"), QString()),
              QStringLiteral("Törölt ügyfél|-|1"));

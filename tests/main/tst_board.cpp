@@ -3,6 +3,8 @@
 // caller-ID file and the message panel.
 
 #include "common/db.h"
+#include "common/desktop.h"
+#include "common/order_view.h"
 #include "common/ini_file.h"
 #include "common/password.h"
 #include "common/session.h"
@@ -40,6 +42,8 @@ private slots:
     void autoRefreshPrintsEachOrderOnce();
     void callerIdFile();
     void messagePanel();
+    void copyForInvoicing();
+    void orderView();
 
 private:
     qint64 addOrder(int status, const QString& extra = QString(), int kitchen = 0);
@@ -289,6 +293,43 @@ void TestBoard::messagePanel()
     QVERIFY(!w->messagePanel()->isVisible());
     QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(olvasva ORDER BY uzenet) FROM uzenet"), QString()), QStringLiteral("I,N"));
     w->close();
+}
+
+void TestBoard::copyForInvoicing()
+{
+    const qint64 order = addOrder(2);
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, afakulcs) VALUES "
+                           "(901, 'LEVES', 'Leves', 27), (902, 'VIZ', 'Víz', 5)"));
+    ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar) VALUES "
+                           "(%1, 1, 'LEVES', 'Leves', 1, 1270), (%1, 2, 'VIZ', 'Víz', 2, 210), (%1, 3, 'LEVES', 'Leves', 2, 1270)")
+                .arg(order));
+    ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, storno) VALUES "
+                           "(%1, 4, 'VIZ', 'Víz', 5, 210, 'I')").arg(order));
+    QCOMPARE(InvoiceCopyLines(order, QLatin1Char(',')),
+             (QStringList{QStringLiteral("LEVES;3;1000;27"), QStringLiteral("VIZ;2;200;5")}));
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    QString copied;
+    SetClipboardWriter([&](const QString& t) { copied = t; });
+    w->trigger(QStringLiteral("aMasol"));
+    SetClipboardWriter({});
+    QCOMPARE(copied.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 2);
+    ExecSql(QStringLiteral("DELETE FROM cikkszam WHERE cikkazon IN (901, 902)"));
+    w->close();
+}
+
+void TestBoard::orderView()
+{
+    const qint64 order = addOrder(2);
+    ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, extra, db, ar) VALUES "
+                           "(%1, 1, 'A', 'Gulyás', 'csípős', 2, 1500), (%1, 2, 'B', 'Kóla', NULL, 1, 400)").arg(order));
+    Tfrm_Megnez view(order, {}, {});
+    QCOMPARE(view.model->rowCount(), 3);
+    QVERIFY(view.model->isTotalRow(2));
+    const int value = view.model->fieldIndex(QStringLiteral("ertek"));
+    QCOMPARE(view.model->value(2, value).toDouble(), 3400.0);
+    QVERIFY(!view.bKonyha->isVisible() && !view.bFogyasztas->isVisibleTo(&view));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT 7"), 0), 7);   // the procedure's results were drained
 }
 
 QTEST_MAIN(TestBoard)
