@@ -199,7 +199,8 @@ CREATE TABLE tulajdonos (
   adoszam VARCHAR(15) NULL,
   ntakregszam VARCHAR(30) NULL,
   rmsrendszerntakazonosito VARCHAR(50) NULL,
-  cegazon VARCHAR(50) NULL
+  cegazon VARCHAR(50) NULL,
+  sha VARCHAR(64) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
 DELIMITER //

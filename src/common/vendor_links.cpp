@@ -12,6 +12,9 @@ QString VendorLinkDefault(const QString& key)
     if (key == VendorKey::Help) return base + QStringLiteral("/sugo");
     if (key == VendorKey::Map) return QStringLiteral("https://www.google.com/maps/search/?api=1&query=");
     if (key == VendorKey::Web) return base;
+    if (key == VendorKey::HostedServer) return QStringLiteral("db.ravio.hu");
+    if (key == VendorKey::RelayWeb) return QStringLiteral("https://ordovia.ravio.hu/online.php?id=");
+    if (key == VendorKey::Contact) return QStringLiteral("info@ravio.hu, +36 1 000 0000");
     return QString();
 }
 
@@ -21,4 +24,10 @@ QString VendorLink(const QString& key)
     if (ini.hasKey(QStringLiteral("Szolgaltato"), key))
         return ini.readString(QStringLiteral("Szolgaltato"), key).trimmed();
     return VendorLinkDefault(key);
+}
+
+bool IsHostedServer(const QString& host)
+{
+    const QString hosted = VendorLink(VendorKey::HostedServer);
+    return !hosted.isEmpty() && host.trimmed().compare(hosted, Qt::CaseInsensitive) == 0;
 }

@@ -12,8 +12,14 @@ inline const QString News = QStringLiteral("Hirek");
 inline const QString Help = QStringLiteral("Sugo");
 inline const QString Map = QStringLiteral("Terkep");
 inline const QString Web = QStringLiteral("Honlap");
+inline const QString HostedServer = QStringLiteral("Szerver");     // host name of the vendor's hosted databases
+inline const QString RelayWeb = QStringLiteral("OnlineFelulet");   // the relay service's web surface
+inline const QString Contact = QStringLiteral("Kapcsolat");        // how to reach the vendor
 } // namespace VendorKey
 
 QString VendorLinkDefault(const QString& key);
 // The configured address, or the default when the key is missing.
 QString VendorLink(const QString& key);
+
+// True when the database of the connection lies on the vendor's hosted server.
+bool IsHostedServer(const QString& host);

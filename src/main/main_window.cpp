@@ -2,7 +2,9 @@
 
 #include "common/ask_dialogs.h"
 #include "common/db.h"
+#include "common/code_table.h"
 #include "common/desktop.h"
+#include "common/vendor_links.h"
 #include "common/lookups.h"
 #include "common/order_view.h"
 #include "common/password.h"
@@ -47,6 +49,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,6 +130,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_closeTimer->setInterval(100);
     connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
     resize(1024, 700);
+    qApp->installEventFilter(this);
 
     Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
     m_failed = !startup.run();
@@ -182,6 +186,11 @@ void Tfrm_Main::buildCommands()
         {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), right(&UserRights::napzar), {}},
         {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
         {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
+        {"aBesorolas", QStringLiteral("Besorolások"), QKeySequence(), {}, [this] {
+             PickFromCodeTable(-1, false, QStringLiteral("besorolas"), false, false, QString(), QVariant(), QStringLiteral("Besorolás"));
+         }},
+        {"aOnline1", QStringLiteral("Online felület"), QKeySequence(), {}, [this] { online(true); }},
+        {"aOnline2", QStringLiteral("Online azonosító másolása"), QKeySequence(), {}, [this] { online(false); }},
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
     };
     for (const Command& c : commands) {
@@ -222,7 +231,8 @@ void Tfrm_Main::buildMenus()
         }
     };
     QMenu* system = menuBar()->addMenu(QStringLiteral("Rendszer"));
-    add(system, {"aBeallit", "aFelhasznalo", "aBejelentkezik", "aRegiTorol", nullptr, "aBezar"});
+    add(system, {"aBeallit", "aFelhasznalo", "aBejelentkezik", "aRegiTorol", "aBesorolas", nullptr, "aOnline1", "aOnline2",
+                 nullptr, "aBezar"});
     QMenu* orders = menuBar()->addMenu(QStringLiteral("Rendelések"));
     add(orders, {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aMegnez", "aJelol", "aMasol", nullptr, "aKiadFutar",
                  "aFutJav", "aFutarTorol", "aFutarVissza", nullptr, "aUjraNyom", "aUjraNyom2", "aZaroCimke", "aSzla"});
@@ -701,4 +711,40 @@ void Tfrm_Main::copyForInvoicing()
         return;
     const QStringList lines = InvoiceCopyLines(order, QLocale().decimalPoint().at(0));
     SetClipboardText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n")));
+}
+
+void Tfrm_Main::online(bool openWeb)
+{
+    if (!IsHostedServer(MainConnectionParams().host)) {
+        ShowError(QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges."), this);
+        return;
+    }
+    const QString id = QueryStr(QStringLiteral("SELECT sha FROM tulajdonos;"), QString()).trimmed();
+    if (id.isEmpty()) {
+        ShowError(QStringLiteral("Az online azonosító nincs beállítva. Kérjük, keresse a szolgáltatót: ")
+                      + VendorLink(VendorKey::Contact),
+                  this);
+        return;
+    }
+    if (openWeb)
+        OpenWebUrl(QUrl(VendorLink(VendorKey::RelayWeb) + QString::fromLatin1(QUrl::toPercentEncoding(id))));
+    else
+        SetClipboardText(id);
+}
+
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wheel notch is an arrow key on the focused control: grids move one row per notch.
+    if (event->type() == QEvent::Wheel) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0) {
+                QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(focus, &key);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

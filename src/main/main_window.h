@@ -78,6 +78,7 @@ public:
     void timersReady() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,6 +106,7 @@ private:
     void deliveryTime();
     void editShortNote();
     void copyForInvoicing();
+    void online(bool openWeb);
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
 

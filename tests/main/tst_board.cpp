@@ -24,6 +24,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QWheelEvent>
 #include <QtTest>
 
 class TestBoard : public QObject {
@@ -43,6 +44,9 @@ private slots:
     void callerIdFile();
     void messagePanel();
     void copyForInvoicing();
+    void closedShiftLocksOrderCommands();
+    void onlineNeedsHostedServer();
+    void wheelMovesRows();
     void orderView();
 
 private:
@@ -330,6 +334,59 @@ void TestBoard::orderView()
     QCOMPARE(view.model->value(2, value).toDouble(), 3400.0);
     QVERIFY(!view.bKonyha->isVisible() && !view.bFogyasztas->isVisibleTo(&view));
     QCOMPARE(QueryInt(QStringLiteral("SELECT 7"), 0), 7);   // the procedure's results were drained
+}
+
+void TestBoard::closedShiftLocksOrderCommands()
+{
+    auto w = openWindow();
+    QVERIFY(w->action(QStringLiteral("aRendelTorol"))->isEnabled());
+    w->setShiftClosed(true);
+    QVERIFY(!w->action(QStringLiteral("aRendelTorol"))->isEnabled());
+    QVERIFY(w->action(QStringLiteral("aJelol"))->isEnabled());   // not a locked command
+    w->setShiftClosed(false);
+    QVERIFY(w->action(QStringLiteral("aRendelTorol"))->isEnabled());
+    QVERIFY(!w->action(QStringLiteral("aRendeles"))->isEnabled());   // its window is not in the program yet
+    w->close();
+}
+
+void TestBoard::onlineNeedsHostedServer()
+{
+    auto w = openWindow();
+    PromptRecorder prompts;
+    w->trigger(QStringLiteral("aOnline1"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges.")});
+    IniWriteString(QStringLiteral("Szolgaltato"), QStringLiteral("Szerver"), QStringLiteral("127.0.0.1"));
+    ExecSql(QStringLiteral("UPDATE tulajdonos SET sha = 'ab&c d'"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO tulajdonos (tulajdonos, sha) VALUES ('Teszt Kft.', 'ab&c d')"));
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& u) { opened << u; return true; });
+    QString copied;
+    SetClipboardWriter([&](const QString& t) { copied = t; });
+    w->trigger(QStringLiteral("aOnline1"));
+    w->trigger(QStringLiteral("aOnline2"));
+    SetUrlOpener({});
+    SetClipboardWriter({});
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first().toString(QUrl::FullyEncoded).endsWith(QStringLiteral("ab%26c%20d")));
+    QCOMPARE(copied, QStringLiteral("ab&c d"));
+    ExecSql(QStringLiteral("DELETE FROM tulajdonos WHERE tulajdonos = 'Teszt Kft.'"));
+    w->close();
+}
+
+void TestBoard::wheelMovesRows()
+{
+    const qint64 first = addOrder(2), second = addOrder(2);
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->board()->locate(first));
+    w->board()->DBGrid2->setFocus();
+    QTRY_VERIFY(w->board()->DBGrid2->hasFocus());
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(w->board()->DBGrid2->viewport(), &down);
+    QCOMPARE(w->board()->currentOrder(), second);
+    w->close();
 }
 
 QTEST_MAIN(TestBoard)

@@ -431,7 +431,7 @@ void TestUsers::typingInGridStartsSearch()
     AddUser(QStringLiteral("bela"), QStringLiteral("Nagy Béla"), QStringLiteral("b"));
     Tfrm_Felhasznalo w;
     w.openQuery();
-    QTest::keyClick(w.grid, Qt::Key_B, Qt::ShiftModifier, 0);
+    QTest::keyClick(w.grid, 'B');
     QCOMPARE(w.eKeres->text(), QStringLiteral("b"));
     QCOMPARE(ListedUsers(w), QStringList{QStringLiteral("bela")});
     // A character outside the search keys changes nothing.

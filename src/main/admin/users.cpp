@@ -130,7 +130,7 @@ QStringList UserListQueryLines()
 
 QString UserListCondition(const QString& searchText)
 {
-    return QStringLiteral("(1 = 1)") + SqlLikeFilter(kSearchColumns, searchText, true);
+    return kBaseCondition + SqlLikeFilter(kSearchColumns, searchText, true);
 }
 
 bool IsUserSearchKey(QChar c)
@@ -397,7 +397,7 @@ bool Tfrm_Felhasznalo::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->text();
         if (plain && text.size() == 1 && IsUserSearchKey(text.at(0))) {
             eKeres->setFocus();
-            eKeres->setText(text);
+            eKeres->setText(text.toLower());
             return true;
         }
     } else if (watched == eKeres && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
@@ -520,7 +520,6 @@ bool Tfrm_FelhasznaloSzerkeszt::load(const QString& userName)
     m_original.clear();
     m_newDigest.clear();
     m_courier = NullText();
-    m_newDigest = PasswordDigest(QStringLiteral("pirosfa"));
     if (userName.isEmpty()) {
         eFelhasznalo->clear();
         eFelhasznaloNev->clear();
