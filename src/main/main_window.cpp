@@ -1,6 +1,7 @@
 #include "main/main_window.h"
 
 #include "common/ask_dialogs.h"
+#include "common/dataset.h"
 #include "common/db.h"
 #include "common/code_table.h"
 #include "common/desktop.h"
@@ -53,6 +54,22 @@
 #include <QVBoxLayout>
 
 namespace {
+// The daily summary: both numbers as "### ### ##0".
+class SummaryModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() >= 1 && role == Qt::DisplayRole) {
+            const QVariant v = QSqlQueryModel::data(index, role);
+            return v.isNull() ? v : QVariant(FormatFloat(QStringLiteral("### ### ##0"), NullToFloat(v)));
+        }
+        if (index.column() >= 1 && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QSqlQueryModel::data(index, role);
+    }
+};
+
 StartupDialogs& DefaultDialogs()
 {
     static StartupDialogs dialogs;
@@ -81,7 +98,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     auto* summaryLayout = new QVBoxLayout(m_panel3);
     auto* summaryTitle = new QLabel(QStringLiteral("Napi összegző"), m_panel3);
     m_summaryGrid = new QTableView(m_panel3);
-    m_summaryModel = new QSqlQueryModel(m_panel3);
+    m_summaryModel = new SummaryModel(m_panel3);
     m_summaryGrid->setModel(m_summaryModel);
     m_summaryGrid->verticalHeader()->hide();
     m_summaryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -429,6 +446,7 @@ void Tfrm_Main::refreshSummary()
     const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
     for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
         m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
+    m_summaryGrid->resizeColumnsToContents();
 }
 
 void Tfrm_Main::fillMessages()

@@ -11,7 +11,10 @@
 #include "common/workstation_settings.h"
 #include "main/orders/board_rules.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -73,15 +76,23 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
             return v.isNull() ? QVariant() : QVariant(ZeroPad(NullToInt(v), 3, QLatin1Char('0')));
         if (field == QLatin1String("brutto"))
             return v.isNull() ? QVariant() : QVariant(FormatFloat(Workstation().formatFt, NullToFloat(v)));
-        if (field == QLatin1String("pld"))
-            return NullToInt(v) > 0 ? QStringLiteral("🖶") : QString();
-        if (field == QLatin1String("jelolve"))
-            return NullToStr(v) == QLatin1String("I") ? QStringLiteral("✔") : QString();
+        if (field == QLatin1String("pld") || field == QLatin1String("jelolve"))
+            return QVariant();   // shown as icons
+
         if (field == QLatin1String("dat_kiadni") && v.metaType().id() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
         if (field == QLatin1String("ido_kiadni"))
             return TimeOf(v).isValid() ? TimeOf(v).toString(QStringLiteral("hh:mm")) : QString();
         return v;
+    }
+    if (role == Qt::DecorationRole) {
+        // printed orders and marked orders get their icons; the others a neutral one
+        static const QIcon printed = QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+        static const QIcon marked = QApplication::style()->standardIcon(QStyle::SP_DialogYesButton);
+        if (field == QLatin1String("pld"))
+            return NullToInt(v) > 0 ? QVariant(printed) : QVariant();
+        if (field == QLatin1String("jelolve"))
+            return NullToStr(v) == QLatin1String("I") ? QVariant(marked) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && field == QLatin1String("brutto"))
         return int(Qt::AlignRight | Qt::AlignVCenter);
