@@ -170,6 +170,7 @@ void Tfrm_Main::buildCommands()
         {"aRendeles", QStringLiteral("Új rendelés"), QKeySequence(Qt::Key_F5), {}, {}, true},
         {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), right(&UserRights::rendmodosit), {}, true},
         {"aRendelTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { cancelOrder(); }, true},
+
         {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, {}, true},
         {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), right(&UserRights::futarmodosit), {}},
         {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), right(&UserRights::futarmodosit), {}},
@@ -272,12 +273,17 @@ void Tfrm_Main::trigger(const QString& name)
         return;
     RunAction(objectName(), name, [&] {
         if (it->allowed && !it->allowed(CurrentSession().rights)) {
-            ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+            refuse();
             return;
         }
         if (it->run)
             it->run();
     });
+}
+
+void Tfrm_Main::refuse()
+{
+    ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
 }
 
 void Tfrm_Main::iniLoaded()
@@ -591,8 +597,9 @@ void Tfrm_Main::cancelOrder()
     qint64 order = -1;
     if (!refreshAndKeep(order))
         return;
+    // the right is checked after the refresh, as the board may have changed under the cursor
     if (!CurrentSession().rights.rendtorol) {
-        ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        refuse();
         return;
     }
     const int status = NullToInt(m_board->currentValue(QStringLiteral("statusz")));

@@ -107,6 +107,7 @@ private:
     void editShortNote();
     void copyForInvoicing();
     void online(bool openWeb);
+    void refuse();   // the one refusal for a missing right
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
 

@@ -13,6 +13,8 @@
 #include "common/workstation_settings.h"
 #include "main/main_window.h"
 #include "main/orders/board.h"
+#include "main/orders/board_rules.h"
+#include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
@@ -44,6 +46,8 @@ private slots:
     void callerIdFile();
     void messagePanel();
     void copyForInvoicing();
+    void newOrderGuards();
+    void guardedActionsRefuseWithoutRight();
     void closedShiftLocksOrderCommands();
     void onlineNeedsHostedServer();
     void wheelMovesRows();
@@ -334,6 +338,52 @@ void TestBoard::orderView()
     QCOMPARE(view.model->value(2, value).toDouble(), 3400.0);
     QVERIFY(!view.bKonyha->isVisible() && !view.bFogyasztas->isVisibleTo(&view));
     QCOMPARE(QueryInt(QStringLiteral("SELECT 7"), 0), 7);   // the procedure's results were drained
+}
+
+void TestBoard::newOrderGuards()
+{
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, tiltott) VALUES "
+                           "(801, 'Jó Ügyfél', 1, 'N'), (802, 'Nincs fizetési mód', NULL, 'N'), "
+                           "(803, 'Törölt fizetési mód', 9, 'N'), (804, 'Tiltott', 1, 'I')"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO fiztip (fiztip, fiztip_nev, torolve) VALUES (1, 'Készpénz', 'N'), (9, 'Régi', 'I')"));
+    const QString payment = QStringLiteral("Érvénytelen fizetési mód.\r\nElőször nyisd meg az ügyfél adatlapját, és állíts be fizetési módot.");
+    QCOMPARE(NewOrderRefusal(true, 804), QStringLiteral("Lezárt műszak."));   // the shift comes first
+    QCOMPARE(NewOrderRefusal(false, -1), QStringLiteral("Nincs ügyfél kiválasztva."));
+    QCOMPARE(NewOrderRefusal(false, 802), payment);
+    QCOMPARE(NewOrderRefusal(false, 803), payment);
+    QCOMPARE(NewOrderRefusal(false, 804), QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"));
+    QCOMPARE(NewOrderRefusal(false, 801), QString());
+    QVERIFY(!CustomerHasAddresses(801));
+    ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim) VALUES (801, 'Fő utca')"));
+    QVERIFY(CustomerHasAddresses(801));
+    ExecSql(QStringLiteral("DELETE FROM cimek WHERE ugyfel = 801"));
+    ExecSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel BETWEEN 801 AND 804"));
+}
+
+void TestBoard::guardedActionsRefuseWithoutRight()
+{
+    auto w = openWindow();
+    const UserRights all = CurrentSession().rights;
+    CurrentSession().rights = UserRights{};
+    UserRights& none = CurrentSession().rights;
+    for (bool* flag : {&none.torzsszerkeszt, &none.rendszergazda, &none.napzar, &none.nyomtathat, &none.keszletnyom,
+                       &none.rendtorol, &none.rendmodosit, &none.futarmodosit, &none.regitorol, &none.armodosit,
+                       &none.futelszamolhat, &none.lehetkedv, &none.elokiad, &none.osszegzolatszik, &none.bevetelezes,
+                       &none.selejtezes, &none.kiadas, &none.leltarozhat})
+        *flag = false;
+    const qint64 order = addOrder(2);
+    w->board()->refresh();
+    QVERIFY(w->board()->locate(order));
+    for (const char* name : {"aBeallit", "aFelhasznalo", "aRegiTorol", "aNapZar", "aFutJav", "aFutarTorol",
+                             "aRendelSzerkeszt", "aRendelTorol"}) {
+        PromptRecorder prompts;
+        RejectStrayModalsAfter(2000);
+        w->trigger(QLatin1String(name));
+        QVERIFY2(prompts.errors() == QStringList{QStringLiteral("Nincs jogosultság a művelethez.")}, name);
+    }
+    QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()), QStringLiteral("N"));
+    CurrentSession().rights = all;
+    w->close();
 }
 
 void TestBoard::closedShiftLocksOrderCommands()

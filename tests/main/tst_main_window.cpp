@@ -288,6 +288,16 @@ void TestMainWindow::screenshots()
     QVERIFY(settings.grab().save(dir + QStringLiteral("/settings.png")));
     settings.tabs()->setCurrentIndex(2);
     QVERIFY(settings.grab().save(dir + QStringLiteral("/settings_printing.png")));
+    settings.close();
+    ScriptedDialogs dialogs;
+    Tfrm_Main main(&dialogs);
+    QVERIFY(!main.startupFailed());
+    main.resize(1280, 760);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.trigger(QStringLiteral("aSzur0"));   // every live demo order
+    QVERIFY(main.grab().save(dir + QStringLiteral("/main_window.png")));
+    main.close();
 }
 
 QTEST_MAIN(TestMainWindow)

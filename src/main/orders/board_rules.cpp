@@ -1,5 +1,6 @@
 #include "main/orders/board_rules.h"
 
+#include "common/db.h"
 #include "common/text_util.h"
 
 QStringList BoardQueryLines()
@@ -82,4 +83,26 @@ QString CallerIdNumber(const QString& fileText)
             return l.mid(eq + 1).trimmed();
     }
     return QString();
+}
+
+QString NewOrderRefusal(bool shiftClosed, qint64 customer)
+{
+    if (shiftClosed)
+        return QStringLiteral("Lezárt műszak.");
+    if (customer <= 0)
+        return QStringLiteral("Nincs ügyfél kiválasztva.");
+    const QString payment = QueryStr(
+        QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE (fiztip = %1) AND (torolve = 'N');")
+            .arg(QueryInt(QStringLiteral("SELECT COALESCE(fiztip, 0) FROM ugyfel WHERE ugyfel = %1;").arg(customer), 0)),
+        QString());
+    if (payment.isEmpty())
+        return QStringLiteral("Érvénytelen fizetési mód.\r\nElőször nyisd meg az ügyfél adatlapját, és állíts be fizetési módot.");
+    if (QueryStr(QStringLiteral("SELECT tiltott FROM ugyfel WHERE ugyfel = %1;").arg(customer), QString()) == QLatin1String("I"))
+        return QStringLiteral("Tiltott ügyfél, rendelés nem kiadható");
+    return QString();
+}
+
+bool CustomerHasAddresses(qint64 customer)
+{
+    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM cimek WHERE ugyfel=%1;").arg(customer), 0) >= 1;
 }

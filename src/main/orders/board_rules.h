@@ -40,3 +40,10 @@ RowColors BoardRowColors(const BoardRowState& row, const QTime& now);
 // The number of a caller-ID file: the part after "=" of the first line
 // whose part before "=" is NMBR; empty when there is none.
 QString CallerIdNumber(const QString& fileText);
+
+// The checks before a new order, in their order: a closed shift, no customer,
+// a customer whose payment type is missing or deleted, a blocked customer.
+// Empty when the order may be taken. (The address choice comes between the
+// payment check and the block check; it asks, it does not refuse.)
+QString NewOrderRefusal(bool shiftClosed, qint64 customer);
+bool CustomerHasAddresses(qint64 customer);
