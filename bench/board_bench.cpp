@@ -1,0 +1,172 @@
+// The board on a busy restaurant's history: fills a database with 5 years of
+// orders (300 a day), their lines and 60 000 customers, and times the board's
+// refresh (the vw_fuggo query with the board's filter and order, and filling
+// the grid's model) and the daily summary, with 1 000 and with the full
+// history. Run through bench/run.sh.
+
+#include "common/db.h"
+#include "common/schema_loader.h"
+#include "common/sql_text.h"
+#include "main/orders/board_rules.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+ConnectionParams ServerFromEnvironment()
+{
+    ConnectionParams p;
+    p.host = qEnvironmentVariable("RAVIO_DB_HOST", QStringLiteral("127.0.0.1"));
+    p.port = qEnvironmentVariableIntValue("RAVIO_DB_PORT");
+    p.socket = qEnvironmentVariable("RAVIO_DB_SOCKET");
+    p.user = qEnvironmentVariable("RAVIO_DB_USER");
+    p.password = qEnvironmentVariable("RAVIO_DB_PASSWORD");
+    return p;
+}
+
+// Median milliseconds of a number of runs.
+double Median(const std::function<void()>& body, int runs = 21)
+{
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void Fill(int fromDay, int toDay, int perDay)
+{
+    // orders of the days fromDay..toDay-1 before today, all settled and closed; a few cancelled
+    ExecSql(QStringLiteral(
+        "INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, ugyfel, fiztip, statusz, lezarva, kiadva, "
+        "dat_kiadva, ido_kiadva, futar, futelszamol, storno, brutto, ar, ssz) "
+        "SELECT CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(36000 + seq MOD 36000), "
+        "CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(39600 + seq MOD 36000), 0, 1 + seq MOD 60000, 1, 5, 'I', "
+        "'I', CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(39000 + seq MOD 36000), "
+        "IF(seq MOD 2 = 0, 'KOVACS', 'SZABO'), 'I', IF(seq MOD 97 = 0, 'I', 'N'), 1500 + seq MOD 9000, "
+        "1500 + seq MOD 9000, 1 + seq MOD %3 FROM seq_0_to_%2")
+                .arg(fromDay)
+                .arg((toDay - fromDay) * perDay - 1)
+                .arg(perDay));
+}
+
+void Lines(qint64 fromOrder)
+{
+    ExecSql(QStringLiteral(
+        "INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, afakulcs) "
+        "SELECT r.rendeles, s.seq, CONCAT('C', (r.rendeles + s.seq) MOD 200), 'Étel', 1 + s.seq MOD 2, 1290, 27 "
+        "FROM rendeles r JOIN seq_1_to_4 s ON s.seq <= 2 + r.rendeles MOD 3 WHERE r.rendeles >= %1")
+                .arg(fromOrder));
+}
+
+void Today()
+{
+    // a busy day: 300 orders in every state
+    ExecSql(QStringLiteral(
+        "INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, ugyfel, fiztip, statusz, lezarva, kiadva, "
+        "dat_kiadva, futar, brutto, ar, ssz) "
+        "SELECT CURDATE(), SEC_TO_TIME(36000 + seq * 120), CURDATE(), SEC_TO_TIME(39600 + seq * 120), 0, 1 + seq, 1, "
+        "1 + seq MOD 5, 'I', IF(seq MOD 5 >= 2, 'I', 'N'), IF(seq MOD 5 >= 2, CURDATE(), NULL), "
+        "IF(seq MOD 5 >= 2, IF(seq MOD 2 = 0, 'KOVACS', 'SZABO'), NULL), 3000, 3000, seq + 1 FROM seq_0_to_299"));
+}
+
+struct Figures { double kitchen; double all; double summary; int rows; };
+
+Figures Measure()
+{
+    Figures f{};
+    QStringList lines = BoardQueryLines();
+    auto board = [&](int filter) {
+        SetSqlWhere(lines, BoardCondition(filter, 0, false), true);
+        SetSqlOrderBy(lines, QStringLiteral("rendeles"), false);
+        const QString sql = lines.join(QLatin1Char('\n'));
+        return Median([&] {
+            QSqlQueryModel model;
+            model.setQuery(sql, MainDb());
+            while (model.canFetchMore())
+                model.fetchMore();
+            f.rows = model.rowCount();
+        });
+    };
+    f.kitchen = board(2);
+    f.all = board(0);
+    f.summary = Median([] {
+        QSqlQueryModel model;
+        model.setQuery(QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo WHERE raktar=0;"), MainDb());
+    });
+    return f;
+}
+
+void Report(const QString& label, const Figures& f)
+{
+    out << QStringLiteral("%1  board (Konyhán) %2 ms  board (Összes) %3 ms  summary %4 ms  rows %5\n")
+               .arg(label, -28)
+               .arg(f.kitchen, 7, 'f', 2)
+               .arg(f.all, 7, 'f', 2)
+               .arg(f.summary, 7, 'f', 2)
+               .arg(f.rows);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int days = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5 * 365;
+    ConnectionParams p = ServerFromEnvironment();
+    if (p.user.isEmpty()) {
+        out << "Run through bench/run.sh (the RAVIO_DB_* variables are not set).\n";
+        return 2;
+    }
+    p.database = QStringLiteral("ravio_bench_%1").arg(QCoreApplication::applicationPid());
+    try {
+        CreateDatabaseWithSchema(p, false);
+        OpenMainConnection(p);
+        ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Készpénz')"));
+        ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev) VALUES ('KOVACS', 'Kovács'), ('SZABO', 'Szabó')"));
+        ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, cim_irsz, cim_varos, cim_cim) "
+                               "SELECT seq, CONCAT('Ügyfél ', seq), 1, '1134', 'Budapest', CONCAT('Váci út ', seq MOD 200) "
+                               "FROM seq_1_to_60000"));
+        Today();
+        Fill(1, 3, 350);   // about 1 000 orders of history
+        Lines(1);
+        ExecSql(QStringLiteral("ANALYZE TABLE rendeles, rendeles_sor, ugyfel"));
+        const Figures small = Measure();
+        Report(QStringLiteral("%1 orders").arg(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles"), 0)), small);
+
+        const qint64 next = QueryInt(QStringLiteral("SELECT MAX(rendeles) + 1 FROM rendeles"), 1);
+        QElapsedTimer fill;
+        fill.start();
+        Fill(3, days, 300);
+        Lines(next);
+        ExecSql(QStringLiteral("ANALYZE TABLE rendeles, rendeles_sor"));
+        out << QStringLiteral("(history filled in %1 s: %2 orders, %3 lines)\n")
+                   .arg(fill.elapsed() / 1000)
+                   .arg(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles"), 0))
+                   .arg(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor"), 0));
+        const Figures big = Measure();
+        Report(QStringLiteral("%1 orders").arg(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles"), 0)), big);
+        out << QStringLiteral("ratio (full history / 1 000 orders): Konyhán %1, Összes %2, summary %3\n")
+                   .arg(big.kitchen / small.kitchen, 0, 'f', 2)
+                   .arg(big.all / small.all, 0, 'f', 2)
+                   .arg(big.summary / small.summary, 0, 'f', 2);
+        if (!qEnvironmentVariableIsSet("RAVIO_KEEP_BENCH_DB"))
+            ExecSql(QStringLiteral("DROP DATABASE `%1`").arg(p.database));
+    } catch (const DbError& e) {
+        out << "Error: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
