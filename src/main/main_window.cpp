@@ -211,7 +211,96 @@ void Tfrm_Main::buildCommands()
         {"aOnline2", QStringLiteral("Online azonosító másolása"), QKeySequence(), {}, [this] { online(false); }},
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
     };
-    for (const Command& c : commands) {
+    // Commands whose windows belong to later parts of the program: present,
+    // guarded by their rights, disabled with a hint until their window exists.
+    const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
+    const auto stockList = [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; };
+    struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
+    const QList<Later> later{
+        {"aUgyfelre", "Ügyfélre...", {}, {}, false},
+        {"aUj", "Új ügyfél", QKeySequence(Qt::Key_Insert), {}, false},
+        {"aSzerkeszt", "Módosítás", QKeySequence(Qt::Key_F2), {}, false},
+        {"aTorol", "Ügyfél törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete), {}, false},
+        {"aCimek", "Címek", {}, {}, false},
+        {"aTerkep", "Térkép", {}, {}, false},
+        {"aTerkep2", "Térkép (útvonal)", {}, {}, false},
+        {"aSor1", "Rendezés: név", QKeySequence(Qt::SHIFT | Qt::Key_F1), {}, false},
+        {"aSor2", "Rendezés: telefon", QKeySequence(Qt::SHIFT | Qt::Key_F2), {}, false},
+        {"aSor3", "Rendezés: cím", QKeySequence(Qt::SHIFT | Qt::Key_F3), {}, false},
+        {"aSor4", "Rendezés: irányítószám", QKeySequence(Qt::SHIFT | Qt::Key_F4), {}, false},
+        {"aSor5", "Rendezés: kód", QKeySequence(Qt::SHIFT | Qt::Key_F5), {}, false},
+        {"aSor6", "Rendezés: cég", QKeySequence(Qt::SHIFT | Qt::Key_F6), {}, false},
+        {"aSor7", "Rendezés: kerület", QKeySequence(Qt::SHIFT | Qt::Key_F7), {}, false},
+        {"aSor8", "Rendezés: rendelések", QKeySequence(Qt::SHIFT | Qt::Key_F8), {}, false},
+        {"aSor9", "Rendezés: utolsó rendelés", QKeySequence(Qt::SHIFT | Qt::Key_F9), {}, false},
+        {"aBefizet", "Befizetés", {}, {}, false},
+        {"aEgyenleg", "Egyenleg", {}, {}, false},
+        {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
+        {"aKorabbi", "Történet", {}, {}, false},
+        {"aBonusz", "Bónusz", {}, {}, false},
+        {"aMaiNap", "Mai nap...", {}, {}, false},
+        {"aFalatozz", "Falatozz", {}, {}, false},
+        {"aFoodPanda", "FoodPanda", {}, {}, false},
+        {"aWebBanner", "Web bannerek", {}, {}, false},
+        {"aWebSzoveg", "Web szövegek", {}, {}, false},
+        {"aEtelek", "Árlista (rendelhető tételek)", QKeySequence(Qt::Key_F6), [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aCikkat", "Cikk kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aKomponens", "Komponensek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aFutar", "Futárok", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aMert", "Mértékegységek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aKedvKat", "Kedvezmény kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aNyomtato", "Nyomtatók", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aIrsz", "Irányítószámok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aHappy", "Happy hour", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aAjandek", "Ajándék akciók", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aFiztip", "Fizetési módok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aTorzsSzallmod", "Szállítási módok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKeszlet", "Raktári készletek", {}, stockList, false},
+        {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
+        {"aFutarSzamol", "Futár elszámoltatás", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
+        {"aKasszaNyom", "Pénztár lista", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
+        {"aKasszaFiztipNyom", "Pénztár lista fizetési módonként", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
+        {"aKeszletModosit", "Készletek módosítása", {}, [](const UserRights& r) { return r.leltarozhat; }, false},
+        {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aRaktMozog", "Raktári mozgások", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
+        {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
+        {"aNyomUgyfelIdoszak2", "Ügyfelek forgalma (részletes)", {}, reports, false},
+        {"aNyomRendelIdoszak", "Rendelések időszakra", {}, reports, false},
+        {"aNyomEtelSzerint", "Forgalom ételek szerint", {}, reports, false},
+        {"aNyomFutarSzerint", "Forgalom futárok szerint", {}, reports, false},
+        {"aNyomFutarSzerint2", "Forgalom futárok szerint (részletes)", {}, reports, false},
+        {"aNyomFutarSzerintOssz", "Futárok összesítő", {}, reports, false},
+        {"aNyomRendelSzam", "Rendelések száma", {}, reports, false},
+        {"aNyomRendelFutar", "Rendelések futáronként", {}, reports, false},
+        {"aTop50", "Top 50", {}, reports, false},
+        {"aAlapaFogyBong", "Alapanyag fogyás", {}, reports, false},
+        {"aFutarForgBong", "Futár forgalom", {}, reports, false},
+        {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
+        {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
+        {"aFoodPandaOssz", "FoodPanda összesítő", {}, reports, false},
+        {"aBeerkRend", "Beérkezett rendelések", {}, reports, false},
+    };
+    QList<Command> all = commands;
+    for (const Later& l : later)
+        all.append({l.name, QString::fromUtf8(l.caption), l.shortcut, l.allowed, {}, l.lock});
+    for (const Command& c : all) {
         auto* a = new QAction(c.caption, this);
         a->setObjectName(QLatin1String(c.name));
         a->setShortcut(c.shortcut);
@@ -257,6 +346,27 @@ void Tfrm_Main::buildMenus()
     QMenu* view = menuBar()->addMenu(QStringLiteral("Nézet"));
     add(view, {"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur99", nullptr, "aFrissit", "aOsszegzo",
                "aSzallIdo", "aBetuNovel", "aBetuCsokkent", nullptr, "aKeres", "aSzur", "aPenztargepExe"});
+    QMenu* customers = menuBar()->addMenu(QStringLiteral("Ügyfelek"));
+    add(customers, {"aUj", "aSzerkeszt", "aTorol", "aCimek", "aTerkep", "aTerkep2", "aUgyfelre", nullptr, "aBefizet",
+                    "aEgyenleg", "aUgyfForg", "aKorabbi", "aBonusz", nullptr, "aSor1", "aSor2", "aSor3", "aSor4", "aSor5",
+                    "aSor6", "aSor7", "aSor8", "aSor9"});
+    QMenu* masters = menuBar()->addMenu(QStringLiteral("Törzsadatok"));
+    add(masters, {"aEtelek", "aCikkat", "aKomponens", "aFutar", "aKedvKat", "aBesorolas", nullptr, "aGyujto", "aKategoria",
+                  "aMert", "aRaktar", nullptr, "aAfakulcs", "aFiztip", "aTorzsSzallmod", "aTorzsLevelSzoveg", "aKasszaTip",
+                  "aIrsz", nullptr, "aHappy", "aAjandek", "aUgyfelImport", "aToroltAdatok"});
+    QMenu* printing = menuBar()->addMenu(QStringLiteral("Nyomtatások"));
+    add(printing, {"aNyomNapi", "aNyomUgyfelIdoszak", "aNyomUgyfelIdoszak2", "aNyomRendelIdoszak", "aNyomEtelSzerint",
+                   "aNyomFutarSzerint", "aNyomFutarSzerint2", "aNyomFutarSzerintOssz", "aNyomRendelSzam",
+                   "aNyomRendelFutar", "aTop50", "aFutarForgBong", "aKiszDijFutarOssz", "aNyomFiztipOssz",
+                   "aFoodPandaOssz", "aBeerkRend", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
+    QMenu* stock = menuBar()->addMenu(QStringLiteral("Készlet"));
+    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong"});
+    QMenu* cash = menuBar()->addMenu(QStringLiteral("Pénztár"));
+    add(cash, {"aKassza", "aKasszaNyom", "aKasszaFiztipNyom", "aFutarSzamol", "aMaiNap", nullptr, "aPenztargep"});
+    QMenu* online = menuBar()->addMenu(QStringLiteral("Online"));
+    add(online, {"aFalatozz", "aFoodPanda", "aCsv", "aWebBanner", "aWebSzoveg", nullptr, "aOnline1", "aOnline2"});
+    QMenu* admin = menuBar()->addMenu(QStringLiteral("Adatbázis"));
+    add(admin, {"aAdatbazis", "aBiztMent", "aSQL", "aNyomtato"});
     m_ntakMenu = menuBar()->addMenu(QStringLiteral("NTAK"));
     m_ntakMenu->setObjectName(QStringLiteral("mnNtak"));
     add(m_ntakMenu, {"aNapZar", "aNtakNaplo", "aZarasok"});

@@ -375,13 +375,24 @@ void TestBoard::guardedActionsRefuseWithoutRight()
     w->board()->refresh();
     QVERIFY(w->board()->locate(order));
     for (const char* name : {"aBeallit", "aFelhasznalo", "aRegiTorol", "aNapZar", "aFutJav", "aFutarTorol",
-                             "aRendelSzerkeszt", "aRendelTorol"}) {
+                             "aRendelSzerkeszt", "aRendelTorol", "aEtelek", "aFutar", "aKassza", "aKeszlet", "aBevetelez",
+                             "aFutarSzamol", "aKeszletModosit", "aRendelBong", "aNyomNapi"}) {
         PromptRecorder prompts;
         RejectStrayModalsAfter(2000);
         w->trigger(QLatin1String(name));
         QVERIFY2(prompts.errors() == QStringList{QStringLiteral("Nincs jogosultság a művelethez.")}, name);
     }
     QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()), QStringLiteral("N"));
+    // "reports only for today" is enough for the period reports
+    none.csakmainyomtat = true;
+    {
+        PromptRecorder prompts;
+        w->trigger(QStringLiteral("aNyomNapi"));
+        QVERIFY(prompts.errors().isEmpty());
+    }
+    // Ctrl+F7 belongs to the reprint alone
+    QCOMPARE(w->action(QStringLiteral("aUjraNyom"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
+    QVERIFY(w->action(QStringLiteral("aKorabbi"))->shortcut().isEmpty());
     CurrentSession().rights = all;
     w->close();
 }
