@@ -21,6 +21,7 @@
 #include "support/test_database.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -45,6 +46,7 @@ private slots:
     void autoRefreshPrintsEachOrderOnce();
     void callerIdFile();
     void messagePanel();
+    void badInput();
     void copyForInvoicing();
     void newOrderGuards();
     void guardedActionsRefuseWithoutRight();
@@ -300,6 +302,30 @@ void TestBoard::messagePanel()
     never->click();
     QVERIFY(!w->messagePanel()->isVisible());
     QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(olvasva ORDER BY uzenet) FROM uzenet"), QString()), QStringLiteral("I,N"));
+    w->close();
+}
+
+void TestBoard::badInput()
+{
+    ExecSql(QStringLiteral("INSERT INTO uzenet (szoveg, link, csakegyszer, olvasva) VALUES ('Nézd meg', 'file:///etc/passwd', 'I', 'N')"));
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& u) { opened << u; return true; });
+    auto* link = w->messagePanel()->findChild<QLabel*>(QStringLiteral("lLink"));
+    QVERIFY(link);
+    emit link->linkActivated(QStringLiteral("file:///etc/passwd"));
+    QVERIFY(opened.isEmpty());   // only web links open
+    SetUrlOpener({});
+    // a search with quotes and backslashes is only a text to look for
+    PromptRecorder prompts;
+    w->board()->Edit2->setText(QStringLiteral("x' OR '1'='1 \\"));
+    w->board()->search(w->board()->Edit2->text());
+    QVERIFY(prompts.entries().isEmpty());
+    QCOMPARE(w->board()->rowCount(), 1);
+    QCOMPARE(w->board()->currentOrder(), order);
     w->close();
 }
 
