@@ -20,17 +20,6 @@ namespace {
 
 QTextStream out(stdout);
 
-ConnectionParams ServerFromEnvironment()
-{
-    ConnectionParams p;
-    p.host = qEnvironmentVariable("RAVIO_DB_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("RAVIO_DB_PORT");
-    p.socket = qEnvironmentVariable("RAVIO_DB_SOCKET");
-    p.user = qEnvironmentVariable("RAVIO_DB_USER");
-    p.password = qEnvironmentVariable("RAVIO_DB_PASSWORD");
-    return p;
-}
-
 // Median milliseconds of a number of runs.
 double Median(const std::function<void()>& body, int runs = 21)
 {
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int days = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5 * 365;
-    ConnectionParams p = ServerFromEnvironment();
+    ConnectionParams p = ServerParamsFromEnvironment();
     if (p.user.isEmpty()) {
         out << "Run through bench/run.sh (the RAVIO_DB_* variables are not set).\n";
         return 2;

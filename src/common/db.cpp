@@ -82,6 +82,17 @@ ConnectionParams ParseConnectionString(const QString& text)
     return p;
 }
 
+ConnectionParams ServerParamsFromEnvironment()
+{
+    ConnectionParams p;
+    p.host = qEnvironmentVariable("RAVIO_DB_HOST", QStringLiteral("127.0.0.1"));
+    p.port = qEnvironmentVariableIntValue("RAVIO_DB_PORT");
+    p.socket = qEnvironmentVariable("RAVIO_DB_SOCKET");
+    p.user = qEnvironmentVariable("RAVIO_DB_USER");
+    p.password = qEnvironmentVariable("RAVIO_DB_PASSWORD");
+    return p;
+}
+
 QSqlDatabase MainDb()
 {
     return QSqlDatabase::database(QLatin1String(kMainConnection), false);

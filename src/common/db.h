@@ -37,6 +37,9 @@ struct ConnectionParams {
     QString toConnectionString() const;
 };
 ConnectionParams ParseConnectionString(const QString& text);
+// The server of the scripts' private MariaDB (RAVIO_DB_HOST, _PORT, _SOCKET,
+// _USER, _PASSWORD), without a database; tests and benchmarks use it.
+ConnectionParams ServerParamsFromEnvironment();
 
 // Name of the program's one connection in QSqlDatabase's registry.
 inline constexpr const char* kMainConnection = "mySQLDatabase1";

@@ -220,3 +220,25 @@ bool SortGridByTitle(QTableView* grid, int column, QStringList& queryLines, Sort
     PositionOnKey(grid, keyColumn, key, currentColumn);
     return sorted;
 }
+
+void SelectGridRow(QTableView* grid, int row)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model || row < 0 || row >= model->rowCount())
+        return;
+    const QModelIndex index = model->index(row, 0);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+bool GridHasCurrent(const QTableView* grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    return grid->model() && current.isValid() && current.row() < grid->model()->rowCount();
+}
+
+QString GridPositionText(const QTableView* grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    return RecordPositionText(grid->model() ? grid->model()->rowCount() : 0, current.isValid() ? current.row() + 1 : 0);
+}

@@ -58,3 +58,10 @@ struct ListSort {
 // returns false then. A failure of that second reopen goes on to the caller.
 bool SortGridByTitle(QTableView* grid, int column, QStringList& queryLines, SortState& state,
                      const ReopenQuery& reopen, const ListSort& list);
+
+// Makes a row current, selected and visible; out of range leaves the grid as it is.
+void SelectGridRow(QTableView* grid, int row);
+// True when the grid has a current row.
+bool GridHasCurrent(const QTableView* grid);
+// "count: position" of the current row, for the status bar of list windows.
+QString GridPositionText(const QTableView* grid);

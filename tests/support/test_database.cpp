@@ -9,13 +9,7 @@
 
 ConnectionParams TestDatabase::serverParams()
 {
-    ConnectionParams p;
-    p.host = qEnvironmentVariable("RAVIO_DB_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("RAVIO_DB_PORT");
-    p.socket = qEnvironmentVariable("RAVIO_DB_SOCKET");
-    p.user = qEnvironmentVariable("RAVIO_DB_USER");
-    p.password = qEnvironmentVariable("RAVIO_DB_PASSWORD");
-    return p;
+    return ServerParamsFromEnvironment();
 }
 
 TestDatabase::~TestDatabase()

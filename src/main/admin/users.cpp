@@ -5,6 +5,7 @@
 #include "common/db.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
+#include "common/grid_utils.h"
 #include "common/password.h"
 #include "common/prompt.h"
 #include "common/session.h"
@@ -301,26 +302,18 @@ void Tfrm_Felhasznalo::locatePrefix(const QString& prefix)
 
 void Tfrm_Felhasznalo::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount()) {
-        showPosition();
-        return;
-    }
-    const QModelIndex index = m_model->index(row, 0);
-    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(index);
+    SelectGridRow(grid, row);
     showPosition();
 }
 
 void Tfrm_Felhasznalo::showPosition()
 {
-    const QModelIndex current = grid->currentIndex();
-    statusBar->showMessage(RecordPositionText(m_model->rowCount(), current.isValid() ? current.row() + 1 : 0));
+    statusBar->showMessage(GridPositionText(grid));
 }
 
 bool Tfrm_Felhasznalo::hasCurrent() const
 {
-    const QModelIndex current = grid->currentIndex();
-    return current.isValid() && current.row() < m_model->rowCount();
+    return GridHasCurrent(grid);
 }
 
 QString Tfrm_Felhasznalo::currentUser() const
