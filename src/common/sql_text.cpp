@@ -122,10 +122,17 @@ QStringList ColumnList(const QString& columns)
 
 QString LikeTerm(const QString& column, const QString& word)
 {
-    return QLatin1Char('(') + column + QStringLiteral(" LIKE ") + SqlQuote(QLatin1Char('%') + word + QLatin1Char('%'))
+    return QLatin1Char('(') + column + QStringLiteral(" LIKE ") + SqlLikePattern(QLatin1Char('%') + word + QLatin1Char('%'))
         + QLatin1Char(')');
 }
 } // namespace
+
+QString SqlLikePattern(const QString& pattern)
+{
+    QString p = pattern;
+    p.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return SqlQuote(p);
+}
 
 QString SqlLikeFilter(const QString& columns, const QString& text, bool andForm)
 {

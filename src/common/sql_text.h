@@ -19,6 +19,10 @@ QString AppendSqlWhere(QStringList& lines, const QString& text);
 QString SetSqlOrderBy(QStringList& lines, const QString& columns, bool descending);
 QString SetSqlLimit(QStringList& lines, int n);
 
+// A LIKE pattern as an SQL literal: "%" and "_" stay wildcards as typed, a
+// backslash (LIKE's escape character) is doubled so it matches itself.
+QString SqlLikePattern(const QString& pattern);
+
 // LIKE filters over ";"-separated column lists (at most 15 columns). "%" and "_"
 // typed by the user keep their wildcard meaning; only quoting is made safe.
 QString SqlLikeFilter(const QString& columns, const QString& text, bool andForm);

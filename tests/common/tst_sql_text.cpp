@@ -108,7 +108,8 @@ void TestSqlText::likeFilter_data()
     QTest::newRow("plain form") << "nev" << "ab" << false << "((nev LIKE '%ab%'))";
     QTest::newRow("empty text") << "nev;cim" << "" << true << "";
     QTest::newRow("list ends at empty name") << "nev;;cim" << "x" << false << "((nev LIKE '%x%'))";
-    QTest::newRow("quote and backslash are safe") << "nev" << "O'B\\" << false << "((nev LIKE '%O''B\\\\%'))";
+    // a backslash is doubled twice: once for LIKE's escape, once for the string literal
+    QTest::newRow("quote and backslash are safe") << "nev" << "O'B\\" << false << "((nev LIKE '%O''B\\\\\\\\%'))";
     QTest::newRow("wildcards kept") << "nev" << "a%b_" << false << "((nev LIKE '%a%b_%'))";
 }
 
