@@ -5,6 +5,7 @@
 // history. Run through bench/run.sh.
 
 #include "common/db.h"
+#include "common/customer_search.h"
 #include "common/schema_loader.h"
 #include "common/sql_text.h"
 #include "main/orders/board_rules.h"
@@ -125,9 +126,19 @@ int main(int argc, char** argv)
         OpenMainConnection(p);
         ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Készpénz')"));
         ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev) VALUES ('KOVACS', 'Kovács'), ('SZABO', 'Szabó')"));
-        ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, cim_irsz, cim_varos, cim_cim) "
-                               "SELECT seq, CONCAT('Ügyfél ', seq), 1, '1134', 'Budapest', CONCAT('Váci út ', seq MOD 200) "
-                               "FROM seq_1_to_60000"));
+        const QStringList surnames{"Kiss", "Nagy", "Kovács", "Tóth", "Szabó", "Horváth", "Varga", "Molnár", "Németh", "Farkas"};
+        const QStringList given{"Anna", "Béla", "Csilla", "Dávid", "Erika", "Ferenc", "Gábor", "Hajnalka", "István", "Judit"};
+        ExecSql(QStringLiteral("CREATE TEMPORARY TABLE nevek (i INT PRIMARY KEY, vezetek VARCHAR(20), kereszt VARCHAR(20))"));
+        for (int i = 0; i < 10; ++i)
+            ExecBound(QStringLiteral("INSERT INTO nevek VALUES (?, ?, ?)"), {i, surnames.at(i), given.at(i)});
+        ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, cim_irsz, cim_varos, cim_cim, cim_hazszam, telefon) "
+                               "SELECT seq, CONCAT(v.vezetek, ' ', k.kereszt, ' ', seq), 1, '1134', 'Budapest', "
+                               "CONCAT('Váci út ', seq MOD 200), CONCAT(seq MOD 90, '.'), "
+                               "CONCAT('06 30 ', LPAD(seq, 7, '0'), IF(seq MOD 3 = 0, CONCAT(', 06 1 ', LPAD(seq, 7, '0')), '')) "
+                               "FROM seq_1_to_60000 JOIN nevek v ON v.i = seq MOD 10 JOIN nevek k ON k.i = (seq DIV 10) MOD 10"));
+        ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_irsz, cim_varos, cim_cim, cim_hazszam) "
+                               "SELECT 1 + seq MOD 60000, '1062', 'Budapest', CONCAT('Andrássy út ', seq MOD 120), '1.' "
+                               "FROM seq_1_to_80000"));
         Today();
         Fill(1, 3, 350);   // about 1 000 orders of history
         Lines(1);
@@ -151,6 +162,25 @@ int main(int argc, char** argv)
                    .arg(big.kitchen / small.kitchen, 0, 'f', 2)
                    .arg(big.all / small.all, 0, 'f', 2)
                    .arg(big.summary / small.summary, 0, 'f', 2);
+        // The customer search over 60 000 customers and 80 000 addresses.
+        for (const QString& typed : {QStringLiteral("ki"), QStringLiteral("kiss"), QStringLiteral("kiss ann")}) {
+            const QString sql = CustomerFilterLines(typed, QStringLiteral("ugyfel_nev")).join(QLatin1Char('\n'));
+            int rows = 0;
+            const double ms = Median([&] {
+                QSqlQueryModel model;
+                model.setQuery(sql, MainDb());
+                rows = model.rowCount();   // the first rows the grid shows
+            });
+            out << QStringLiteral("customer filter, %1 characters: %2 ms (%3 rows in the first fetch)\n")
+                       .arg(typed.size())
+                       .arg(ms, 0, 'f', 2)
+                       .arg(rows);
+        }
+        const double phone = Median([] { FindCustomersByPhone(QStringLiteral("+36 30 004 2017")); });
+        out << QStringLiteral("caller-ID phone lookup: %1 ms (found %2)\n")
+                   .arg(phone, 0, 'f', 3)
+                   .arg(FindCustomersByPhone(QStringLiteral("+36 30 004 2017")).value(0));
+        out.flush();
         if (!qEnvironmentVariableIsSet("RAVIO_KEEP_BENCH_DB"))
             ExecSql(QStringLiteral("DROP DATABASE `%1`").arg(p.database));
     } catch (const DbError& e) {

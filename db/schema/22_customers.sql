@@ -23,6 +23,14 @@ ALTER TABLE ugyfel
   ADD KEY ugyfel_cim_cim (cim_cim),
   ADD KEY ugyfel_cegnev (cegnev);
 
+-- The customer list's search text: name, bell name, phone, company, note and
+-- street in lower case, kept apart by a control character so that a match
+-- never spans two of them. One binary column scans several times faster than
+-- six LIKEs under the Hungarian collation, so typing never waits.
+ALTER TABLE ugyfel
+  ADD COLUMN kereso VARCHAR(1100) CHARACTER SET latin2 COLLATE latin2_bin
+    AS (LOWER(CONCAT_WS(CHAR(1), ugyfel_nev, csengonev, telefon, cegnev, megjegyzes, cim_cim))) STORED;
+
 ALTER TABLE cimek
   ADD COLUMN cim_kerulet VARCHAR(5) NULL AFTER cim_varos,
   ADD COLUMN csengonev VARCHAR(100) NULL;

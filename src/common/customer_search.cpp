@@ -20,14 +20,13 @@ QString NormalizePhone(const QString& text)
 
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn)
 {
+    // kereso holds the six searched columns in lower case (see the schema),
+    // so one LIKE does the work of six.
     QStringList lines{QStringLiteral("SELECT * FROM vw_ugyfel")};
     const QString t = text.trimmed();
-    if (!t.isEmpty()) {
-        const QString p = SqlLikePattern(QLatin1Char('%') + t + QLatin1Char('%'));
-        lines << QStringLiteral("WHERE ((ugyfel_nev LIKE %1) OR (csengonev LIKE %1) OR").arg(p)
-              << QStringLiteral(" (telefon LIKE %1) OR (cegnev LIKE %1) OR").arg(p)
-              << QStringLiteral(" (megjegyzes LIKE %1) OR (cim_cim LIKE %1))").arg(p);
-    }
+    if (!t.isEmpty())
+        lines << QStringLiteral("WHERE (kereso LIKE ") + SqlLikePattern(QLatin1Char('%') + t.toLower() + QLatin1Char('%'))
+                + QLatin1Char(')');
     lines << QStringLiteral("ORDER BY ") + (IsSqlIdentifier(sortColumn) ? sortColumn : QStringLiteral("ugyfel_nev"))
             + QLatin1Char(';');
     return lines;

@@ -12,8 +12,8 @@
 QString NormalizePhone(const QString& text);
 
 // The customer list's query in filter mode: every live customer whose name,
-// bell name, phone, company, note or street contains the text ("%" and "_"
-// typed by the user keep their wildcard meaning).
+// bell name, phone, company, note or street contains the text, in any letter
+// case ("%" and "_" typed by the user keep their wildcard meaning).
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn);
 
 // Live customers with the number among their phone numbers, lowest id first.

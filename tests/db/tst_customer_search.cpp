@@ -102,6 +102,8 @@ void TestCustomerSearch::filterFindsLiterally_data()
     QTest::newRow("note with a backslash") << "C:\\" << QList<qint64>{2};
     QTest::newRow("street") << "Váci" << QList<qint64>{3};
     QTest::newRow("blank text lists everyone live") << "  " << QList<qint64>{1, 2, 3};
+    QTest::newRow("accented letters in any case") << "TÓTH" << QList<qint64>{3};
+    QTest::newRow("a match never spans two fields") << "anna06" << QList<qint64>{};
     QTest::newRow("a deleted customer never shows") << "Rejtett" << QList<qint64>{};
 }
 
