@@ -1,5 +1,7 @@
 #include "common/grid_utils.h"
 
+#include <QSqlRecord>
+
 #include "common/dataset.h"
 #include "common/db.h"
 #include "common/sql_text.h"
@@ -155,6 +157,9 @@ ReopenQuery QueryModelReopener(QSqlQueryModel* model)
         model->setQuery(sql, db);
         if (model->lastError().isValid())
             ThrowDbError(model->lastError(), &db);
+        // list windows keep their position by key, so every row is read
+        while (model->canFetchMore())
+            model->fetchMore();
     };
 }
 
@@ -241,4 +246,27 @@ QString GridPositionText(const QTableView* grid)
 {
     const QModelIndex current = grid->currentIndex();
     return RecordPositionText(grid->model() ? grid->model()->rowCount() : 0, current.isValid() ? current.row() + 1 : 0);
+}
+
+QVariant ListQueryModel::data(const QModelIndex& index, int role) const
+{
+    if (index.isValid() && m_flagFields.contains(record().fieldName(index.column()), Qt::CaseInsensitive)) {
+        if (role == Qt::CheckStateRole)
+            return QSqlQueryModel::data(index, Qt::EditRole).toString() == QLatin1String("I") ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return QVariant();
+    }
+    return QSqlQueryModel::data(index, role);
+}
+
+QVariant ListQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
+        return m_titles.at(section);
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+QString ListQueryModel::text(int row, int column) const
+{
+    return QSqlQueryModel::data(index(row, column), Qt::EditRole).toString();
 }

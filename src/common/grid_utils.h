@@ -1,4 +1,7 @@
 #pragma once
+
+#include <QSqlQueryModel>
+#include <QStringList>
 // Grid routines shared by every list window: column widths from a width
 // list and sorting by a click on a column title.
 
@@ -34,8 +37,26 @@ struct SortState {
 
 // Reopens the grid's query with a new text; throws (DbError) when it fails.
 using ReopenQuery = std::function<void(const QString& sql)>;
-// Reopens a query model on the main connection, recording the statement.
+// Reopens a query model on the main connection, recording the statement,
+// and reads every row (list windows keep their position by key).
 ReopenQuery QueryModelReopener(QSqlQueryModel* model);
+
+// The model of a list window: its own column titles, and 'I'/'N' flag
+// columns shown as check boxes instead of letters.
+class ListQueryModel : public QSqlQueryModel {
+public:
+    explicit ListQueryModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
+    void setTitles(const QStringList& titles) { m_titles = titles; }
+    void setFlagFields(const QStringList& fields) { m_flagFields = fields; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The stored value of a cell as text.
+    QString text(int row, int column) const;
+
+private:
+    QStringList m_titles;
+    QStringList m_flagFields;
+};
 
 // Sorts on the clicked column: highlights it, orders ascending when it differs
 // from the remembered column, otherwise toggles the direction, reopens and

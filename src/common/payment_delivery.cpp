@@ -153,51 +153,23 @@ QString InvalidInputText(const QString& reason)
 // --- List model -------------------------------------------------------------------
 
 // The list query with Hungarian titles; flag columns show a box instead of the letter.
-class CatalogueListModel : public QSqlQueryModel {
+class CatalogueListModel : public ListQueryModel {
 public:
-    CatalogueListModel(const CatalogueListSpec& spec, QObject* parent) : QSqlQueryModel(parent), m_spec(spec) {}
+    CatalogueListModel(const CatalogueListSpec& spec, QObject* parent) : ListQueryModel(parent), m_spec(spec)
+    {
+        setFlagFields(spec.flagColumns);
+    }
 
     void retitle()
     {
-        m_titles.clear();
+        QStringList titles;
         for (const QString& t : m_spec.titles)
-            m_titles << Translate(t);
+            titles << Translate(t);
+        setTitles(titles);
     }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.isValid() && isFlag(index.column())) {
-            switch (role) {
-            case Qt::CheckStateRole:
-                return QSqlQueryModel::data(index, Qt::EditRole).toString() == QLatin1String("I") ? Qt::Checked
-                                                                                                  : Qt::Unchecked;
-            case Qt::DisplayRole:
-                return QVariant();
-            default:
-                break;
-            }
-        }
-        return QSqlQueryModel::data(index, role);
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
-            return m_titles.at(section);
-        return QSqlQueryModel::headerData(section, orientation, role);
-    }
-
-    QString text(int row, int column) const { return QSqlQueryModel::data(index(row, column), Qt::EditRole).toString(); }
 
 private:
-    bool isFlag(int column) const
-    {
-        const QString field = record().fieldName(column);
-        return m_spec.flagColumns.contains(field, Qt::CaseInsensitive);
-    }
-
     CatalogueListSpec m_spec;
-    QStringList m_titles;
 };
 
 // --- List window ----------------------------------------------------------------
@@ -310,8 +282,6 @@ void CatalogueList::openQuery(qint64 currentKey)
 void CatalogueList::reopen(qint64 keepKey)
 {
     QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     fitColumns();
     locateKey(keepKey);
 }
@@ -356,8 +326,6 @@ void CatalogueList::sortByColumn(int column)
     if (column < 0 || column >= keyColumn())
         return;
     SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{m_spec.table, QString()});
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     fitColumns();
     showPosition();
     eKeres->setFocus();

@@ -347,8 +347,6 @@ void Tfrm_TorzsIrsz::openQuery(const QString& code)
 void Tfrm_TorzsIrsz::reopen(const QString& keepCode)
 {
     QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     ApplyColumnWidths(grid, kCodeWidths);
     locateCode(keepCode);
 }
@@ -407,8 +405,6 @@ void Tfrm_TorzsIrsz::refreshStreets(int keepStreet)
     m_streetsShown = true;
     QueryModelReopener(m_streets)(QStringLiteral("SELECT utca.* FROM utca\nWHERE irsz=") + SqlQuote(code)
                                   + QStringLiteral("\nORDER BY utca_nev;"));
-    while (m_streets->canFetchMore())
-        m_streets->fetchMore();
     ApplyColumnWidths(gridUtca, kStreetListWidths);
     const int row = Captioned(m_streets)->findRow(QStringLiteral("utca"), keepStreet);
     SelectGridRow(gridUtca, row >= 0 ? row : 0);
@@ -842,8 +838,6 @@ void Tfrm_Utca::openQuery(int street)
 void Tfrm_Utca::reopen(int keepStreet)
 {
     QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     ApplyColumnWidths(grid, kStreetPickerWidths);
     const int row = Captioned(m_model)->findRow(QStringLiteral("utca"), keepStreet);
     SelectGridRow(grid, row >= 0 ? row : 0);

@@ -40,7 +40,6 @@ const QString kSearchColumns = QStringLiteral("felhasznalo;felhasznalo_nev");
 // Two text columns share what the four flag columns (and the grid's chrome)
 // leave: 44 + 4 * 80 = 364 pixels.
 const QString kColumnWidths = QStringLiteral("33;67;f80;f80;f80;f80");
-constexpr int kFirstFlagColumn = 2;
 
 QVariant NullText()
 {
@@ -50,42 +49,18 @@ QVariant NullText()
 } // namespace
 
 // The list's rows; the flag columns read as check marks, never as letters.
-class UserListModel : public QSqlQueryModel {
+class UserListModel : public ListQueryModel {
 public:
-    explicit UserListModel(QObject* parent) : QSqlQueryModel(parent)
+    explicit UserListModel(QObject* parent) : ListQueryModel(parent)
     {
+        QStringList titles;
         for (const char* title : {"Felh.kód", "Felhasználó neve", "Rendszergazda", "Törzs szerkeszt", "Nap zárás",
                                   "Nyomtathat"})
-            m_titles << Translate(QString::fromUtf8(title));
+            titles << Translate(QString::fromUtf8(title));
+        setTitles(titles);
+        setFlagFields({QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt"), QStringLiteral("napzar"),
+                       QStringLiteral("nyomtathat")});
     }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.isValid() && index.column() >= kFirstFlagColumn) {
-            switch (role) {
-            case Qt::CheckStateRole:
-                return QSqlQueryModel::data(index, Qt::EditRole).toString() == QLatin1String("I") ? Qt::Checked
-                                                                                                  : Qt::Unchecked;
-            case Qt::DisplayRole:
-                return QVariant();
-            default:
-                break;
-            }
-        }
-        return QSqlQueryModel::data(index, role);
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
-            return m_titles.at(section);
-        return QSqlQueryModel::headerData(section, orientation, role);
-    }
-
-    QString text(int row, int column) const { return QSqlQueryModel::data(index(row, column), Qt::EditRole).toString(); }
-
-private:
-    QStringList m_titles;
 };
 
 // --- Decisions ------------------------------------------------------------------
@@ -252,8 +227,6 @@ void Tfrm_Felhasznalo::openQuery(const QString& userName)
 void Tfrm_Felhasznalo::reopen(const QString& keepUser)
 {
     QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     ApplyColumnWidths(grid, kColumnWidths);
     locateUser(keepUser);
 }
@@ -271,8 +244,6 @@ void Tfrm_Felhasznalo::sortByColumn(int column)
 {
     SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model),
                     ListSort{QStringLiteral("felhasznalo"), QString()});
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     ApplyColumnWidths(grid, kColumnWidths);
     showPosition();
     eKeres->setFocus();

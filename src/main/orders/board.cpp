@@ -161,13 +161,7 @@ void OrderBoard::open()
 {
     SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, Beall().csakegykonyha), true);
     SetSqlOrderBy(m_lines, BoardOrderColumns(m_sortColumn, m_serialSuffix), false);
-    const QString sql = m_lines.join(QLatin1Char('\n'));
-    SetLastStatement(sql);
-    model->setQuery(sql, MainDb());
-    if (model->lastError().isValid())
-        ThrowDbError(model->lastError());
-    while (model->canFetchMore())
-        model->fetchMore();
+    QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
     m_open = true;
     model->setHighlighted(columnOf(m_sortColumn == QLatin1String("rendeles") ? QStringLiteral("ssz") : m_sortColumn));
     layoutColumns();
