@@ -33,7 +33,14 @@ ravio_build() {
   # ccache hits across checkouts in different folders (CI builds a fresh clone)
   export CCACHE_BASEDIR="$RAVIO_ROOT" CCACHE_NOHASHDIR=true
   cmake -S "$RAVIO_ROOT" -B "$RAVIO_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$RAVIO_BUILD" -j "$jobs"
+  # RAVIO_BUILD_TARGETS (blank-separated) builds only those targets: quicker
+  # while working on one part.
+  if [ -n "${RAVIO_BUILD_TARGETS:-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$RAVIO_BUILD" -j "$jobs" --target $RAVIO_BUILD_TARGETS
+  else
+    cmake --build "$RAVIO_BUILD" -j "$jobs"
+  fi
 }
 
 # A free TCP port on the loopback interface.
