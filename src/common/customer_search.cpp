@@ -18,15 +18,43 @@ QString NormalizePhone(const QString& text)
     return d.left(20);
 }
 
+QString PhoneSearchNumber(const QString& text)
+{
+    static const QString phoneChars = QStringLiteral("0123456789 +-/().");
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    for (const QChar c : t)
+        if (!phoneChars.contains(c))
+            return QString();
+    const QString n = NormalizePhone(t);
+    return n.size() >= 6 ? n : QString();
+}
+
+QString CustomerListColumns()
+{
+    return QStringLiteral("ugyfel_nev, ugyfelkod, varosstr, cim_cim, cim_hazszam, cegnev, telefon, kedvezmeny, egyenleg, "
+                          "ugyfel, tiltott, menuzik, emil, cim_kerulet, cim_ajto");
+}
+
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn)
 {
-    // kereso holds the six searched columns in lower case (see the schema),
-    // so one LIKE does the work of six.
-    QStringList lines{QStringLiteral("SELECT * FROM vw_ugyfel")};
+    QStringList lines{QStringLiteral("SELECT ") + CustomerListColumns() + QStringLiteral(" FROM vw_ugyfel")};
     const QString t = text.trimmed();
-    if (!t.isEmpty())
-        lines << QStringLiteral("WHERE (kereso LIKE ") + SqlLikePattern(QLatin1Char('%') + t.toLower() + QLatin1Char('%'))
-                + QLatin1Char(')');
+    if (!t.isEmpty()) {
+        // kereso holds the six searched columns in lower case (see the schema),
+        // so one LIKE does the work of six.
+        QString condition = QStringLiteral("(kereso LIKE ")
+                            + SqlLikePattern(QLatin1Char('%') + t.toLower() + QLatin1Char('%')) + QLatin1Char(')');
+        // A caller's number rarely comes written the way it was stored: the
+        // phone index holds every number in its national form.
+        const QString phone = PhoneSearchNumber(t);
+        if (!phone.isEmpty())
+            condition = QStringLiteral("(") + condition
+                        + QStringLiteral(" OR (ugyfel IN (SELECT ugyfel FROM ugyfel_telefon WHERE szam LIKE ")
+                        + SqlQuote(phone + QLatin1Char('%')) + QStringLiteral(")))");
+        lines << QStringLiteral("WHERE ") + condition;
+    }
     lines << QStringLiteral("ORDER BY ") + (IsSqlIdentifier(sortColumn) ? sortColumn : QStringLiteral("ugyfel_nev"))
             + QLatin1Char(';');
     return lines;

@@ -11,9 +11,20 @@
 // database's fn_telefonnorm gives the same for the same text.
 QString NormalizePhone(const QString& text);
 
+// The national form of a typed text that is only a phone number (digits,
+// blanks and + - / ( ) .) with at least 6 digits; empty for anything else.
+QString PhoneSearchNumber(const QString& text);
+
+// The columns the customer list reads: the shown ones in their order first,
+// then those the row colours, the status bar and the sort actions need.
+// Reading only these keeps the list quick on tens of thousands of customers.
+QString CustomerListColumns();
+
 // The customer list's query in filter mode: every live customer whose name,
 // bell name, phone, company, note or street contains the text, in any letter
-// case ("%" and "_" typed by the user keep their wildcard meaning).
+// case ("%" and "_" typed by the user keep their wildcard meaning). A text
+// that is a phone number also finds the customers with that number however
+// it was written (blanks, dashes, +36 or 06).
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn);
 
 // Live customers with the number among their phone numbers, lowest id first.

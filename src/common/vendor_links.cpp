@@ -10,7 +10,7 @@ QString VendorLinkDefault(const QString& key)
     if (key == VendorKey::Notices) return base + QStringLiteral("/verzio.php");
     if (key == VendorKey::News) return base + QStringLiteral("/hirek.php");
     if (key == VendorKey::Help) return base + QStringLiteral("/sugo");
-    if (key == VendorKey::Map) return QStringLiteral("https://www.google.com/maps/search/?api=1&query=");
+    if (key == VendorKey::Map) return QStringLiteral("https://maps.google.com/maps");
     if (key == VendorKey::Web) return base;
     if (key == VendorKey::HostedServer) return QStringLiteral("db.ravio.hu");
     if (key == VendorKey::RelayWeb) return QStringLiteral("https://ordovia.ravio.hu/online.php?id=");

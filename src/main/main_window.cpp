@@ -4,7 +4,11 @@
 #include "common/dataset.h"
 #include "common/db.h"
 #include "common/code_table.h"
+#include "common/customer_windows.h"
 #include "common/desktop.h"
+#include "common/discounts.h"
+#include "common/payment_delivery.h"
+#include "common/postal_codes.h"
 #include "common/vendor_links.h"
 #include "common/lookups.h"
 #include "common/order_view.h"
@@ -22,9 +26,11 @@
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "main/admin/users.h"
+#include "main/customers/customer_panel.h"
 #include "main/logo_window.h"
 #include "main/orders/board.h"
 #include "main/orders/board_rules.h"
+#include "main/orders/order_entry.h"
 #include "main/settings_window.h"
 
 #include <QAction>
@@ -46,11 +52,13 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <exception>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,16 +91,16 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion);
 
     auto* splitter = new QSplitter(this);
-    auto* customers = new QFrame(splitter);
-    customers->setObjectName(QStringLiteral("pnlUgyfel"));
-    customers->setFrameShape(QFrame::StyledPanel);
-    auto* customerLayout = new QVBoxLayout(customers);
-    m_customerSearch = new QLineEdit(customers);
-    m_customerSearch->setObjectName(QStringLiteral("Edit1"));
-    m_customerSearch->setPlaceholderText(QStringLiteral("Ügyfél keresése"));
-    customerLayout->addWidget(m_customerSearch);
-    customerLayout->addStretch(1);
-    m_board = new OrderBoard(splitter);
+    m_customers = new CustomerPanel(splitter);
+    m_customerSearch = m_customers->Edit1;
+    auto* orders = new QWidget(splitter);
+    auto* ordersLayout = new QVBoxLayout(orders);
+    ordersLayout->setContentsMargins(0, 0, 0, 0);
+    m_dayPanel = new QLabel(orders);
+    m_dayPanel->setObjectName(QStringLiteral("Panel4"));
+    ordersLayout->addWidget(m_dayPanel);
+    m_board = new OrderBoard(orders);
+    ordersLayout->addWidget(m_board, 1);
     m_panel3 = new QFrame(splitter);
     m_panel3->setObjectName(QStringLiteral("Panel3"));
     auto* summaryLayout = new QVBoxLayout(m_panel3);
@@ -121,6 +129,13 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     centralLayout->addWidget(m_messagePanel);
     setCentralWidget(central);
     connect(m_board, &OrderBoard::activated, this, [this] { trigger(QStringLiteral("aRendelSzerkeszt")); });
+    connect(m_customers, &CustomerPanel::editRequested, this, [this] { trigger(QStringLiteral("aSzerkeszt")); });
+    m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
+    m_orderHooks.pickAddress = [](qint64 customer, bool selectable) { return ShowAddresses(customer, selectable); };
+    // the customer editor presets a new customer from the search box
+    CustomerWindowContext().searchText = [box = QPointer<QLineEdit>(m_customerSearch)] {
+        return box ? box->text() : QString();
+    };
     connect(m_board, &OrderBoard::shortNoteClicked, this,
             [this] { RunAction(objectName(), QStringLiteral("RovidMegjegyzes"), [this] { editShortNote(); }); });
 
@@ -130,6 +145,10 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
         statusBar()->addWidget(panel, i == 0 ? 3 : 1);
         m_statusPanels << panel;
     }
+    // the current customer: its position in the list, its e-mail address, the list's order
+    connect(m_customers, &CustomerPanel::positionChanged, statusPanel(1), &QLabel::setText);
+    connect(m_customers, &CustomerPanel::emailChanged, statusPanel(2), &QLabel::setText);
+    connect(m_customers, &CustomerPanel::sortChanged, statusPanel(3), &QLabel::setText);
 
     buildCommands();
     buildMenus();
@@ -166,9 +185,16 @@ void Tfrm_Main::buildCommands()
 {
     const auto right = [](bool UserRights::*flag) { return [flag](const UserRights& r) { return r.*flag; }; };
     auto filterTo = [this](int f) { return [this, f] { m_board->setFilter(f); }; };
-    const QList<Command> commands{
-        {"aRendeles", QStringLiteral("Új rendelés"), QKeySequence(Qt::Key_F5), {}, {}, true},
-        {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), right(&UserRights::rendmodosit), {}, true},
+    auto searchMode = [this](bool filter) {
+        return [this, filter] {
+            m_actions.value(filter ? QStringLiteral("aSzur") : QStringLiteral("aKeres"))->setChecked(true);
+            m_customers->setFilterMode(filter);
+        };
+    };
+    QList<Command> commands{
+        {"aRendeles", QStringLiteral("Új rendelés"), QKeySequence(Qt::Key_F5), {}, [this] { newOrder(); }, true},
+        // the right is checked after the board's refresh, as the row under the cursor may change
+        {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), {}, [this] { changeOrder(); }, true},
         {"aRendelTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { cancelOrder(); }, true},
 
         {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, {}, true},
@@ -180,7 +206,14 @@ void Tfrm_Main::buildCommands()
         {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
         {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
         {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
-        {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] { m_board->refresh(); refreshSummary(); }},
+        {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] {
+             if (m_customers->isOpen())
+                 m_customers->refresh();
+             else
+                 m_customers->open();
+             m_board->refresh();
+             refreshSummary();
+         }},
         {"aSzur0", QStringLiteral("Összes"), QKeySequence(), {}, filterTo(0)},
         {"aSzur1", QStringLiteral("Előrendelés"), QKeySequence(), {}, filterTo(1)},
         {"aSzur2", QStringLiteral("Konyhán"), QKeySequence(), {}, filterTo(2)},
@@ -196,8 +229,33 @@ void Tfrm_Main::buildCommands()
         {"aBejelentkezik", QStringLiteral("Újra bejelentkezés"), QKeySequence(), {}, [this] { relogin(); }},
         {"aBeallit", QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return), right(&UserRights::rendszergazda), [this] { editSettings(); }},
         {"aOsszegzo", QStringLiteral("Napi összegző"), QKeySequence(), {}, [this] { m_panel3->setVisible(!m_panel3->isVisible()); }},
-        {"aKeres", QStringLiteral("Keresés"), QKeySequence(), {}, {}},
-        {"aSzur", QStringLiteral("Szűrés"), QKeySequence(), {}, {}},
+        {"aKeres", QStringLiteral("Keresés"), QKeySequence(), {}, searchMode(false)},
+        {"aSzur", QStringLiteral("Szűrés"), QKeySequence(), {}, searchMode(true)},
+        {"aUj", QStringLiteral("Új ügyfél"), QKeySequence(Qt::Key_Insert), {}, [this] { m_customers->newCustomer(); }},
+        {"aSzerkeszt", QStringLiteral("Módosítás"), QKeySequence(Qt::Key_F2), {}, [this] { m_customers->editCurrent(); }},
+        {"aTorol", QStringLiteral("Ügyfél törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete), {}, [this] { m_customers->deleteCurrent(); }},
+        {"aCimek", QStringLiteral("Címek"), QKeySequence(), {}, [this] { m_customers->showAddressesOfCurrent(); }},
+        {"aTerkep", QStringLiteral("Térkép..."), QKeySequence(), {}, [this] { openMap(false); }},
+        {"aTerkep2", QStringLiteral("Térkép"), QKeySequence(), {}, [this] { openMap(true); }},
+        {"aUgyfelre", QStringLiteral("Ügyfélre..."), QKeySequence(), {}, [this] {
+             const QVariant customer = m_board->currentValue(QStringLiteral("ugyfel"));
+             if (customer.isNull() || !customer.isValid())
+                 m_customers->refresh();
+             else
+                 m_customers->showCustomer(customer.toLongLong());
+         }},
+        {"aBonusz", QStringLiteral("Bónusz"), QKeySequence(), {}, [this] { ShowBonuses(m_customers->currentCustomer()); }},
+        {"aKedvKat", QStringLiteral("Kedvezmény kategóriák"), QKeySequence(), right(&UserRights::torzsszerkeszt),
+         [] { PickDiscountCategory(-1, false); }},
+        {"aHappy", QStringLiteral("Happy Hour"), QKeySequence(), right(&UserRights::rendszergazda), [] { ShowHappyHours(); }},
+        {"aAjandek", QStringLiteral("Vásárlási érték feletti ajándék"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { EditPromotions(); }},
+        {"aIrsz", QStringLiteral("Irányítószámok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { ShowPostalCodes(QString(), false); }},
+        {"aFiztip", QStringLiteral("Fizetési módok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickPaymentType(-1, false); }},
+        {"aTorzsSzallmod", QStringLiteral("Szállítási módok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickDeliveryMethod(-1, false); }},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
         {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
         {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, {}},
@@ -211,33 +269,23 @@ void Tfrm_Main::buildCommands()
         {"aOnline2", QStringLiteral("Online azonosító másolása"), QKeySequence(), {}, [this] { online(false); }},
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
     };
+    for (const CustomerSortAction& sort : CustomerSortActions()) {
+        const QString column = QLatin1String(sort.column);
+        const QString caption = QString::fromUtf8(sort.statusCaption);
+        commands.append({sort.name, QString::fromUtf8(sort.caption),
+                         QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + sort.functionKey - 1)), {},
+                         [this, column, caption] { m_customers->sortBy(column, caption); }});
+    }
     // Commands whose windows belong to later parts of the program: present,
     // guarded by their rights, disabled with a hint until their window exists.
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     const auto stockList = [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aUgyfelre", "Ügyfélre...", {}, {}, false},
-        {"aUj", "Új ügyfél", QKeySequence(Qt::Key_Insert), {}, false},
-        {"aSzerkeszt", "Módosítás", QKeySequence(Qt::Key_F2), {}, false},
-        {"aTorol", "Ügyfél törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete), {}, false},
-        {"aCimek", "Címek", {}, {}, false},
-        {"aTerkep", "Térkép", {}, {}, false},
-        {"aTerkep2", "Térkép (útvonal)", {}, {}, false},
-        {"aSor1", "Rendezés: név", QKeySequence(Qt::SHIFT | Qt::Key_F1), {}, false},
-        {"aSor2", "Rendezés: telefon", QKeySequence(Qt::SHIFT | Qt::Key_F2), {}, false},
-        {"aSor3", "Rendezés: cím", QKeySequence(Qt::SHIFT | Qt::Key_F3), {}, false},
-        {"aSor4", "Rendezés: irányítószám", QKeySequence(Qt::SHIFT | Qt::Key_F4), {}, false},
-        {"aSor5", "Rendezés: kód", QKeySequence(Qt::SHIFT | Qt::Key_F5), {}, false},
-        {"aSor6", "Rendezés: cég", QKeySequence(Qt::SHIFT | Qt::Key_F6), {}, false},
-        {"aSor7", "Rendezés: kerület", QKeySequence(Qt::SHIFT | Qt::Key_F7), {}, false},
-        {"aSor8", "Rendezés: rendelések", QKeySequence(Qt::SHIFT | Qt::Key_F8), {}, false},
-        {"aSor9", "Rendezés: utolsó rendelés", QKeySequence(Qt::SHIFT | Qt::Key_F9), {}, false},
         {"aBefizet", "Befizetés", {}, {}, false},
         {"aEgyenleg", "Egyenleg", {}, {}, false},
         {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
         {"aKorabbi", "Történet", {}, {}, false},
-        {"aBonusz", "Bónusz", {}, {}, false},
         {"aMaiNap", "Mai nap...", {}, {}, false},
         {"aFalatozz", "Falatozz", {}, {}, false},
         {"aFoodPanda", "FoodPanda", {}, {}, false},
@@ -250,21 +298,15 @@ void Tfrm_Main::buildCommands()
         {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aMert", "Mértékegységek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aKedvKat", "Kedvezmény kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aNyomtato", "Nyomtatók", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aIrsz", "Irányítószámok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aHappy", "Happy hour", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aAjandek", "Ajándék akciók", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aFiztip", "Fizetési módok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aTorzsSzallmod", "Szállítási módok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
@@ -318,10 +360,11 @@ void Tfrm_Main::buildCommands()
         m_actions.insert(name, a);
         m_commands.insert(name, c);
     }
-    for (const char* name : {"aKeres", "aSzur"}) {
+    for (const char* name : {"aKeres", "aSzur"})
         m_actions.value(QLatin1String(name))->setCheckable(true);
-        m_actions.value(QLatin1String(name))->setEnabled(true);
-    }
+    m_actions.value(QStringLiteral("aKeres"))->setToolTip(QStringLiteral("Keresés"));
+    m_actions.value(QStringLiteral("aSzur"))->setToolTip(QStringLiteral("Szűrés"));
+    m_actions.value(QStringLiteral("aCimek"))->setToolTip(QStringLiteral("További címek"));
     auto* group = new QActionGroup(this);
     group->addAction(m_actions.value(QStringLiteral("aKeres")));
     group->addAction(m_actions.value(QStringLiteral("aSzur")));
@@ -345,11 +388,11 @@ void Tfrm_Main::buildMenus()
                  "aFutJav", "aFutarTorol", "aFutarVissza", nullptr, "aUjraNyom", "aUjraNyom2", "aZaroCimke", "aSzla"});
     QMenu* view = menuBar()->addMenu(QStringLiteral("Nézet"));
     add(view, {"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur99", nullptr, "aFrissit", "aOsszegzo",
-               "aSzallIdo", "aBetuNovel", "aBetuCsokkent", nullptr, "aKeres", "aSzur", "aPenztargepExe"});
+               "aSzallIdo", "aBetuNovel", "aBetuCsokkent", nullptr, "aPenztargepExe"});
     QMenu* customers = menuBar()->addMenu(QStringLiteral("Ügyfelek"));
     add(customers, {"aUj", "aSzerkeszt", "aTorol", "aCimek", "aTerkep", "aTerkep2", "aUgyfelre", nullptr, "aBefizet",
-                    "aEgyenleg", "aUgyfForg", "aKorabbi", "aBonusz", nullptr, "aSor1", "aSor2", "aSor3", "aSor4", "aSor5",
-                    "aSor6", "aSor7", "aSor8", "aSor9"});
+                    "aEgyenleg", "aUgyfForg", "aKorabbi", "aBonusz", nullptr, "aSzur", "aKeres", nullptr, "aSor1", "aSor2",
+                    "aSor3", "aSor5", "aSor6", "aSor7", "aSor8", "aSor9"});
     QMenu* masters = menuBar()->addMenu(QStringLiteral("Törzsadatok"));
     add(masters, {"aEtelek", "aCikkat", "aKomponens", "aFutar", "aKedvKat", "aBesorolas", nullptr, "aGyujto", "aKategoria",
                   "aMert", "aRaktar", nullptr, "aAfakulcs", "aFiztip", "aTorzsSzallmod", "aTorzsLevelSzoveg", "aKasszaTip",
@@ -408,6 +451,7 @@ void Tfrm_Main::iniLoaded()
     show("aZaroCimke", !ws.bixFile.isEmpty());
     m_actions.value(QStringLiteral("aKeres"))->setChecked(ws.mindentKeres);
     m_actions.value(QStringLiteral("aSzur"))->setChecked(!ws.mindentKeres);
+    m_customers->setFilterMode(!ws.mindentKeres);
 }
 
 void Tfrm_Main::settingsLoaded()
@@ -440,6 +484,7 @@ void Tfrm_Main::ownerLoaded()
 
 void Tfrm_Main::datasetsReady()
 {
+    m_customers->open();
     m_board->setFilter(2);
     refreshSummary();
 }
@@ -510,7 +555,7 @@ void Tfrm_Main::whenShown()
     else
         SetDefaultBusinessDay();
     const Session& s = CurrentSession();
-    statusPanel(3)->setText(s.businessDate.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" / %1. műszak").arg(s.shift));
+    m_dayPanel->setText(s.businessDate.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" / %1. műszak").arg(s.shift));
     if (!qEnvironmentVariableIsSet("RAVIO_NO_LOGO"))
         ShowLogo();
 }
@@ -682,12 +727,13 @@ void Tfrm_Main::pollCallerId()
     f.close();
     const QString number = CallerIdNumber(text);
     if (!number.isEmpty())
-        m_customerSearch->setText(number);
+        m_customers->showCallerNumber(number);
     QFile::remove(path);
 }
 
 void Tfrm_Main::setShiftClosed(bool closed)
 {
+    m_shiftClosed = closed;
     for (auto it = m_commands.constBegin(); it != m_commands.constEnd(); ++it)
         if (it->lock && it->run)
             m_actions.value(it.key())->setEnabled(!closed);
@@ -700,6 +746,123 @@ bool Tfrm_Main::refreshAndKeep(qint64& order)
     order = m_board->currentOrder();
     m_board->refresh();
     return order >= 0 && m_board->currentOrder() == order;
+}
+
+bool Tfrm_Main::autoRefreshRunning() const
+{
+    return m_refreshTimer->isActive();
+}
+
+void Tfrm_Main::newOrder()
+{
+    const qint64 customer = m_customers->currentCustomer();
+    const QString refusal = NewOrderRefusal(m_shiftClosed, customer);
+    if (!refusal.isEmpty()) {
+        ShowError(refusal, this);
+        return;
+    }
+    qint64 address = -1;
+    if (CustomerHasAddresses(customer)) {
+        address = m_orderHooks.pickAddress(customer, true);
+        if (address < 0)
+            return;
+    }
+    // The board must not refresh under the order window; afterwards the
+    // timer is as it was, even when something failed in between.
+    struct TimerPause {
+        QTimer* timer;
+        bool wasActive;
+        explicit TimerPause(QTimer* t) : timer(t), wasActive(t->isActive()) { timer->stop(); }
+        ~TimerPause()
+        {
+            if (wasActive)
+                timer->start();
+        }
+    } pause(m_refreshTimer);
+    const QString blocked = BlockedCustomerRefusal(customer);
+    if (!blocked.isEmpty()) {
+        ShowError(blocked, this);
+        return;
+    }
+    const qint64 order = m_orderHooks.editOrder(-1, customer, address);
+    if (order <= 0)
+        return;
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    if (m_board->isOpen())
+        m_board->refresh();
+    else
+        m_board->setFilter(m_board->filter());
+    m_board->locate(order);
+    m_customerSearch->clear();
+    m_customerSearch->setFocus();
+    if (!m_panel3->isHidden())
+        refreshSummary();
+}
+
+void Tfrm_Main::changeOrder()
+{
+    if (!m_board->isOpen()) {
+        m_board->setFilter(m_board->filter());
+        return;
+    }
+    qint64 order = -1;
+    if (!refreshAndKeep(order))
+        return;
+    if (!CurrentSession().rights.rendmodosit) {
+        refuse();
+        return;
+    }
+    if (!Beall().toroljelszo.isEmpty()) {
+        QString typed;
+        if (!AskText(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), typed, 0, -1, true, true))
+            return;
+        if (!DeletionPasswordMatches(Beall().toroljelszo, typed)) {
+            ShowError(QStringLiteral("Nem megfelelő jelszó"), this);
+            return;
+        }
+    }
+    if (NullToStr(m_board->currentValue(QStringLiteral("kiadva"))) == QLatin1String("I")) {
+        ShowError(QStringLiteral("Ez a tétel már ki lett adva."), this);
+        return;
+    }
+    LogAction(QStringLiteral("Rendelést módosít: %1").arg(order));
+    const qint64 customer = NullToInt(m_board->currentValue(QStringLiteral("ugyfel")), -1);
+    const qint64 address = NullToInt(m_board->currentValue(QStringLiteral("cimek")), -1);
+    // Whatever happened in order entry (even a failure), the order goes back
+    // to the pre-orders and the database decides whether it is due in the
+    // kitchen again; an order another workstation handed over meanwhile keeps
+    // its status.
+    std::exception_ptr failed;
+    try {
+        m_orderHooks.editOrder(order, customer, address);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    ExecSql(QStringLiteral("UPDATE rendeles SET statusz=1 WHERE rendeles=%1 AND kiadva='N' AND statusz<3;").arg(order));
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    if (failed) {
+        m_board->refresh();
+        std::rethrow_exception(failed);
+    }
+    m_board->refresh();
+    refreshSummary();
+}
+
+void Tfrm_Main::openMap(bool ofOrder)
+{
+    QUrl url;
+    if (ofOrder) {
+        if (m_board->currentOrder() < 0)
+            return;
+        QStringList parts;
+        for (const char* field : {"cim_irsz", "cim_varos", "cim_cim", "cim_hazszam"})
+            parts << NullToStr(m_board->currentValue(QLatin1String(field)));
+        url = MapSearchUrl(VendorLink(VendorKey::Map), parts);
+    } else {
+        url = m_customers->currentMapUrl();
+    }
+    if (url.isValid() && !url.isEmpty())
+        OpenWebUrl(url);
 }
 
 void Tfrm_Main::cancelOrder()

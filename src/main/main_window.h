@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class CustomerPanel;
 class OrderBoard;
 class QAction;
 class QLabel;
@@ -35,7 +36,9 @@ public:
     QLabel* statusPanel(int index) const;   // 1-based, as the panels are numbered
     QWidget* summaryPanel() const { return m_panel3; }
     OrderBoard* board() const { return m_board; }
+    CustomerPanel* customers() const { return m_customers; }
     QLineEdit* customerSearch() const { return m_customerSearch; }
+    QLabel* dayPanel() const { return m_dayPanel; }   // Panel4: the business day and shift
     QWidget* messagePanel() const { return m_messagePanel; }
     QSqlQueryModel* summaryModel() const { return m_summaryModel; }
 
@@ -45,6 +48,15 @@ public:
         std::function<void(qint64 order)> receipt;
     };
     PrintHooks& printHooks() { return m_print; }
+
+    // The windows the new-order and change-order commands open (order entry
+    // and the address picker); tests replace them.
+    struct OrderHooks {
+        std::function<qint64(qint64 order, qint64 customer, qint64 address)> editOrder;
+        std::function<qint64(qint64 customer, bool selectable)> pickAddress;
+    };
+    OrderHooks& orderHooks() { return m_orderHooks; }
+    bool autoRefreshRunning() const;
 
     // The timers' work, callable by tests.
     void autoRefresh();
@@ -99,7 +111,10 @@ private:
     void updateClock();
     void refreshSummary();
     void fillMessages();
+    void newOrder();
+    void changeOrder();
     void cancelOrder();
+    void openMap(bool ofOrder);
     void markOrder();
     void viewOrder();
     void deleteOldData();
@@ -121,11 +136,15 @@ private:
     QTimer* m_closeTimer = nullptr;    // Timer5
     QTimer* m_callerIdTimer = nullptr; // Timer2
     OrderBoard* m_board = nullptr;
-    QLineEdit* m_customerSearch = nullptr;   // Edit1
+    CustomerPanel* m_customers = nullptr;
+    QLineEdit* m_customerSearch = nullptr;   // Edit1, the customer panel's search box
+    QLabel* m_dayPanel = nullptr;
     QTableView* m_summaryGrid = nullptr;
     QSqlQueryModel* m_summaryModel = nullptr;
     QWidget* m_messagePanel = nullptr;
     PrintHooks m_print;
+    OrderHooks m_orderHooks;
+    bool m_shiftClosed = false;
     bool m_refreshBusy = false;
     bool m_callerIdBusy = false;
     qint64 m_callerIdSize = -1;

@@ -377,8 +377,10 @@ void TestBoard::newOrderGuards()
     QCOMPARE(NewOrderRefusal(false, -1), QStringLiteral("Nincs ügyfél kiválasztva."));
     QCOMPARE(NewOrderRefusal(false, 802), payment);
     QCOMPARE(NewOrderRefusal(false, 803), payment);
-    QCOMPARE(NewOrderRefusal(false, 804), QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"));
+    QCOMPARE(NewOrderRefusal(false, 804), QString());   // the block is checked after the address choice
+    QCOMPARE(BlockedCustomerRefusal(804), QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"));
     QCOMPARE(NewOrderRefusal(false, 801), QString());
+    QCOMPARE(BlockedCustomerRefusal(801), QString());
     QVERIFY(!CustomerHasAddresses(801));
     ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim) VALUES (801, 'Fő utca')"));
     QVERIFY(CustomerHasAddresses(801));
@@ -429,10 +431,11 @@ void TestBoard::closedShiftLocksOrderCommands()
     QVERIFY(w->action(QStringLiteral("aRendelTorol"))->isEnabled());
     w->setShiftClosed(true);
     QVERIFY(!w->action(QStringLiteral("aRendelTorol"))->isEnabled());
+    QVERIFY(!w->action(QStringLiteral("aRendeles"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("aJelol"))->isEnabled());   // not a locked command
     w->setShiftClosed(false);
     QVERIFY(w->action(QStringLiteral("aRendelTorol"))->isEnabled());
-    QVERIFY(!w->action(QStringLiteral("aRendeles"))->isEnabled());   // its window is not in the program yet
+    QVERIFY(w->action(QStringLiteral("aRendeles"))->isEnabled());
     w->close();
 }
 

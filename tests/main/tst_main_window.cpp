@@ -102,7 +102,8 @@ void TestMainWindow::startsAndSavesAtExit()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.statusPanel(5)->text().contains(QLatin1Char(':')));
-    QVERIFY(w.statusPanel(3)->text().endsWith(QStringLiteral("1. műszak")));
+    QVERIFY(w.dayPanel()->text().endsWith(QStringLiteral("1. műszak")));
+    QCOMPARE(w.statusPanel(3)->text(), QStringLiteral("sorrend: ügyfél"));   // the customer list, sorted by name
     QVERIFY(w.summaryPanel()->isVisible());
     w.action(QStringLiteral("aSzur"))->trigger();   // the customer box now filters
     w.close();

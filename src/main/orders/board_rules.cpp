@@ -97,6 +97,11 @@ QString NewOrderRefusal(bool shiftClosed, qint64 customer)
         QString());
     if (payment.isEmpty())
         return QStringLiteral("Érvénytelen fizetési mód.\r\nElőször nyisd meg az ügyfél adatlapját, és állíts be fizetési módot.");
+    return QString();
+}
+
+QString BlockedCustomerRefusal(qint64 customer)
+{
     if (QueryStr(QStringLiteral("SELECT tiltott FROM ugyfel WHERE ugyfel = %1;").arg(customer), QString()) == QLatin1String("I"))
         return QStringLiteral("Tiltott ügyfél, rendelés nem kiadható");
     return QString();

@@ -41,9 +41,10 @@ RowColors BoardRowColors(const BoardRowState& row, const QTime& now);
 // whose part before "=" is NMBR; empty when there is none.
 QString CallerIdNumber(const QString& fileText);
 
-// The checks before a new order, in their order: a closed shift, no customer,
-// a customer whose payment type is missing or deleted, a blocked customer.
-// Empty when the order may be taken. (The address choice comes between the
-// payment check and the block check; it asks, it does not refuse.)
+// The checks before a new order's address choice, in their order: a closed
+// shift, no customer, a customer whose payment type is missing or deleted.
+// Empty when the order may go on.
 QString NewOrderRefusal(bool shiftClosed, qint64 customer);
+// The check after the address choice: a blocked customer gets no order.
+QString BlockedCustomerRefusal(qint64 customer);
 bool CustomerHasAddresses(qint64 customer);

@@ -1,0 +1,495 @@
+// Where a report goes: PDF pages (turned into pictures kept under
+// build/artifacts/reports), printer 1 of the registry or the preview, the
+// output question, print failures, the preview window, and the launch steps
+// that read a procedure's rows from the database.
+
+#include "common/db.h"
+#include "common/mem_table.h"
+#include "common/printers.h"
+#include "common/report_data.h"
+#include "common/report_engine.h"
+#include "common/report_frame.h"
+#include "common/report_output.h"
+#include "common/report_preview.h"
+#include "common/report_render.h"
+#include "common/settings.h"
+#include "common/workstation.h"
+#include "common/workstation_settings.h"
+#include "support/modal_driver.h"
+#include "support/print_spool.h"
+#include "support/prompt_recorder.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQueryModel>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString kPrinter = QStringLiteral("Blokknyomtato");
+
+// sor 1..n; 75 lines fit on the short page, so 76 make two pages.
+void FillRows(MemTable& t, int rows)
+{
+    t.addField(QStringLiteral("sor"), QMetaType::Int);
+    t.addField(QStringLiteral("ar"), QMetaType::Double);
+    for (int r = 1; r <= rows; ++r) {
+        t.appendRow();
+        t.setValue(QStringLiteral("sor"), r);
+        t.setValue(QStringLiteral("ar"), 10.0 * r);
+    }
+}
+
+ReportDefinition ShortPageReport(MemTable& rows)
+{
+    ReportDefinition r;
+    r.name = QStringLiteral("QrTeszt");
+    r.title = QStringLiteral("Teszt lista");
+    r.page.height = 2 + 8 + 75 * 4 + 2;
+    const QFont font = MakeReportFont(QStringLiteral("Arial"), 9, true);
+    r.pageHeader.height = 8;
+    r.pageHeader.addLabel(QRectF(0, 0, 71, 6), QStringLiteral("Teszt lista"), font);
+    r.detail.height = 4;
+    r.detail.addField(QRectF(0, 0, 30, 4), QStringLiteral("sor"), font);
+    r.data = &rows;
+    return r;
+}
+
+int PdfPageCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+// Bounding box of the dark pixels of a picture.
+QRect DarkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The pages of a PDF as pictures (pdftoppm of poppler-utils); empty when the
+// tool is missing.
+QStringList PdfToPng(const QString& pdf, const QString& prefix, int dpi)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("failed")};
+    const QFileInfo info(prefix);
+    QStringList files;
+    for (const QString& f : info.dir().entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        files << info.dir().filePath(f);
+    return files;
+}
+
+QString ArtifactsFolder()
+{
+    const QString dir = qEnvironmentVariable("RAVIO_ARTIFACTS", QStringLiteral(RAVIO_BIN_DIR "/../artifacts"))
+        + QStringLiteral("/reports");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// What the replaced output steps saw.
+struct Calls {
+    QStringList previews;     // printer given to each preview
+    int asks = 0;
+    int exportedRows = -1;
+    QString exportedName;
+    ReportDocument lastPreview;
+};
+
+} // namespace
+
+class TestReportOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pdfHasTwoPagesAndTurnsIntoPictures();
+    void outputFollowsPrinterOne_data();
+    void outputFollowsPrinterOne();
+    void spooledJobKeepsThePaperOrigin();
+    void refusingPrinterIsReportedAsFailure();
+    void previewWindow();
+    void defaultPreviewOpensWhenPrinterIsMissing();
+    void launchReadsAProcedure();
+    void launchPrintsTheTextFormWhenNotGraphic();
+    void launchErrorOutputsNothing();
+    void dataFromModels();
+
+private:
+    void setRegistry(const QString& printerName);
+    void installRecordingHooks(int answer);
+
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+    Calls m_calls;
+};
+
+void TestReportOutput::initTestCase()
+{
+    QVERIFY2(m_db.create(), qPrintable(m_db.error()));
+}
+
+void TestReportOutput::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    Workstation() = WorkstationSettings();
+    Beall() = TBeall();
+    m_calls = Calls();
+    ResetReportOutputHooks();
+}
+
+void TestReportOutput::cleanup()
+{
+    ResetReportOutputHooks();
+    m_ws.reset();
+}
+
+void TestReportOutput::setRegistry(const QString& printerName)
+{
+    if (printerName.isEmpty())
+        return;
+    TNyomtato p;
+    p.nyomtato = 1;
+    p.nyomtato_nev = printerName;
+    SetPrinterDisplayTexts(p);
+    QString error;
+    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), {p}, &error), qPrintable(error));
+}
+
+void TestReportOutput::installRecordingHooks(int answer)
+{
+    ReportOutputHooks h;
+    h.preview = [this](const ReportDocument& doc, const QString& printer) {
+        m_calls.previews << printer;
+        m_calls.lastPreview = doc;
+    };
+    h.askOutputKind = [this, answer] {
+        ++m_calls.asks;
+        return answer;
+    };
+    h.exportRows = [this](MemTable* rows, const QString& name) {
+        m_calls.exportedRows = rows ? rows->rowCount() : -1;
+        m_calls.exportedName = name;
+    };
+    SetReportOutputHooks(h);
+}
+
+void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
+{
+    MemTable rows;
+    FillRows(rows, 76);
+    const ReportDocument doc = LayoutReport(ShortPageReport(rows));
+    QCOMPARE(doc.pages.size(), 2);
+    const QString dir = ArtifactsFolder();
+    const QString pdf = dir + QStringLiteral("/76_sor.pdf");
+    QString error;
+    QVERIFY2(WriteReportPdf(doc, pdf, &error), qPrintable(error));
+    QCOMPARE(PdfPageCount(pdf), 2);
+
+    for (const QString& old : QDir(dir).entryList({QStringLiteral("76_sor-*.png")}))
+        QFile::remove(QDir(dir).filePath(old));
+    const QStringList pngs = PdfToPng(pdf, dir + QStringLiteral("/76_sor"), 100);
+    if (pngs.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QCOMPARE(pngs.size(), 2);
+    const QImage first(pngs.at(0));
+    const QImage second(pngs.at(1));
+    // 75 x 312 mm at 100 dpi.
+    QCOMPARE(first.size(), QSize(295, 1228));
+    // Page 2: the header at the top and line 76 right under it, then white.
+    const QRect box = DarkBox(second);
+    QVERIFY2(!box.isEmpty(), "page 2 is blank");
+    QVERIFY2(box.top() < 20 && box.bottom() < 70, qPrintable(QStringLiteral("%1..%2").arg(box.top()).arg(box.bottom())));
+    // Page 1 is printed down to its last line.
+    QVERIFY(DarkBox(first).bottom() > 1100);
+}
+
+void TestReportOutput::outputFollowsPrinterOne_data()
+{
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<bool>("askFirst");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("previews");
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<int>("exported");
+    const QStringList installed{QStringLiteral("Iroda"), kPrinter};
+    const QStringList none;
+    QTest::newRow("no registry") << QString() << installed << true << 1 << int(ReportOutcome::Previewed)
+                                 << QStringList{QString()} << 0 << -1;
+    QTest::newRow("printer not installed") << kPrinter << QStringList{QStringLiteral("Iroda")} << true << 1
+                                           << int(ReportOutcome::Previewed) << QStringList{QString()} << 0 << -1;
+    QTest::newRow("print at once") << kPrinter << installed << false << 0 << int(ReportOutcome::Printed) << none << 1
+                                   << -1;
+    QTest::newRow("asked: preview") << kPrinter << installed << true << 0 << int(ReportOutcome::Previewed)
+                                    << QStringList{kPrinter} << 0 << -1;
+    QTest::newRow("asked: print") << kPrinter << installed << true << 1 << int(ReportOutcome::Printed) << none << 1
+                                  << -1;
+    QTest::newRow("asked: export") << kPrinter << installed << true << 2 << int(ReportOutcome::Exported) << none << 0
+                                   << 3;
+    QTest::newRow("asked: cancelled") << kPrinter << installed << true << -1 << int(ReportOutcome::Cancelled) << none
+                                      << 0 << -1;
+}
+
+void TestReportOutput::outputFollowsPrinterOne()
+{
+    QFETCH(QString, registered);
+    QFETCH(QStringList, installed);
+    QFETCH(bool, askFirst);
+    QFETCH(int, answer);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, previews);
+    QFETCH(int, printed);
+    QFETCH(int, exported);
+
+    PrintSpool spool(installed);
+    setRegistry(registered);
+    Beall().elobbnyomkep = askFirst;
+    installRecordingHooks(answer);
+    PromptRecorder prompts;
+    MemTable rows;
+    FillRows(rows, 3);
+    const ReportDefinition report = ShortPageReport(rows);
+
+    QCOMPARE(int(OutputReport(report)), outcome);
+    QCOMPARE(m_calls.previews, previews);
+    // The question comes only when printer 1 is there and the setting asks for it.
+    QCOMPARE(m_calls.asks, askFirst && installed.contains(registered) ? 1 : 0);
+    QCOMPARE(m_calls.exportedRows, exported);
+    if (exported >= 0)
+        QCOMPARE(m_calls.exportedName, QStringLiteral("QrTeszt"));
+    const QVector<SpoolJob> jobs = spool.jobs();
+    QCOMPARE(jobs.size(), printed);
+    QVERIFY(prompts.texts().isEmpty());
+    if (printed) {
+        const SpoolJob& job = jobs.first();
+        QCOMPARE(job.kind, QStringLiteral("graphic"));
+        QCOMPARE(job.target, kPrinter);
+        QCOMPARE(job.document, QStringLiteral("Teszt lista"));
+        QCOMPARE(PdfPageCount(job.file), 1);
+        // The spool keeps the layout dump of what was drawn.
+        QCOMPARE(job.items().join(u'\n') + u'\n', ReportLayoutDump(LayoutReport(report)));
+    }
+}
+
+void TestReportOutput::spooledJobKeepsThePaperOrigin()
+{
+    PrintSpool spool({kPrinter});
+    MemTable rows;
+    FillRows(rows, 76);
+    ReportDefinition report = ShortPageReport(rows);
+    report.copies = 2;
+    const ReportDocument doc = LayoutReport(report);
+    QVERIFY(PrintReportDocument(doc, kPrinter));
+    const QVector<SpoolJob> jobs = spool.jobs();
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.first().copies, 2);
+    QCOMPARE(PdfPageCount(jobs.first().file), 2);
+
+    // The spooled page looks like the page written directly: same size, same place.
+    const QString dir = ArtifactsFolder();
+    const QString direct = dir + QStringLiteral("/origin_direct.pdf");
+    QVERIFY(WriteReportPdf(doc, direct));
+    for (const QString& old : QDir(dir).entryList({QStringLiteral("origin_*-*.png")}))
+        QFile::remove(QDir(dir).filePath(old));
+    const QStringList a = PdfToPng(direct, dir + QStringLiteral("/origin_direct"), 100);
+    const QStringList b = PdfToPng(jobs.first().file, dir + QStringLiteral("/origin_spool"), 100);
+    if (a.isEmpty() || b.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QCOMPARE(b.size(), 2);
+    const QImage directPage(a.first());
+    const QImage spoolPage(b.first());
+    QCOMPARE(spoolPage.size(), directPage.size());
+    const QRect da = DarkBox(directPage);
+    const QRect sb = DarkBox(spoolPage);
+    QVERIFY2(std::abs(da.left() - sb.left()) <= 1 && std::abs(da.top() - sb.top()) <= 1,
+             qPrintable(QStringLiteral("direct %1,%2 spool %3,%4").arg(da.left()).arg(da.top()).arg(sb.left()).arg(sb.top())));
+}
+
+void TestReportOutput::refusingPrinterIsReportedAsFailure()
+{
+    PrintSpool spool({QStringLiteral("!") + kPrinter});
+    setRegistry(kPrinter);
+    PromptRecorder prompts;
+    MemTable rows;
+    FillRows(rows, 2);
+    QCOMPARE(OutputReport(ShortPageReport(rows)), ReportOutcome::Failed);
+    QCOMPARE(spool.jobs().size(), 0);
+    QCOMPARE(prompts.errors().size(), 1);
+    QVERIFY2(prompts.errors().first().startsWith(QStringLiteral("Hiba nyomtatás közben:\r\n")),
+             qPrintable(prompts.errors().first()));
+}
+
+void TestReportOutput::previewWindow()
+{
+    MemTable rows;
+    FillRows(rows, 76);
+    const ReportDocument doc = LayoutReport(ShortPageReport(rows));
+    int printed = 0;
+    Tfrm_Elonezet preview(doc, [&printed] { ++printed; });
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Nyomtatási kép"));
+    QCOMPARE(preview.lOldal->text(), QStringLiteral("1 / 2"));
+    QVERIFY(!preview.bElozo->isEnabled());
+    const int width = preview.pageImage().width();
+    QTest::mouseClick(preview.bKovetkezo, Qt::LeftButton);
+    QCOMPARE(preview.page(), 1);
+    QCOMPARE(preview.lOldal->text(), QStringLiteral("2 / 2"));
+    QVERIFY(!preview.bKovetkezo->isEnabled());
+    preview.showPage(7);
+    QCOMPARE(preview.page(), 1);
+    QTest::mouseClick(preview.bElso, Qt::LeftButton);
+    QCOMPARE(preview.page(), 0);
+    preview.cbNagyitas->setCurrentIndex(preview.cbNagyitas->findText(QStringLiteral("200%")));
+    QCOMPARE(preview.zoom(), 2.0);
+    QVERIFY(std::abs(preview.pageImage().width() - 2 * width) <= 1);
+    QTest::mouseClick(preview.bNyomtat, Qt::LeftButton);
+    QCOMPARE(printed, 1);
+
+    Tfrm_Elonezet noPrint(doc, {});
+    QVERIFY(noPrint.bNyomtat->isHidden());
+}
+
+void TestReportOutput::defaultPreviewOpensWhenPrinterIsMissing()
+{
+    PrintSpool spool({QStringLiteral("Iroda")});
+    MemTable rows;
+    FillRows(rows, 76);
+    QString seen;
+    WhenModal<Tfrm_Elonezet>([&seen](Tfrm_Elonezet* preview) {
+        seen = preview->lOldal->text();
+        preview->bBezar->click();
+    });
+    RejectStrayModalsAfter(10000);
+    QCOMPARE(OutputReport(ShortPageReport(rows)), ReportOutcome::Previewed);
+    QCOMPARE(seen, QStringLiteral("1 / 2"));
+    QCOMPARE(spool.jobs().size(), 0);
+}
+
+void TestReportOutput::launchReadsAProcedure()
+{
+    ExecSql(QStringLiteral("DROP PROCEDURE IF EXISTS sp_teszt_lista"));
+    ExecSql(QStringLiteral("CREATE PROCEDURE sp_teszt_lista(IN pd1 DATE) BEGIN "
+                           "SELECT 'Leves' AS tipus, 2 AS osszdb, CAST(1500.4 AS DECIMAL(14,2)) AS ossz, pd1 AS nap "
+                           "UNION ALL SELECT 'Pizza', 1, 123456, pd1; END"));
+    installRecordingHooks(1);
+    Workstation().balMargo = 5;
+    Workstation().formatFt = QStringLiteral("### ### ##0 Ft");
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrRendKat"), QStringLiteral("Rendelések kategóriánként"));
+    SetReportColumns(report, {{QStringLiteral("Típus"), QStringLiteral("tipus"), 3},
+                              {QStringLiteral("Összeg"), QStringLiteral("ossz"), 2, Qt::AlignRight}});
+    SetReportSummary(report, QStringLiteral("'Összesen: ' + ") + MoneySumExpression(QStringLiteral("ossz")));
+    MemTable rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_teszt_lista('2024-05-01');");
+    launch.setSubtitle = true;
+    launch.subtitle = QStringLiteral("2024.05.01 - 2024.05.01");
+    QCOMPARE(LaunchReport(report, rows, launch), ReportOutcome::Previewed);
+    QCOMPARE(LastStatement(), launch.sql);
+    // The connection is free again: the procedure's extra result was consumed.
+    QCOMPARE(QueryInt(QStringLiteral("SELECT 7"), 0), 7);
+
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(report.page.leftMargin, 5.0);
+    const QString dump = ReportLayoutDump(m_calls.lastPreview);
+    QVERIFY2(dump.contains(QStringLiteral("\"2024.05.01 - 2024.05.01\"")), qPrintable(dump));
+    QVERIFY2(dump.contains(QStringLiteral("\"1 500 Ft\"")), qPrintable(dump));
+    QVERIFY2(dump.contains(QStringLiteral("\"123 456 Ft\"")), qPrintable(dump));
+    QVERIFY2(dump.contains(QStringLiteral("\"Összesen: 124 956 Ft\"")), qPrintable(dump));
+    // Every text starts at the run-time left margin or right of it.
+    for (const ReportPageLayout& page : m_calls.lastPreview.pages)
+        for (const ReportItem& item : page.items)
+            QVERIFY(item.rect.left() >= 5.0 - 1e-6);
+    ExecSql(QStringLiteral("DROP PROCEDURE sp_teszt_lista"));
+}
+
+void TestReportOutput::launchPrintsTheTextFormWhenNotGraphic()
+{
+    installRecordingHooks(1);
+    Workstation().grafikus = false;
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrTop50"), QStringLiteral("Ügyfél TOP50"));
+    MemTable rows;
+    int textForms = 0;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("SELECT * FROM nincs_ilyen_tabla");   // never opened
+    launch.textForm = [&textForms] { ++textForms; };
+    QCOMPARE(LaunchReport(report, rows, launch), ReportOutcome::TextForm);
+    QCOMPARE(textForms, 1);
+    QVERIFY(m_calls.previews.isEmpty());
+
+    // A report without a text form stays graphic.
+    launch.textForm = {};
+    launch.sql = QStringLiteral("SELECT 1 AS egy");
+    QCOMPARE(LaunchReport(report, rows, launch), ReportOutcome::Previewed);
+}
+
+void TestReportOutput::launchErrorOutputsNothing()
+{
+    installRecordingHooks(1);
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrTeszt"), QStringLiteral("Teszt"));
+    MemTable rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_nincs_ilyen_eljaras(1);");
+    QVERIFY_THROWS_EXCEPTION(DbError, LaunchReport(report, rows, launch));
+    QCOMPARE(LastStatement(), launch.sql);
+    QVERIFY(m_calls.previews.isEmpty());
+
+    // A column the report names but the data lacks stops the output too.
+    SetReportColumns(report, {{QString(), QStringLiteral("nincs_ilyen"), 1}});
+    launch.sql = QStringLiteral("SELECT 1 AS egy");
+    QVERIFY_THROWS_EXCEPTION(ReportError, LaunchReport(report, rows, launch));
+    QVERIFY(m_calls.previews.isEmpty());
+}
+
+void TestReportOutput::dataFromModels()
+{
+    QSqlQueryModel sql;
+    sql.setQuery(QStringLiteral("SELECT 'Kovács' AS nev, CAST(12.5 AS DECIMAL(14,2)) AS ar "
+                                "UNION ALL SELECT 'Szabó', 3"),
+                 MainDb());
+    MemTable fromSql;
+    CopyModelToReportData(&sql, fromSql);
+    QCOMPARE(fromSql.rowCount(), 2);
+    QCOMPARE(fromSql.fields().at(1).name, QStringLiteral("ar"));
+    QCOMPARE(fromSql.fields().at(1).type, QMetaType::Double);
+    QCOMPARE(fromSql.value(1, 0).toString(), QStringLiteral("Szabó"));
+    QCOMPARE(fromSql.value(0, 1).toDouble(), 12.5);
+
+    MemTable source;
+    FillRows(source, 2);
+    source.field(1).displayFormat = QStringLiteral("0.00");
+    MemTable copy;
+    CopyModelToReportData(&source, copy);
+    QCOMPARE(copy.rowCount(), 2);
+    QCOMPARE(copy.fields().at(1).displayFormat, QStringLiteral("0.00"));
+    QCOMPARE(copy.value(1, 1).toDouble(), 20.0);
+}
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_report_output.moc"
