@@ -162,8 +162,11 @@ int main(int argc, char** argv)
                    .arg(big.kitchen / small.kitchen, 0, 'f', 2)
                    .arg(big.all / small.all, 0, 'f', 2)
                    .arg(big.summary / small.summary, 0, 'f', 2);
-        // The customer search over 60 000 customers and 80 000 addresses.
-        for (const QString& typed : {QStringLiteral("ki"), QStringLiteral("kiss"), QStringLiteral("kiss ann")}) {
+        // The customer search over 60 000 customers and 80 000 addresses: the
+        // whole list (at start and after the box is cleared), typed names, and
+        // a caller's number written otherwise than stored.
+        for (const QString& typed : {QString(), QStringLiteral("ki"), QStringLiteral("kiss"), QStringLiteral("kiss ann"),
+                                     QStringLiteral("+36 30 004 2017")}) {
             const QString sql = CustomerFilterLines(typed, QStringLiteral("ugyfel_nev")).join(QLatin1Char('\n'));
             int rows = 0;
             const double ms = Median([&] {
@@ -171,10 +174,20 @@ int main(int argc, char** argv)
                 model.setQuery(sql, MainDb());
                 rows = model.rowCount();   // the first rows the grid shows
             });
-            out << QStringLiteral("customer filter, %1 characters: %2 ms (%3 rows in the first fetch)\n")
-                       .arg(typed.size())
+            out << QStringLiteral("customer filter \"%1\": %2 ms (%3 rows)\n")
+                       .arg(typed)
                        .arg(ms, 0, 'f', 2)
                        .arg(rows);
+        }
+        // For comparison: the whole list with every column of the view.
+        {
+            int rows = 0;
+            const double ms = Median([&] {
+                QSqlQueryModel model;
+                model.setQuery(QStringLiteral("SELECT * FROM vw_ugyfel ORDER BY ugyfel_nev;"), MainDb());
+                rows = model.rowCount();
+            });
+            out << QStringLiteral("customer list with every column: %1 ms (%2 rows)\n").arg(ms, 0, 'f', 2).arg(rows);
         }
         const double phone = Median([] { FindCustomersByPhone(QStringLiteral("+36 30 004 2017")); });
         out << QStringLiteral("caller-ID phone lookup: %1 ms (found %2)\n")

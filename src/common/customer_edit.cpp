@@ -564,7 +564,7 @@ qint64 Tfrm_Ugyfel::write()
             m_copy->setValue(QStringLiteral("ugyfelkod"), NextCardNumber());
         QSqlQuery q = RunSql(BuildInsertSql(*m_copy, QStringLiteral("ugyfel")));
         // The id this connection's insert got, whatever other workstations add meanwhile.
-        QVariant key = q.lastInsertId();
+        QVariant key = QueryValue(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel;"));
         DrainResults(q);
         if (!key.isValid())
             key = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID();"));

@@ -182,9 +182,7 @@ Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
     aFelhasznal = MakeWindowAction(this, "aFelhasznal", QStringLiteral("Felhasznál most"), QKeySequence(Qt::Key_F3));
     aTorol = MakeWindowAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aBezar = MakeWindowAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aNyomtat, aFelhasznal, aTorol, aBezar});
+    toolBar = MakeToolBar(this, {aNyomtat, aFelhasznal, aTorol, aBezar});
 
     // Each pair in a box of its own, so the two choices do not exclude each other.
     auto* customerBox = new QGroupBox(this);
@@ -221,15 +219,7 @@ Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
     m_model->setFlagFields({QStringLiteral("bonuszfelh")});
     grid = MakeListGrid(this, QStringLiteral("grid"), m_model);
 
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
+    statusBar = LayOutListWindow(this, toolBar, top, grid);
 
     connect(aNyomtat, &QAction::triggered, this, [this] { runAction(QStringLiteral("aNyomtat"), [this] { print(); }); });
     connect(aFelhasznal, &QAction::triggered, this,

@@ -179,9 +179,7 @@ Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQuer
     aUj = MakeWindowAction(this, "aUj", QStringLiteral("Új kedvezmény"), QKeySequence(Qt::Key_Insert));
     aTorol = MakeWindowAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aBezar = MakeWindowAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aUj, aTorol, aBezar});
+    toolBar = MakeToolBar(this, {aUj, aTorol, aBezar});
 
     pnlCaption = new QLabel(QStringLiteral("Happy Hour kedvezmények  "), this);
     pnlCaption->setFrameShape(QFrame::Panel);
@@ -218,15 +216,7 @@ Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQuer
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(statusBar);
+    statusBar = LayOutListWindow(this, toolBar, top, splitter);
 
     connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newHappyHour(); }); });
     connect(aTorol, &QAction::triggered, this,

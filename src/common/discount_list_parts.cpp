@@ -6,7 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 QAction* MakeWindowAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& key)
 {
@@ -15,6 +18,27 @@ QAction* MakeWindowAction(QWidget* owner, const char* name, const QString& text,
     a->setToolTip(text);
     a->setShortcut(key);
     return a;
+}
+
+QToolBar* MakeToolBar(QWidget* owner, const QList<QAction*>& actions)
+{
+    auto* bar = new QToolBar(owner);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addActions(actions);
+    return bar;
+}
+
+QStatusBar* LayOutListWindow(QWidget* window, QToolBar* toolBar, QLayout* top, QWidget* body)
+{
+    auto* statusBar = new QStatusBar(window);
+    statusBar->setSizeGripEnabled(false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(toolBar);
+    layout->addLayout(top);
+    layout->addWidget(body, 1);
+    layout->addWidget(statusBar);
+    return statusBar;
 }
 
 QTableView* MakeListGrid(QWidget* owner, const QString& name, QAbstractItemModel* model)

@@ -3,19 +3,29 @@
 // the keys between the search box and the grid, and finding rows.
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 class ListQueryModel;
 class QAbstractItemModel;
 class QAction;
 class QEvent;
+class QLayout;
 class QLineEdit;
+class QStatusBar;
+class QToolBar;
 class QObject;
 class QTableView;
 class QWidget;
 
 // A command of a window: object name, caption (also its hint) and shortcut.
 QAction* MakeWindowAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& key);
+// A text-only tool bar holding the actions.
+QToolBar* MakeToolBar(QWidget* owner, const QList<QAction*>& actions);
+// The frame of a list window, top to bottom: tool bar, the top row (caption,
+// search box, choices), the body taking the room left, a status bar, which
+// is returned.
+QStatusBar* LayOutListWindow(QWidget* window, QToolBar* toolBar, QLayout* top, QWidget* body);
 // A read-only grid that selects whole rows.
 QTableView* MakeListGrid(QWidget* owner, const QString& name, QAbstractItemModel* model);
 // A printable key typed in the grid starts the search with it; arrows, page

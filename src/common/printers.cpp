@@ -138,49 +138,49 @@ std::optional<QVector<QStringList>> SplitCsv(const QString& text)
     QVector<QStringList> records;
     QStringList record;
     QString field;
-    bool quoted = false;        // inside quotes
-    bool wasQuoted = false;     // the field's quotes are closed
-    bool fieldStarted = false;
+    bool inQuotes = false;
+    bool closed = false;     // the field's closing quote has been read
+    bool started = false;    // the field has a character or an opening quote
     auto endField = [&] {
         record << field;
         field.clear();
-        wasQuoted = fieldStarted = false;
-    };
-    auto endRecord = [&] {
-        if (fieldStarted || !record.isEmpty())
-            endField();
-        if (!record.isEmpty())
-            records << record;
-        record.clear();
+        closed = started = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (quoted) {
+        if (inQuotes) {
             if (c != u'"')
                 field += c;
             else if (i + 1 < text.size() && text.at(i + 1) == u'"')
                 field += text.at(++i);
             else {
-                quoted = false;
-                wasQuoted = true;
+                inQuotes = false;
+                closed = true;
             }
         } else if (c == u',') {
             endField();
-            fieldStarted = true;   // a field follows, even an empty last one
         } else if (c == u'\r' || c == u'\n') {
-            endRecord();
-        } else if (c == u'"' && !fieldStarted) {
-            quoted = fieldStarted = true;
-        } else if (wasQuoted || c == u'"') {
+            // a record ends; an empty line holds none
+            if (started || !record.isEmpty())
+                endField();
+            if (!record.isEmpty())
+                records << record;
+            record.clear();
+        } else if (c == u'"' && !started) {
+            inQuotes = started = true;
+        } else if (closed || c == u'"') {
             return std::nullopt;
         } else {
             field += c;
-            fieldStarted = true;
+            started = true;
         }
     }
-    if (quoted)
+    if (inQuotes)
         return std::nullopt;
-    endRecord();
+    if (started || !record.isEmpty())
+        endField();
+    if (!record.isEmpty())
+        records << record;
     return records;
 }
 

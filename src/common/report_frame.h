@@ -25,6 +25,13 @@ QString SumExpression(const QString& column, const QString& format = kReportTota
 QString MoneySumExpression(const QString& column);
 
 struct ReportColumn {
+    ReportColumn() = default;
+    ReportColumn(const QString& title, const QString& field, double weight = 1,
+                 Qt::Alignment alignment = Qt::AlignLeft, const QString& format = QString(), bool bold = false)
+        : title(title), field(field), weight(weight), alignment(alignment), format(format), bold(bold)
+    {
+    }
+
     QString title;               // column title in the page header; may be empty
     QString field;               // column of the data
     double weight = 1;           // share of the printable width

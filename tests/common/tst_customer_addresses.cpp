@@ -70,6 +70,23 @@ QStringList Streets(const Tfrm_TorzsCimek& w)
     return streets;
 }
 
+// Rejects a modal dialog still open after a while, so a test that goes wrong
+// never hangs; unlike a free-running timer it ends with the test that made it.
+class ModalGuard {
+public:
+    explicit ModalGuard(int ms)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        m_timer.start(ms);
+    }
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestCustomerAddresses : public QObject {
@@ -219,6 +236,7 @@ void TestCustomerAddresses::searchFindsLiterally()
 
 void TestCustomerAddresses::acceptOnlyWhenSelectable()
 {
+    ModalGuard guard(10000);
     AddAddress(m_anna, QStringLiteral("1134"), QStringLiteral("Dózsa György út"), QStringLiteral("1."));
     const qint64 petofi = AddAddress(m_anna, QStringLiteral("1134"), QStringLiteral("Petőfi utca"), QStringLiteral("2."));
 
@@ -229,12 +247,10 @@ void TestCustomerAddresses::acceptOnlyWhenSelectable()
         w->eKeres->setText(QStringLiteral("pet"));
         w->aElfogad->trigger();
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(ShowAddresses(m_anna, true), petofi);
 
     // Closed with Bezár: nothing chosen.
     WhenModal<Tfrm_TorzsCimek>([](Tfrm_TorzsCimek* w) { w->aBezar->trigger(); });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(ShowAddresses(m_anna, true), qint64(-1));
 
     // Only to edit: no Elfogad, and Enter in the grid accepts nothing.
@@ -245,7 +261,6 @@ void TestCustomerAddresses::acceptOnlyWhenSelectable()
         QVERIFY(w->isVisible());
         w->accept();
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(ShowAddresses(m_anna, false), qint64(-1));
 
     // An empty list has nothing to accept.
@@ -254,7 +269,6 @@ void TestCustomerAddresses::acceptOnlyWhenSelectable()
         QVERIFY(w->isVisible());
         w->aBezar->trigger();
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(ShowAddresses(m_bela, true), qint64(-1));
     QCOMPARE(m_prompts->errors(), QStringList{"Nincs kiválasztott sor."});
     // Without a customer there is no list.
@@ -263,6 +277,7 @@ void TestCustomerAddresses::acceptOnlyWhenSelectable()
 
 void TestCustomerAddresses::keysAndDoubleClick()
 {
+    ModalGuard guard(10000);
     AddAddress(m_anna, QStringLiteral("1134"), QStringLiteral("Dózsa György út"), QStringLiteral("1."));
     const qint64 petofi = AddAddress(m_anna, QStringLiteral("1134"), QStringLiteral("Petőfi utca"), QStringLiteral("2."));
     Tfrm_TorzsCimek w(m_anna, true);
@@ -290,7 +305,6 @@ void TestCustomerAddresses::keysAndDoubleClick()
         d->eAjto->setText(QStringLiteral("fsz. 1"));
         d->bOk->click();
     });
-    RejectStrayModalsAfter(8000);
     emit edit.grid->doubleClicked(edit.grid->currentIndex());
     QCOMPARE(Row(QStringLiteral("SELECT cim_ajto FROM cimek WHERE cimek = %1").arg(petofi)), QStringLiteral("fsz. 1"));
     QCOMPARE(edit.currentAddress(), petofi);
@@ -317,6 +331,7 @@ void TestCustomerAddresses::deleteAsksAndKeepsOthers()
 
 void TestCustomerAddresses::editorNewAddress()
 {
+    ModalGuard guard(10000);
     // New: the bell name is the customer's name; the postal code fills town and district.
     WhenModal<Tfrm_TorzsCimek_Szerkeszt>([](Tfrm_TorzsCimek_Szerkeszt* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Cím szerkesztés"));
@@ -332,7 +347,6 @@ void TestCustomerAddresses::editorNewAddress()
         d->eHazszam->setText(QStringLiteral("5"));
         QTest::keyClick(d->eHazszam, Qt::Key_Return, Qt::ControlModifier);
     });
-    RejectStrayModalsAfter(8000);
     const qint64 id = EditAddress(-1, m_bela);
     QVERIFY(id > 0);
     QCOMPARE(Address(id), QStringLiteral("%1|1134|Budapest|13|váci út|5|-|Nagy Béla").arg(m_bela));
@@ -342,7 +356,6 @@ void TestCustomerAddresses::editorNewAddress()
         d->cbUtca->setEditText(QStringLiteral("Sehol utca"));
         d->bMegsem->click();
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(EditAddress(-1, m_bela), qint64(-1));
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM cimek")), 1);
 
@@ -353,7 +366,6 @@ void TestCustomerAddresses::editorNewAddress()
         d->cbUtca->setEditText(QStringLiteral("Ady Endre utca"));
         d->bOk->click();
     });
-    RejectStrayModalsAfter(8000);
     w.aUj->trigger();
     QCOMPARE(Streets(w), (QStringList{"Ady Endre utca", "váci út"}));
     QCOMPARE(w.grid->currentIndex().row(), 0);
@@ -366,7 +378,7 @@ void TestCustomerAddresses::editorEditsAndRefuses()
                                  QStringLiteral("Anna"));
     // The server refuses the row: the editor says why and keeps everything typed.
     ExecSql(QStringLiteral("CREATE TRIGGER tst_cim_tiltas BEFORE UPDATE ON cimek FOR EACH ROW BEGIN "
-                           "IF NEW.cim_cim = 'Tiltott utca' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tiltott cím'; "
+                           "IF NEW.cim_cim = 'Tiltott utca' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tiltott cim'; "
                            "END IF; END"));
     Tfrm_TorzsCimek_Szerkeszt d(id, m_bela);
     d.show();
@@ -379,7 +391,7 @@ void TestCustomerAddresses::editorEditsAndRefuses()
     QVERIFY(!d.post());
     QCOMPARE(m_prompts->errors().size(), 1);
     QVERIFY(m_prompts->errors().first().startsWith(kPostFailed));
-    QVERIFY2(m_prompts->errors().first().contains(QStringLiteral("Tiltott cím")), qPrintable(m_prompts->errors().first()));
+    QVERIFY2(m_prompts->errors().first().contains(QStringLiteral("Tiltott cim")), qPrintable(m_prompts->errors().first()));
     QCOMPARE(d.cbUtca->currentText(), QStringLiteral("Tiltott utca"));
     QCOMPARE(d.eIrsz->text(), QStringLiteral("2040"));
     QCOMPARE(Address(id), QStringLiteral("%1|1134|Budapest|-|Dózsa György út|1.|-|Anna").arg(m_anna));

@@ -76,6 +76,23 @@ QList<qint64> PickerIds(const Tfrm_UgyfelValaszt& w)
     return ids;
 }
 
+// Rejects a modal dialog still open after a while, so a test that goes wrong
+// never hangs; unlike a free-running timer it ends with the test that made it.
+class ModalGuard {
+public:
+    explicit ModalGuard(int ms)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        m_timer.start(ms);
+    }
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestCustomerWindows : public QObject {
@@ -326,6 +343,7 @@ void TestCustomerWindows::capitalsTyped()
 
 void TestCustomerWindows::buttonsFillFields()
 {
+    ModalGuard guard(10000);
     Tfrm_Ugyfel d(-1);
     d.eNev->setText(QStringLiteral("Szabó Éva"));
     d.bCsengonev->click();
@@ -336,12 +354,10 @@ void TestCustomerWindows::buttonsFillFields()
         w->eKeres->setText(QStringLiteral("2040"));
         w->aElfogad->trigger();
     });
-    RejectStrayModalsAfter(8000);
     d.bIrsz->click();
     QCOMPARE(d.eIrsz->text(), QStringLiteral("2040"));
     QCOMPARE(d.cbVaros->currentText(), QStringLiteral("Budaörs"));
     WhenModal<Tfrm_TorzsIrsz>([](Tfrm_TorzsIrsz* w) { w->aBezar->trigger(); });
-    RejectStrayModalsAfter(8000);
     d.bIrsz->click();
     QCOMPARE(d.eIrsz->text(), QStringLiteral("2040"));
 
@@ -351,7 +367,6 @@ void TestCustomerWindows::buttonsFillFields()
         w->eKeres->setText(QStringLiteral("dózsa"));
         w->bKivalaszt->click();
     });
-    RejectStrayModalsAfter(8000);
     d.bUtca->click();
     QCOMPARE(d.cbUtca->currentText(), QStringLiteral("Dózsa György út"));
 
@@ -360,7 +375,6 @@ void TestCustomerWindows::buttonsFillFields()
         w->eKeres->setText(QStringLiteral("bank"));
         w->aElfogad->trigger();
     });
-    RejectStrayModalsAfter(8000);
     d.bFizTip->click();
     QCOMPARE(d.eFizTipNev->text(), QStringLiteral("Bankkártya"));
     QVERIFY(d.save());
@@ -554,6 +568,7 @@ void TestCustomerWindows::awkwardTextsStoredAndFound()
 
 void TestCustomerWindows::concurrentNewCustomersGetOwnIds()
 {
+    ModalGuard guard(20000);
     // The new customer's insert is held up for a moment, and a second
     // workstation saves its own new customer right then.
     ExecSql(QStringLiteral("CREATE TRIGGER tst_lassu_beszuras AFTER INSERT ON ugyfel FOR EACH ROW "
@@ -574,14 +589,12 @@ void TestCustomerWindows::concurrentNewCustomersGetOwnIds()
                 waited.start();
                 while (!sawSlowInsert && waited.elapsed() < 10000) {
                     if (q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                              "WHERE DB = DATABASE() AND INFO LIKE 'INSERT INTO ugyfel%'"))
+                                              "WHERE DB = DATABASE() AND ID <> CONNECTION_ID() AND STATE = 'User sleep'"))
                         && q.next())
                         sawSlowInsert = q.value(0).toInt() > 0;
                     if (!sawSlowInsert)
                         QThread::msleep(20);
                 }
-                if (!sawSlowInsert && q.exec(QStringLiteral("SELECT CONCAT_WS('/', ID, DB, COMMAND, STATE, INFO) FROM information_schema.PROCESSLIST")))
-                    while (q.next()) qWarning() << q.value(0).toString();
                 if (!q.exec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, fiztip) VALUES ('Rivális Rita', 1)")))
                     rivalError = q.lastError().text();
                 rivalId = q.lastInsertId().toLongLong();
@@ -598,7 +611,6 @@ void TestCustomerWindows::concurrentNewCustomersGetOwnIds()
         d->eNev->setText(QStringLiteral("Lassú Lajos"));
         d->bOk->click();
     });
-    RejectStrayModalsAfter(15000);
     const qint64 mine = EditCustomer(-1);
     QVERIFY(rival->wait(15000));
     delete rival;
@@ -637,12 +649,12 @@ void TestCustomerWindows::takenCardNumberMovesOn()
 
 void TestCustomerWindows::editCustomerEntry()
 {
+    ModalGuard guard(10000);
     WhenModal<Tfrm_Ugyfel>([](Tfrm_Ugyfel* d) {
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->eNev->setText(QStringLiteral("Belépő Bence"));
         QTest::keyClick(d->eNev, Qt::Key_Return, Qt::ControlModifier);
     });
-    RejectStrayModalsAfter(8000);
     const qint64 id = EditCustomer(-1);
     QVERIFY(id > 0);
     QCOMPARE(Customer(id, QStringLiteral("ugyfel_nev")), QStringLiteral("Belépő Bence"));
@@ -652,7 +664,6 @@ void TestCustomerWindows::editCustomerEntry()
         d->eNev->setText(QStringLiteral("Nem mentett"));
         d->bMegsem->click();
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(EditCustomer(id), qint64(-1));
     QCOMPARE(Customer(id, QStringLiteral("ugyfel_nev")), QStringLiteral("Belépő Bence"));
 
@@ -748,6 +759,7 @@ void TestCustomerWindows::pickerFindsDeletedCustomers()
 
 void TestCustomerWindows::pickerActions()
 {
+    ModalGuard guard(10000);
     const qint64 anna = InsertCustomer(QStringLiteral("Kiss Anna"), QStringLiteral("06301234567"));
     const qint64 bela = InsertCustomer(QStringLiteral("Nagy Béla"), QStringLiteral("0612"));
     ExecSql(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 12 WHERE ugyfel = %1").arg(bela));
@@ -760,11 +772,9 @@ void TestCustomerWindows::pickerActions()
         w->eKeres->setText(QStringLiteral("kiss"));
         QTest::keyClick(w->eKeres, Qt::Key_Return);
     });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(PickCustomer(bela), anna);
 
     WhenModal<Tfrm_UgyfelValaszt>([](Tfrm_UgyfelValaszt* w) { w->aMegsem->trigger(); });
-    RejectStrayModalsAfter(8000);
     QCOMPARE(PickCustomer(anna), qint64(-1));
 
     // A title click sorts; the customer stays current.
@@ -783,7 +793,6 @@ void TestCustomerWindows::pickerActions()
         d->eNev->setText(QStringLiteral("Zöld Zoltán"));
         d->bOk->click();
     });
-    RejectStrayModalsAfter(8000);
     w.aUj->trigger();
     QCOMPARE(w.eKeres->text(), QString());
     QCOMPARE(w.rowCount(), 3);

@@ -274,9 +274,10 @@ void TestReportEngine::expressions_data()
     QTest::newRow("sum grouped") << SumExpression(QStringLiteral("ar")) << fixed << QStringLiteral("1 239 533");
     QTest::newRow("sum two decimals") << SumExpression(QStringLiteral("ar"), QStringLiteral("### ### ##0.00"))
                                       << fixed << QStringLiteral("1 239 533.40");
-    QTest::newRow("money format") << MoneySumExpression(QStringLiteral("ar")) << QStringLiteral("### ### ##0.0")
+    // "money" stands for the expression built from the format in force.
+    QTest::newRow("money format") << QStringLiteral("money") << QStringLiteral("### ### ##0.0")
                                   << QStringLiteral("1 239 533.4");
-    QTest::newRow("money format quoted") << MoneySumExpression(QStringLiteral("ar")) << QStringLiteral("0 'Ft'")
+    QTest::newRow("money format quoted") << QStringLiteral("money") << QStringLiteral("0 'Ft'")
                                          << QStringLiteral("1239533 'Ft'");
     QTest::newRow("plain sum") << QStringLiteral("SUM(Qry.ar)") << fixed << QStringLiteral("1239533.4");
     QTest::newRow("avg") << QStringLiteral("FORMATNUMERIC('0.00',AVG(ar))") << fixed << QStringLiteral("247906.68");
@@ -302,6 +303,8 @@ void TestReportEngine::expressions()
     c.row = 4;
     c.first = 0;
     c.last = 4;
+    if (expression == QLatin1String("money"))
+        expression = MoneySumExpression(QStringLiteral("ar"));
     QCOMPARE(ReportExpression(expression).text(c), expected);
 }
 
@@ -521,7 +524,7 @@ void TestReportEngine::barcodeModules_data()
     // Reference patterns from the EAN tables, written out by hand.
     QTest::newRow("ean13 check digit added")
         << int(BarcodeKind::Ean13) << QStringLiteral("590123412345") << QStringLiteral("5901234123457")
-        << QStringLiteral("101" "0110001" "0100111" "0011001" "0100111" "0111101" "0011101" "01010"
+        << QStringLiteral("101" "0001011" "0100111" "0110011" "0010011" "0111101" "0011101" "01010"
                           "1100110" "1101100" "1000010" "1011100" "1001110" "1000100" "101");
     QTest::newRow("ean13 complete") << int(BarcodeKind::Ean13) << QStringLiteral("4006381333931")
                                     << QStringLiteral("4006381333931")
@@ -529,8 +532,8 @@ void TestReportEngine::barcodeModules_data()
                                                       "01010" "1000010" "1000010" "1000010" "1110100" "1000010"
                                                       "1100110" "101");
     QTest::newRow("ean8") << int(BarcodeKind::Ean8) << QStringLiteral("5512345") << QStringLiteral("55123457")
-                          << QStringLiteral("101" "0110001" "0110001" "0011001" "0010011" "01010" "1011100"
-                                            "1001110" "1000100" "1000100" "101");
+                          << QStringLiteral("101" "0110001" "0110001" "0011001" "0010011" "01010" "1000010"
+                                            "1011100" "1001110" "1000100" "101");
     QTest::newRow("letters") << int(BarcodeKind::Ean13) << QStringLiteral("59012341234X") << QString() << QString();
     QTest::newRow("too short") << int(BarcodeKind::Ean8) << QStringLiteral("123456") << QString() << QString();
     QTest::newRow("empty") << int(BarcodeKind::Ean13) << QString() << QString() << QString();

@@ -5,6 +5,7 @@
 
 #include "common/db.h"
 #include "common/mem_table.h"
+#include "common/print_backend.h"
 #include "common/printers.h"
 #include "common/report_data.h"
 #include "common/report_engine.h"
@@ -177,6 +178,9 @@ void TestReportOutput::setRegistry(const QString& printerName)
     SetPrinterDisplayTexts(p);
     QString error;
     QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), {p}, &error), qPrintable(error));
+    TNyomtato back;
+    QVERIFY(LoadPrinter(1, back));
+    QCOMPARE(back.nyomtato_nev, printerName);
 }
 
 void TestReportOutput::installRecordingHooks(int answer)
@@ -217,8 +221,9 @@ void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
     QCOMPARE(pngs.size(), 2);
     const QImage first(pngs.at(0));
     const QImage second(pngs.at(1));
-    // 75 x 312 mm at 100 dpi.
-    QCOMPARE(first.size(), QSize(295, 1228));
+    // 75 x 312 mm at 100 dpi (the tool rounds up).
+    QVERIFY2(std::abs(first.width() - 295) <= 1 && std::abs(first.height() - 1228) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(first.width()).arg(first.height())));
     // Page 2: the header at the top and line 76 right under it, then white.
     const QRect box = DarkBox(second);
     QVERIFY2(!box.isEmpty(), "page 2 is blank");
@@ -268,6 +273,9 @@ void TestReportOutput::outputFollowsPrinterOne()
 
     PrintSpool spool(installed);
     setRegistry(registered);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Printing().hasPrinter(kPrinter), installed.contains(kPrinter));
     Beall().elobbnyomkep = askFirst;
     installRecordingHooks(answer);
     PromptRecorder prompts;

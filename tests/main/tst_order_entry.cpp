@@ -95,7 +95,9 @@ qint64 NewOrderRow(qint64 customer)
 
 int AddLine(qint64 order, const QString& code, double quantity, double price, const QString& extra = QString())
 {
-    QSqlQuery q = RunBound(QStringLiteral("CALL sp_sorhozza(?, ?, ?, ?, ?)"), {order, code, quantity, price, extra});
+    QSqlQuery q = RunSql(QStringLiteral("CALL sp_sorhozza(%1, ").arg(order) + SqlQuote(code) + QStringLiteral(", ")
+                         + SqlNumber(quantity) + QStringLiteral(", ") + SqlNumber(price) + QStringLiteral(", ")
+                         + SqlQuote(extra) + QStringLiteral(")"));
     q.next();
     const int line = q.record().value(QStringLiteral("sor")).toInt();
     DrainResults(q);
@@ -226,6 +228,7 @@ private slots:
     void closingRefusedWhenHandedOverOrCancelled_data();
     void closingRefusedWhenHandedOverOrCancelled();
     void changesMadeElsewhereSurvive();
+    void lineChangesRefusedAfterHandOver();
     void titleBarCloseKeepsNewOrder();
     void lineDialogQuantity_data();
     void lineDialogQuantity();
@@ -241,6 +244,7 @@ private slots:
     void paymentTypeAction_data();
     void paymentTypeAction();
     void requestedDate();
+    void keyboard();
     void historyActionWithoutWindow();
     void unknownOrderNotOpened();
     void garnishWindowActions();
@@ -531,7 +535,8 @@ void TestOrderEntry::changesMadeElsewhereSurvive()
                            .arg(order)));
         w->aNyomtat->trigger();
     });
-    QCOMPARE(EditOrder(order, 0, -1), order);
+    const qint64 result = EditOrder(order, 0, -1);
+    QCOMPARE(result, order);
     QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Nyomtassam a példányokat?")});
     QCOMPARE(Header(order, QStringLiteral("megjegyzes")).toString(), QStringLiteral("kapucsengő"));
     QCOMPARE(Header(order, QStringLiteral("pld")).toInt(), 2);
@@ -551,6 +556,34 @@ void TestOrderEntry::changesMadeElsewhereSurvive()
     QCOMPARE(Header(order, QStringLiteral("kiadva")).toString(), QStringLiteral("I"));
     QCOMPARE(Header(order, QStringLiteral("statusz")).toInt(), 3);
     QCOMPARE(Header(order, QStringLiteral("megjegyzes")).toString(), QStringLiteral("kapucsengő"));
+}
+
+// Once a courier took the order, its lines are not changed from a window
+// that was opened before.
+void TestOrderEntry::lineChangesRefusedAfterHandOver()
+{
+    HangGuard guard(10000);
+    const qint64 order = NewOrderRow(1);
+    const int line = AddLine(order, QStringLiteral("GUL"), 1, 900);
+    ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), m_db.params());
+    ScriptPicks({QStringLiteral("PAL")});
+    ScriptLines({LineAnswer{}});
+    WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("UPDATE rendeles SET kiadva = 'I', statusz = 3 WHERE rendeles = %1").arg(order)));
+        QVERIFY(w->selectLine(line));
+        w->aMennyiseg->trigger();
+        w->aUj->trigger();
+        m_prompts->answerYesNo(true);
+        w->aTorol->trigger();
+        w->close();
+    });
+    EditOrder(order, 0, -1);
+    QCOMPARE(m_prompts->errors(), QStringList(3, QStringLiteral("A rendelés már le lett zárva.")));
+    const QVector<Line> lines = LiveLines(order);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().quantity, 1.0);
 }
 
 // The title bar's close cancels without a question: a new order keeps its
@@ -798,7 +831,7 @@ void TestOrderEntry::priceChangeNeedsRight()
     CurrentSession().rights.armodosit = false;
     QString totalAfter;
     WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
-        w->selectLine(line);
+        QVERIFY(w->selectLine(line));
         w->aArModosit->trigger();
         QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
         QCOMPARE(LiveLines(order).first().price, 900.0);
@@ -857,7 +890,8 @@ void TestOrderEntry::customerChangeKeepsCategoryAndPayment()
         payment = w->lFiztip->text();
         w->aNyomtat->trigger();
     });
-    QCOMPARE(EditOrder(-1, 1, -1), order);
+    const qint64 result = EditOrder(-1, 1, -1);
+    QCOMPARE(result, order);
     QCOMPARE(allergyBefore, QStringLiteral("Tejérzékeny\r\n"));
     QVERIFY(streetWithAddress.startsWith(QStringLiteral("Iroda utca 3")));
     QCOMPARE(customerLabel, QStringLiteral("Nagy Béla"));
@@ -926,7 +960,8 @@ void TestOrderEntry::printing()
         }
         w->aNyomtat->trigger();
     });
-    QCOMPARE(EditOrder(newOrder ? -1 : order, 1, -1), order);
+    const qint64 result = EditOrder(newOrder ? -1 : order, 1, -1);
+    QCOMPARE(result, order);
     QCOMPARE(m_prompts->texts().contains(QStringLiteral("Nyomtassam a példányokat?")), asked);
     QCOMPARE(m_kitchenPrints, kitchen);
     QCOMPARE(m_receiptPrints, receipt);
@@ -1004,6 +1039,52 @@ void TestOrderEntry::requestedDate()
     QVERIFY(e.open(order, 0, -1));
     QCOMPARE(e.dKiadni->date(), QDate(2031, 5, 6));
     QCOMPARE(e.tKiadni->time(), QTime(18, 45));
+}
+
+void TestOrderEntry::keyboard()
+{
+    HangGuard guard(10000);
+    int categories = 0, picks = 0;
+    OrderEntryServices().pickDiscountCategory = [&categories](qint64, bool, QString*, double*) {
+        ++categories;
+        return qint64(-1);
+    };
+    OrderEntryServices().pickOrderItem = [&picks](QString& code, PickedItem*) {
+        ++picks;
+        code.clear();
+        return false;
+    };
+    Tfrm_Rendel w;
+    QVERIFY(w.open(-1, 1, -1));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(categories, 1);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Return);   // Enter on the empty list starts adding lines
+    QCOMPARE(picks, 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bLezar));
+    QTest::keyClick(&w, Qt::Key_Insert);
+    QCOMPARE(picks, 2);
+    // Enter in the note moves on; Esc asks before giving a new order up
+    w.eMegjegyzes->setFocus();
+    QTest::keyClick(w.eMegjegyzes, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.dKiadni));
+    m_prompts->answerYesNo(false);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("Valóban elveted a rendelést?")});
+
+    // Ctrl+Enter closes the line dialog with OK
+    Tfrm_Tetel d;
+    d.load(1, QStringLiteral("PAL"), QStringLiteral("Palacsinta"), QString(), 1, 500, 1, w.order());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.eMennyiseg));
+    QTest::keyClick(d.eMennyiseg, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
 }
 
 void TestOrderEntry::historyActionWithoutWindow()

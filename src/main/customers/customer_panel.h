@@ -108,6 +108,8 @@ public:
     // The map link of the current customer's address; empty without a customer.
     QUrl currentMapUrl() const;
 
+    QSize sizeHint() const override { return QSize(420, 400); }   // room for the name, town and street
+
     QLineEdit* Edit1;
     QTableView* DBGrid1;
     CustomerListModel* model;

@@ -147,7 +147,7 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent) : QDialog(parent)
                          QKeySequence(Qt::Key_F10), &Tfrm_Rendel::choosePaymentType);
     aSzallmod = makeAction("aSzallmod", QStringLiteral("Szállítási mód"), QString(), QKeySequence(Qt::Key_F11),
                            &Tfrm_Rendel::chooseDeliveryMethod);
-    aCim = makeAction("aCim", QStringLiteral("Cím"), QStringLiteral("Cím"), QKeySequence(), &Tfrm_Rendel::chooseAddress);
+    aCim = makeAction("aCim", QStringLiteral("Cím"), QStringLiteral("Cín"), QKeySequence(), &Tfrm_Rendel::chooseAddress);
     aMegsem = makeAction("aMegsem", QStringLiteral("Bezár"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape),
                          &Tfrm_Rendel::cancelWindow);
     if (!OrderEntryServices().customerHistory) {
@@ -639,10 +639,21 @@ void Tfrm_Rendel::deleteLine()
     refreshTotals();
 }
 
+bool Tfrm_Rendel::linesMayChange()
+{
+    // what a courier took is not changed any more (the procedures that add and
+    // delete lines refuse it themselves)
+    if (QueryStr(QStringLiteral("SELECT kiadva FROM rendeles WHERE rendeles=") + Num(m_order) + QLatin1Char(';'), QString())
+        != QLatin1String("I"))
+        return true;
+    ShowError(QStringLiteral("A rendelés már le lett zárva."), this);
+    return false;
+}
+
 void Tfrm_Rendel::changeQuantity()
 {
     const int line = currentLine();
-    if (line < 0)
+    if (line < 0 || !linesMayChange())
         return;
     double value = NullToFloat(lineValue(QStringLiteral("db")));
     if (!AskNumber(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), value, kLineFormat))
@@ -656,7 +667,7 @@ void Tfrm_Rendel::changeQuantity()
 void Tfrm_Rendel::changeExtra()
 {
     const int line = currentLine();
-    if (line < 0)
+    if (line < 0 || !linesMayChange())
         return;
     QString text = NullToStr(lineValue(QStringLiteral("extra")));
     // at most what the line's extra column holds
@@ -674,7 +685,7 @@ void Tfrm_Rendel::changePrice()
         return;
     }
     const int line = currentLine();
-    if (line < 0)
+    if (line < 0 || !linesMayChange())
         return;
     double value = NullToFloat(lineValue(QStringLiteral("ar")));
     if (!AskNumber(QStringLiteral("Ár"), QStringLiteral("Add meg az egységárat!"), value, QStringLiteral("0.##")))

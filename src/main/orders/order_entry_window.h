@@ -131,6 +131,7 @@ private:
     void showAllergies(bool milk, bool gluten);
     void takePickers();
     bool deliveryChanged() const;
+    bool linesMayChange();
     void fitColumns();
     QVariant lineValue(const QString& column) const;
 
