@@ -106,6 +106,7 @@ QPushButton* NewSmallButton(QWidget* parent, const char* name, const QString& te
     button->setAutoDefault(false);
     // Enter walks through the fields; the buttons are reached by mouse or Tab.
     button->setFocusPolicy(Qt::ClickFocus);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 20);
     return button;
 }
 
@@ -249,6 +250,7 @@ Tfrm_Ugyfel::Tfrm_Ugyfel(qint64 customer, QWidget* parent) : QDialog(parent), m_
 {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Ügyfél"));
+    setMinimumWidth(680);
     for (const Column& c : kWritten)
         m_copy->addField(QLatin1String(c.name), c.type);
     for (const Column& c : kShown) {
@@ -371,10 +373,12 @@ void Tfrm_Ugyfel::buildControls()
     right->addLayout(history);
     right->addStretch(1);
 
+    for (QFormLayout* form : {data, terms, history})
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(data, 3);
+    columns->addLayout(data, 1);
     columns->addSpacing(12);
-    columns->addLayout(right, 2);
+    columns->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
@@ -564,7 +568,7 @@ qint64 Tfrm_Ugyfel::write()
             m_copy->setValue(QStringLiteral("ugyfelkod"), NextCardNumber());
         QSqlQuery q = RunSql(BuildInsertSql(*m_copy, QStringLiteral("ugyfel")));
         // The id this connection's insert got, whatever other workstations add meanwhile.
-        QVariant key = QueryValue(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel;"));
+        QVariant key = q.lastInsertId();
         DrainResults(q);
         if (!key.isValid())
             key = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID();"));

@@ -30,7 +30,8 @@ struct NewCustomerPreset {
 };
 NewCustomerPreset PresetFromSearchText(const QString& text);
 
-// A house number always ends with "." when it is not empty ("12" gives "12.").
+// A house number always ends with "." when it is not empty ("12" gives "12.",
+// "12." stays); blanks around it are dropped.
 QString HouseNumberWithDot(const QString& text);
 
 // The entry of a list equal to the text when letter case is ignored, in the

@@ -291,10 +291,11 @@ public:
 
 // --- The spool folder ---------------------------------------------------------------------
 
-QString OneLine(QString text)
+// A value on one line of a listing; with fields, without tabs either.
+QString OneLine(QString text, bool keepTabs = false)
 {
     for (QChar& c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
+        if ((c == u'\t' && !keepTabs) || c == u'\r' || c == u'\n')
             c = u' ';
     return text;
 }
@@ -413,8 +414,8 @@ protected:
         dump.chop(3);
         dump += QStringLiteral("txt");
         QByteArray text;
-        for (const QString& item : items())
-            text += item.toUtf8() + '\n';
+        for (const QString& item : items())   // one item a line, whatever it holds
+            text += OneLine(item, true).toUtf8() + '\n';
         return WriteAll(dump, text, error)
             && m_folder.addToIndex(m_pdf, QStringLiteral("graphic"), printerName(), m_options.title,
                                    qMax(1, m_options.copies), error);

@@ -1,7 +1,7 @@
 #include "common/report_frame.h"
 
+#include "common/dataset.h"
 #include "common/sql_text.h"
-#include "common/workstation_settings.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ QString SumExpression(const QString& column, const QString& format)
 
 QString MoneySumExpression(const QString& column)
 {
-    return SumExpression(column, Workstation().formatFt);
+    // The same format the number fields of the report get (ApplyNumberFormats).
+    return SumExpression(column, NumberFormatForTag(0, false));
 }
 
 void SetupStandardReport(ReportDefinition& report, const QString& name, const QString& title, bool withSubtitle)

@@ -21,7 +21,8 @@ QFont ReportFooterFont();        // Courier New 5
 inline const QString kReportTotalFormat = QStringLiteral("### ### ##0");
 // "FORMATNUMERIC('### ### ##0',SUM(Qry.column))"
 QString SumExpression(const QString& column, const QString& format = kReportTotalFormat);
-// The same with the workstation's money format ([Format] FormatFt).
+// The same with the workstation's money format ([Format] FormatFt), the
+// format ApplyNumberFormats gives money fields.
 QString MoneySumExpression(const QString& column);
 
 struct ReportColumn {

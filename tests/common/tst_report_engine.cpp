@@ -2,6 +2,7 @@
 // totals, COUNT/SUM expressions and their formats, the standard frame and
 // footer, word wrap, bar codes, and the layout dump the spool keeps.
 
+#include "common/fonts.h"
 #include "common/ini_file.h"
 #include "common/mem_table.h"
 #include "common/report_barcode.h"
@@ -130,6 +131,8 @@ private slots:
     void barcodeModules();
     void barcodeIsDrawnAsBars();
     void layoutDumpFormat();
+    void fontsAreSubstituted_data();
+    void fontsAreSubstituted();
 
 private:
     TempWorkstation m_ws;
@@ -293,7 +296,9 @@ void TestReportEngine::expressions()
     QFETCH(QString, expression);
     QFETCH(QString, moneyFormat);
     QFETCH(QString, expected);
-    Workstation().formatFt = moneyFormat;
+    IniFile ini(IniPath());
+    ini.writeString(QStringLiteral("Format"), QStringLiteral("FormatFt"), moneyFormat);
+    QVERIFY(ini.save());
     MemTable rows;
     FillGroupRows(rows);
     ReportDefinition r;
@@ -600,6 +605,29 @@ void TestReportEngine::layoutDumpFormat()
                                   "text 2.0 3.0 71.0 5.0 center \"Arial 10 bold\" \"Cím \\\"idézet\\\"\"\n"
                                   "line 2.0 10.0 71.0 0.0\n"
                                   "image 2.0 12.0 20.0 5.0 \"Logo.bmp\"\n"));
+}
+
+void TestReportEngine::fontsAreSubstituted_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans");
+    QTest::newRow("Segoe UI") << QStringLiteral("Segoe UI") << QStringLiteral("Liberation Sans");
+    QTest::newRow("Courier New") << QStringLiteral("Courier New") << QStringLiteral("Liberation Mono");
+    QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("Times New Roman") << QStringLiteral("Times New Roman") << QStringLiteral("Liberation Serif");
+}
+
+void TestReportEngine::fontsAreSubstituted()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, installed);
+    RegisterFontSubstitutions();
+    QCOMPARE(FontSubstitutesFor(family).value(0), installed);
+    QCOMPARE(QFontInfo(MakeReportFont(family, 7)).family(), installed);
+    // Courier New keeps its fixed pitch.
+    if (family == QLatin1String("Courier New"))
+        QVERIFY(QFontInfo(MakeReportFont(family, 5)).fixedPitch());
 }
 
 QTEST_MAIN(TestReportEngine)

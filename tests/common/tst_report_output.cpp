@@ -4,6 +4,7 @@
 // that read a procedure's rows from the database.
 
 #include "common/db.h"
+#include "common/ini_file.h"
 #include "common/mem_table.h"
 #include "common/print_backend.h"
 #include "common/printers.h"
@@ -138,6 +139,7 @@ private slots:
     void launchPrintsTheTextFormWhenNotGraphic();
     void launchErrorOutputsNothing();
     void dataFromModels();
+    void sampleListPicture();
 
 private:
     void setRegistry(const QString& printerName);
@@ -405,7 +407,9 @@ void TestReportOutput::launchReadsAProcedure()
                            "UNION ALL SELECT 'Pizza', 1, 123456, pd1; END"));
     installRecordingHooks(1);
     Workstation().balMargo = 5;
-    Workstation().formatFt = QStringLiteral("### ### ##0 Ft");
+    IniFile ini(IniPath());
+    ini.writeString(QStringLiteral("Format"), QStringLiteral("FormatFt"), QStringLiteral("### ### ##0 Ft"));
+    QVERIFY(ini.save());
     ReportDefinition report;
     SetupStandardReport(report, QStringLiteral("QrRendKat"), QStringLiteral("Rendelések kategóriánként"));
     SetReportColumns(report, {{QStringLiteral("Típus"), QStringLiteral("tipus"), 3},
@@ -497,6 +501,62 @@ void TestReportOutput::dataFromModels()
     QCOMPARE(copy.rowCount(), 2);
     QCOMPARE(copy.fields().at(1).displayFormat, QStringLiteral("0.00"));
     QCOMPARE(copy.value(1, 1).toDouble(), 20.0);
+}
+
+void TestReportOutput::sampleListPicture()
+{
+    // A list in the standard frame, kept as a picture for people to look at.
+    MemTable rows;
+    rows.addField(QStringLiteral("futar_nev"), QMetaType::QString);
+    rows.addField(QStringLiteral("ugyfel_nev"), QMetaType::QString);
+    rows.addField(QStringLiteral("datum"), QMetaType::QDate);
+    rows.addField(QStringLiteral("ar"), QMetaType::Double);
+    rows.addField(QStringLiteral("ugyfcim"), QMetaType::QString);
+    rows.addField(QStringLiteral("bonuszkod"), QMetaType::QString);
+    const struct {
+        const char* futar;
+        const char* ugyfel;
+        int day;
+        double ar;
+        const char* cim;
+    } data[] = {
+        {"Kiss Péter", "Nagy Árpád", 1, 3450, "1134 Budapest, Váci út 12. 3/4"},
+        {"Kiss Péter", "Őry Zsuzsanna", 1, 12990, "1051 Budapest, Október 6. utca 7. fsz. 2., kapucsengő: Őry, a lépcsőház hátul"},
+        {"Tóth Ilona", "Gyümölcsös Bt.", 2, 24500, "1117 Budapest, Irinyi József utca 4-20."},
+    };
+    for (const auto& d : data) {
+        rows.appendRow();
+        rows.setValue(QStringLiteral("futar_nev"), QString::fromUtf8(d.futar));
+        rows.setValue(QStringLiteral("ugyfel_nev"), QString::fromUtf8(d.ugyfel));
+        rows.setValue(QStringLiteral("datum"), QDate(2024, 5, d.day));
+        rows.setValue(QStringLiteral("ar"), d.ar);
+        rows.setValue(QStringLiteral("ugyfcim"), QString::fromUtf8(d.cim));
+        rows.setValue(QStringLiteral("bonuszkod"), QStringLiteral("1234567"));
+    }
+    rows.field(3).displayFormat = QStringLiteral("### ### ##0");
+    ReportDefinition r;
+    SetupStandardReport(r, QStringLiteral("QrFutarForg"), QStringLiteral("Rendelések futárok szerint"));
+    SetReportSubtitle(r, QStringLiteral("2024.05.01 - 2024.05.31"));
+    const QVector<ReportColumn> columns{{QStringLiteral("ügyfél"), QStringLiteral("ugyfel_nev"), 4},
+                                        {QStringLiteral("Dátum"), QStringLiteral("datum"), 2},
+                                        {QStringLiteral("érték"), QStringLiteral("ar"), 2, Qt::AlignRight}};
+    SetReportColumns(r, columns);
+    AddReportSecondLine(r, {{QString(), QStringLiteral("ugyfcim"), 1}});
+    const QString totals = QStringLiteral("'Összesen: ' + COUNT + ' tétel, ' + ") + SumExpression(QStringLiteral("ar"))
+        + QStringLiteral(" + ' értékben'");
+    AddReportGroup(r, QStringLiteral("futar_nev"), QString(), totals).header.frame = true;
+    SetReportSummary(r, QStringLiteral("'Mindösszesen: ' + COUNT + ' tétel, ' + ") + SumExpression(QStringLiteral("ar"))
+                            + QStringLiteral(" + ' értékben'"));
+    r.summary.addBarcode(QRectF(15, r.summary.height + 1, 40, 14), BarcodeKind::Ean8, QStringLiteral("bonuszkod"));
+    r.summary.height += 16;
+    r.data = &rows;
+    const ReportDocument doc = LayoutReport(r);
+    QCOMPARE(doc.pages.size(), 1);
+    const QString dir = ArtifactsFolder();
+    QVERIFY(WriteReportPdf(doc, dir + QStringLiteral("/minta_lista.pdf")));
+    const QImage page = RenderReportPage(doc, 0, 300);
+    QVERIFY(page.copy(0, 0, page.width(), qRound(80 / 25.4 * 300)).save(dir + QStringLiteral("/minta_lista.png")));
+    QVERIFY(!DarkBox(page).isEmpty());
 }
 
 QTEST_MAIN(TestReportOutput)

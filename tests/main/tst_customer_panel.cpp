@@ -5,8 +5,6 @@
 
 #include "common/ask_dialogs.h"
 #include "common/customer_windows.h"
-#include "common/customer_search.h"
-#include <QSqlQuery>
 #include "common/db.h"
 #include "common/desktop.h"
 #include "common/ini_file.h"
@@ -236,14 +234,6 @@ void TestCustomerPanel::filterFinds_data()
 
 void TestCustomerPanel::filterFinds()
 {
-    {
-        QSqlQuery q = RunSql(QStringLiteral("EXPLAIN ") + CustomerFilterLines(QStringLiteral("+36 30 123-4567"), QStringLiteral("ugyfel_nev")).join(QLatin1Char(' ')));
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i) cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
-            qDebug().noquote() << cols.join(QLatin1String(" | "));
-        }
-    }
     QFETCH(QString, text);
     QFETCH(QList<qint64>, expected);
     CustomerPanel panel;

@@ -97,17 +97,26 @@ void AnswerDialogs(QList<Answer> answers, std::shared_ptr<QStringList> captions)
     }
 }
 
-TNyomtato Stored(int number, const QString& name)
+// A printer as the editor would store it, with the display texts of its codes.
+TNyomtato Record(int number, const QString& name, int kind, int codePage, int brand, int width, int extra = 0,
+                 bool cutter = false)
 {
     TNyomtato p;
     p.nyomtato = number;
     p.nyomtato_nev = name;
-    p.nyomtipus = kPrintRaw;
-    p.kodlapkonv = kCodePage852;
-    p.marka = kBrandStar;
-    p.szeles = 40;
+    p.nyomtipus = kind;
+    p.kodlapkonv = codePage;
+    p.marka = brand;
+    p.szeles = width;
+    p.extrasor = extra;
+    p.cutter = cutter;
     SetPrinterDisplayTexts(p);
     return p;
+}
+
+TNyomtato Stored(int number, const QString& name)
+{
+    return Record(number, name, kPrintRaw, kCodePage852, kBrandStar, 40);
 }
 
 QStringList Names(const QVector<TNyomtato>& printers)
@@ -235,45 +244,22 @@ void TestPrinterSettings::newPrinterOfEachKind_data()
     const QString width = QStringLiteral("Szélesség: Add meg a papír szélességét karakterben! [40]");
     const QString extra = QStringLiteral("Extra sorok: Hány sort emeljen a nyomtató a nyomtatás után? [5]");
 
-    TNyomtato graphic;
-    graphic.nyomtato = 2;
-    graphic.nyomtato_nev = QStringLiteral("Konyha");
-    graphic.nyomtipus = kPrintGraphic;
-    graphic.kodlapkonv = graphic.marka = -1;   // a graphic printer never sets them
+    // a graphic printer never sets its code page and brand
+    TNyomtato graphic = Record(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 32, 3);
     graphic.betutipus = QStringLiteral("DejaVu Sans Mono");
     graphic.betumeret = 9;
-    graphic.szeles = 32;
-    graphic.extrasor = 3;
-    graphic.nyomtipus_nev = QStringLiteral("Windows nyomtatás (grafikus)");
     QTest::newRow("graphic")
         << QList<Answer>{Choose("Windows nyomtatás (grafikus)"), Choose("Konyha"), Type("32"), Type("3")} << false
         << QStringList{"Nyomtatás típusa", "Nyomtató választás", width, extra} << graphic;
 
-    TNyomtato raw;
-    raw.nyomtato = 2;
-    raw.nyomtato_nev = QStringLiteral("Pult");
-    raw.nyomtipus = kPrintRaw;
-    raw.kodlapkonv = kCodePage852;
-    raw.marka = kBrandStar;
-    raw.szeles = 42;
-    raw.extrasor = 0;
-    raw.cutter = true;
-    SetPrinterDisplayTexts(raw);
+    const TNyomtato raw = Record(2, QStringLiteral("Pult"), kPrintRaw, kCodePage852, kBrandStar, 42, 0, true);
     QTest::newRow("raw")
         << QList<Answer>{Choose("Windows nyomtatás (szöveges)"), Choose("Pult"), Choose("PC852"), Choose("Star"),
                          Type("41,6"), Type("0")}
         << true << QStringList{"Nyomtatás típusa", "Nyomtató választás", "Kódlap", "Nyomtató gyártmány", width, extra}
         << raw;
 
-    TNyomtato port;
-    port.nyomtato = 2;
-    port.nyomtato_nev = QStringLiteral("COM3");
-    port.nyomtipus = kPrintPort;
-    port.kodlapkonv = kCodePage437;
-    port.marka = kBrandSamsung;
-    port.szeles = 40;
-    port.extrasor = 5;
-    SetPrinterDisplayTexts(port);
+    const TNyomtato port = Record(2, QStringLiteral("COM3"), kPrintPort, kCodePage437, kBrandSamsung, 40, 5);
     QTest::newRow("port")
         << QList<Answer>{Choose("Direkt nyomtatás (Port)"), Choose("COM3"), Choose("PC437"), Choose("Samsung"),
                          Type("40"), Type("5")}
@@ -373,7 +359,9 @@ void TestPrinterSettings::widthBelowOneIsAskedAgain()
     QCOMPARE(p.extrasor, 1);
     QCOMPARE(m_prompts->errors(), (QStringList{"Túl kicsi szám, legalább 1 lehet.", "Túl kicsi szám, legalább 1 lehet.",
                                                "Túl kicsi szám, legalább 0 lehet."}));
-    QVERIFY(seen->at(5).endsWith(QStringLiteral("[-2]")));   // asked again with what was typed
+    // asked again with what was typed
+    QVERIFY(seen->at(5).startsWith(QStringLiteral("Szélesség")) && seen->at(5).endsWith(QStringLiteral("[0]")));
+    QVERIFY(seen->at(6).endsWith(QStringLiteral("[-2]")));
 }
 
 void TestPrinterSettings::noInstalledPrinter()
@@ -445,11 +433,9 @@ void TestPrinterSettings::moveUpAndDown()
 
 void TestPrinterSettings::gridAndShortcuts()
 {
-    TNyomtato graphic = Stored(2, QStringLiteral("Konyha"));
-    graphic.nyomtipus = kPrintGraphic;
+    TNyomtato graphic = Record(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40);
     graphic.betutipus = QStringLiteral("Courier New");
     graphic.betumeret = 10;
-    SetPrinterDisplayTexts(graphic);
     registerPrinters({Stored(1, QStringLiteral("Pult")), graphic});
 
     Tfrm_NyomBeall w;

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -149,14 +148,14 @@ QVariant CustomerListModel::headerData(int section, Qt::Orientation orientation,
 CustomerRowState CustomerListModel::rowState(int row) const
 {
     const QSqlRecord rec = record();
-    auto value = [&](const char* field) {
-        const int c = rec.indexOf(QLatin1String(field));
-        return c < 0 ? QVariant() : QSqlQueryModel::data(index(row, c), Qt::EditRole);
+    auto field = [&](const char* name) {
+        const int c = rec.indexOf(QLatin1String(name));
+        return c < 0 ? QVariant() : value(row, c);
     };
     CustomerRowState s;
-    s.banned = NullToStr(value("tiltott")) == QLatin1String("I");
-    s.discount = NullToFloat(value("kedvezmeny"));
-    s.subscriber = NullToStr(value("menuzik")) == QLatin1String("I");
+    s.banned = NullToStr(field("tiltott")) == QLatin1String("I");
+    s.discount = NullToFloat(field("kedvezmeny"));
+    s.subscriber = NullToStr(field("menuzik")) == QLatin1String("I");
     return s;
 }
 
@@ -217,13 +216,7 @@ void CustomerPanel::open()
 void CustomerPanel::reopen()
 {
     m_lines = CustomerFilterLines(m_filterMode ? Edit1->text() : QString(), m_sortColumn);
-    const QString sql = m_lines.join(QLatin1Char('\n'));
-    SetLastStatement(sql);
-    model->setQuery(sql, MainDb());
-    if (model->lastError().isValid()) {
-        QSqlDatabase db = MainDb();
-        ThrowDbError(model->lastError(), &db);
-    }
+    QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
     m_open = true;
     model->setSortedColumn(columnOf(m_sortColumn));
     layoutColumns();
@@ -321,7 +314,7 @@ QVariant CustomerPanel::currentValue(const QString& field) const
     const int c = columnOf(field);
     if (!m_open || !i.isValid() || c < 0)
         return QVariant();
-    return model->data(model->index(i.row(), c), Qt::EditRole);
+    return model->value(i.row(), c);
 }
 
 bool CustomerPanel::locateCustomer(qint64 customer)
@@ -330,7 +323,7 @@ bool CustomerPanel::locateCustomer(qint64 customer)
     if (customer <= 0 || key < 0)
         return false;
     for (int r = 0; r < model->rowCount(); ++r)
-        if (model->data(model->index(r, key), Qt::EditRole).toLongLong() == customer) {
+        if (model->value(r, key).toLongLong() == customer) {
             SelectGridRow(DBGrid1, r);
             currentMoved();
             return true;
@@ -356,7 +349,7 @@ void CustomerPanel::locateText(const QString& text)
     if (text.isEmpty() || column < 0)
         return;
     for (int r = 0; r < model->rowCount(); ++r) {
-        const QString value = model->data(model->index(r, column), Qt::EditRole).toString();
+        const QString value = model->value(r, column).toString();
         if (value.startsWith(text, Qt::CaseInsensitive)) {
             SelectGridRow(DBGrid1, r);
             currentMoved();

@@ -53,6 +53,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     CustomerRowState rowState(int row) const;
+    // The stored value of a cell, unformatted.
+    QVariant value(int row, int column) const { return QSqlQueryModel::data(index(row, column), Qt::EditRole); }
     // The column whose title is marked as the sort column; -1 for none.
     void setSortedColumn(int column) { m_sorted = column; }
     int sortedColumn() const { return m_sorted; }
