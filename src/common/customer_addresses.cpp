@@ -280,6 +280,7 @@ Tfrm_TorzsCimek_Szerkeszt::Tfrm_TorzsCimek_Szerkeszt(qint64 address, qint64 cust
 {
     setObjectName(kEditor);
     setWindowTitle(QStringLiteral("Cím szerkesztés"));
+    setMinimumWidth(400);
 
     auto edit = [this](const char* name, int maxLength) {
         auto* e = new QLineEdit(this);

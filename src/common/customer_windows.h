@@ -23,12 +23,13 @@ qint64 EditCustomer(qint64 customer);
 qint64 PickCustomer(qint64 preselect);
 
 // Asks the deletion password (when one is set) and the confirmation, then
-// soft-deletes the customer. False when refused or not confirmed.
+// soft-deletes the customer (recorded in torolnaplo). False when refused or
+// not confirmed; a wrong password says "Nem megfelelő jelszó".
 bool DeleteCustomerAsked(qint64 customer);
 
 // Tfrm_TorzsCimek: the further delivery addresses of a customer. With
 // selectable the window offers "Elfogad" and returns the chosen cimek id;
-// otherwise (and on "Bezár") -1.
+// otherwise (and on "Bezár", or without a customer) -1.
 qint64 ShowAddresses(qint64 customer, bool selectable);
 
 // Tfrm_TorzsCimek_Szerkeszt: -1 adds an address. Returns the saved id or -1.

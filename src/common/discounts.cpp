@@ -68,13 +68,10 @@ QString ManualDiscountRefusal()
 
 double ManualDiscountBase(qint64 order)
 {
-    // Cancelled lines are not sold, and an earlier discount line is replaced
-    // by the new one, so neither belongs to the value.
-    return QueryFloat(QStringLiteral("SELECT COALESCE(SUM(ar * db), 0) FROM rendeles_sor WHERE rendeles = ")
-                          + QString::number(order)
-                          + QStringLiteral(" AND storno = 'N' AND (cikkszam IS NULL OR cikkszam <> ")
-                          + SqlQuote(Beall().kedvcikk) + QStringLiteral(");"),
-                      0);
+    // The same value sp_kedvhozza measures the percent against: live lines
+    // typed by the operator, without cancelled lines, earlier discounts and
+    // gifts (the earlier discount line is replaced by the new one).
+    return QueryFloat(QStringLiteral("SELECT fn_kedvalap(") + QString::number(order) + QStringLiteral(");"), 0);
 }
 
 QString CheckManualDiscount(double percent, double orderValue)

@@ -25,8 +25,8 @@ bool AskAmountDiscount(qint64 order);
 // What the manual discounts share, without any dialog:
 // the refusal for the logged-in user and the settings (empty when allowed);
 QString ManualDiscountRefusal();
-// the value a discount is measured against: the order's live lines, the
-// discount item's own lines left out (sp_kedvhozza replaces them);
+// the value a discount is measured against, the database's own
+// (fn_kedvalap): live lines without discounts and gifts;
 double ManualDiscountBase(qint64 order);
 // the refusal of a percent on an order of that value (empty when valid):
 // 0 < percent <= 100 and a value above 0;

@@ -865,11 +865,24 @@ QString Mm(double v)
     return QString::number(r == 0 ? 0.0 : r, 'f', 1);
 }
 
-QString Quoted(const QString& text)
+QString Escaped(const QString& text)
 {
     QString s = text;
-    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return u'"' + s + u'"';
+    return s.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+}
+
+QString Quoted(const QString& text)
+{
+    return u'"' + Escaped(text) + u'"';
+}
+
+// Text lines in one quoted field, "\n" between them.
+QString QuotedLines(const QStringList& lines)
+{
+    QStringList escaped;
+    for (const QString& line : lines)
+        escaped << Escaped(line);
+    return u'"' + escaped.join(QStringLiteral("\\n")) + u'"';
 }
 
 QString FontText(const QFont& f)
@@ -911,7 +924,7 @@ QString ReportLayoutDump(const ReportDocument& document)
             switch (item.kind) {
             case ReportItemKind::Text:
                 out << QStringLiteral("text ") + rect + u' ' + AlignText(item.alignment) + u' '
-                        + Quoted(FontText(item.font)) + u' ' + Quoted(item.lines.join(QStringLiteral("\\n")));
+                        + Quoted(FontText(item.font)) + u' ' + QuotedLines(item.lines);
                 break;
             case ReportItemKind::Line:
                 out << QStringLiteral("line ") + rect;
@@ -931,6 +944,32 @@ QString ReportLayoutDump(const ReportDocument& document)
         }
     }
     return out.join(u'\n') + u'\n';
+}
+
+QStringList ReportDumpTexts(const QStringList& dumpLines)
+{
+    // The text is the last quoted field: "..." with \" and \\ inside.
+    static const QRegularExpression last(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\"$"));
+    QStringList out;
+    for (const QString& line : dumpLines) {
+        if (!line.startsWith(QLatin1String("text ")))
+            continue;
+        const QRegularExpressionMatch m = last.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString text;
+        const QString quoted = m.captured(1);
+        for (int i = 0; i < quoted.size(); ++i) {
+            if (quoted.at(i) == u'\\' && i + 1 < quoted.size()) {
+                const QChar next = quoted.at(++i);
+                text += next == u'n' ? QChar(u'\n') : next;
+            } else {
+                text += quoted.at(i);
+            }
+        }
+        out << text;
+    }
+    return out;
 }
 
 void TranslateReport(ReportDefinition& report)

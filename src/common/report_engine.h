@@ -225,6 +225,8 @@ ReportDocument LayoutReport(const ReportDefinition& report);
 //   text 2.0 2.0 71.0 4.5 center "Arial 10 bold" "Forgalom kimutatás"
 // Rectangles are in millimetres with one decimal.
 QString ReportLayoutDump(const ReportDocument& document);
+// The texts of a dump's text lines, in drawing order (tests of spooled jobs).
+QStringList ReportDumpTexts(const QStringList& dumpLines);
 
 // --- Text measuring (shared by the layout and the frame builders) ---------------
 

@@ -189,7 +189,7 @@ ReportGroup& AddReportGroup(ReportDefinition& report, const QString& breakColumn
     bold.setBold(true);
     const double line = LineOf(bold);
     const double top = AppendRow(group.header, line);
-    group.header.addField(QRectF(0, top, report.page.printableWidth(), line),
+    group.header.addField(QRectF(0.5, top, report.page.printableWidth() - 1, line),
                           shownField.isEmpty() ? breakColumn : shownField, bold)
         .name = QStringLiteral("lCsoport");
     if (!footerExpression.isEmpty())

@@ -34,7 +34,8 @@ ReportOutputHooks DefaultHooks()
     };
     h.askOutputKind = [] { return 0; };
     h.exportRows = [](MemTable* rows, const QString& name) {
-        ExportDataset(rows, QDir(WorkstationFolder()).filePath(name + QStringLiteral(".csv")));
+        if (rows)
+            ExportDataset(rows, QDir(WorkstationFolder()).filePath(name + QStringLiteral(".csv")));
     };
     return h;
 }

@@ -93,13 +93,13 @@ void PaintReportPage(QPainter& painter, const ReportPageLayout& page, double sx,
 
 bool RenderReport(const ReportDocument& document, QPagedPaintDevice& device, QString* error)
 {
-    const QPageLayout layout(QPageSize(QSizeF(document.width, document.height), QPageSize::Millimeter),
-                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
-        printer->setFullPage(true);
+    // The whole paper: the layout counts from its corner.
+    QPageLayout layout(QPageSize(QSizeF(document.width, document.height), QPageSize::Millimeter),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
         if (printer->docName().isEmpty())
             printer->setDocName(document.title);
-    }
     device.setPageLayout(layout);
     QPainter painter;
     if (!painter.begin(&device)) {

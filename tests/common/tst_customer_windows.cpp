@@ -5,7 +5,6 @@
 // customers at the same moment.
 
 #include "common/customer_edit.h"
-#include "common/customer_addresses.h"
 #include "common/customer_picker.h"
 #include "common/customer_windows.h"
 #include "common/db.h"
@@ -216,9 +215,6 @@ void TestCustomerWindows::newCustomerFromSearchText()
     d.show();
     QVERIFY(d.isNew());
     QCOMPARE(d.eKartyaszam->text(), QStringLiteral("00042"));
-    d.grab().save(QStringLiteral("/tmp/h1_ugyfel.png"));
-    { Tfrm_TorzsCimek w(1, true); w.openQuery(-1); w.show(); QTest::qWait(100); w.grab().save(QStringLiteral("/tmp/h1_cimek.png")); }
-    { Tfrm_TorzsCimek_Szerkeszt w(-1, 1); w.show(); QTest::qWait(100); w.grab().save(QStringLiteral("/tmp/h1_cim.png")); }
     QCOMPARE(d.eFizTipNev->text(), QStringLiteral("Készpénz"));
     QVERIFY(d.cbGdpr->isChecked());
     QVERIFY(!d.cbTiltott->isChecked() && !d.cbMenuzik->isChecked());

@@ -90,6 +90,8 @@ void TestDiscounts::initTestCase()
     ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, cikkat, ar) VALUES "
                            "(1, 'GULYAS', 'Gulyásleves', 1, 1890), (2, 'LECSO', 'Lecsó', 1, 2990), "
                            "(3, 'RAGU', 'Raguleves', 1, 1500), (4, 'KEDV', 'Kedvezmény', 1, 0)"));
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, cikkat, ar, ezajandek) VALUES "
+                           "(5, 'AJANDEK', 'Ajándék bor', 1, 300, 'I')"));
     // Monday 8-18 20 % on gulyás, Monday 5 % on lecsó all day, 12.5 % on ragu on Tuesday.
     ExecSql(QStringLiteral("INSERT INTO happy (cikkszam, hetnapja, oratol, oraig, szazalek) VALUES "
                            "('GULYAS', 1, 8, 18, 20), ('LECSO', 1, 0, 24, 5), ('RAGU', 2, 10, 14, 12.5)"));
@@ -104,11 +106,12 @@ void TestDiscounts::init()
     ExecSql(QStringLiteral("DELETE FROM kedv_hivas"));
     ExecSql(QStringLiteral("DELETE FROM rendeles_sor"));
     ExecSql(QStringLiteral("DELETE FROM rendeles"));
-    // Order 1: 2 x 1000 live, a cancelled line and an earlier discount line; order 2 has no lines.
+    // Order 1: 2 x 1000 live, a cancelled line, an earlier discount line and
+    // a gift; order 2 has no lines.
     ExecSql(QStringLiteral("INSERT INTO rendeles (rendeles, datum) VALUES (1, CURDATE()), (2, CURDATE())"));
     ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, db, ar, storno) VALUES "
                            "(1, 1, 'GULYAS', 2, 1000, 'N'), (1, 2, 'LECSO', 1, 5000, 'I'), "
-                           "(1, 3, 'KEDV', 1, -200, 'N')"));
+                           "(1, 3, 'KEDV', 1, -200, 'N'), (1, 4, 'AJANDEK', 1, 300, 'N')"));
 }
 
 void TestDiscounts::cleanup()
@@ -244,7 +247,7 @@ void TestDiscounts::percentDiscountBooksTypedPercent()
 
 void TestDiscounts::amountDiscountMeasuredOnLiveLinesWithoutOldDiscount()
 {
-    // 2 x 1000 live; the cancelled line and the earlier -200 discount do not count.
+    // 2 x 1000 live; the cancelled line, the earlier -200 discount and the gift do not count.
     QCOMPARE(ManualDiscountBase(1), 2000.0);
     QString caption, label;
     AnswerNumber(QStringLiteral("500"), &caption, &label);

@@ -9,6 +9,7 @@
 #include "common/report_engine.h"
 #include "common/report_frame.h"
 #include "common/report_render.h"
+#include "common/translate.h"
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "support/temp_workstation.h"
@@ -131,6 +132,7 @@ private slots:
     void barcodeModules();
     void barcodeIsDrawnAsBars();
     void layoutDumpFormat();
+    void columnTotalsAndTranslation();
     void fontsAreSubstituted_data();
     void fontsAreSubstituted();
 
@@ -243,11 +245,26 @@ void TestReportEngine::groupStartHookAndRepeatedHeader()
         return QStringLiteral("Csoport %1 (%2 sor)").arg(c.text(QStringLiteral("nev"))).arg(c.count());
     }, MakeReportFont(QStringLiteral("Arial"), 7, true));
     g.repeatHeaderOnNewPage = true;
+    // The group's own block: a dataset reopened at each new group.
+    MemTable block;
+    block.addField(QStringLiteral("forgalom"), QMetaType::Double);
+    block.field(0).displayFormat = QStringLiteral("### ##0");
+    g.header.addField(QRectF(40, 0, 31, 4), QStringLiteral("forgalom"), MakeReportFont(QStringLiteral("Arial"), 7))
+        .dataset = QStringLiteral("blokk");
+    g.header.height = 8;
+    g.header.addExpression(QRectF(0, 4, 71, 4), QStringLiteral("'Forgalom: ' + blokk.forgalom"),
+                           MakeReportFont(QStringLiteral("Arial"), 7));
     QStringList starts;
-    g.onNewGroup = [&starts](const ReportContext& c) {
+    g.onNewGroup = [&starts, &block](const ReportContext& c) {
         starts << QStringLiteral("%1:%2-%3").arg(c.text(QStringLiteral("nev"))).arg(c.first).arg(c.last);
+        block.clear();
+        block.appendRow();
+        block.setValue(QStringLiteral("forgalom"), c.text(QStringLiteral("nev")) == QLatin1String("A") ? 12345.0 : 99.0);
     };
     r.groups << g;
+    r.datasets.insert(QStringLiteral("blokk"), &block);
+    // Still 75 lines of 4 mm: the taller header takes one line's room.
+    r.page.height += 4;
 
     const QVector<Text> texts = Texts(LayoutReport(r));
     QCOMPARE(starts, QStringList({QStringLiteral("A:0-69"), QStringLiteral("B:70-75")}));
@@ -264,6 +281,9 @@ void TestReportEngine::groupStartHookAndRepeatedHeader()
     QVERIFY(onPage2);
     QCOMPARE(onPage2->text, QStringLiteral("Csoport B (6 sor)"));
     QCOMPARE(onPage2->rect.top(), 2.0 + 8);
+    QVERIFY(FindText(texts, QStringLiteral("12 345")));
+    QVERIFY(FindText(texts, QStringLiteral("Forgalom: 12 345")));
+    QVERIFY(FindText(texts, QStringLiteral("Forgalom: 99")));
 }
 
 void TestReportEngine::expressions_data()
@@ -605,6 +625,41 @@ void TestReportEngine::layoutDumpFormat()
                                   "text 2.0 3.0 71.0 5.0 center \"Arial 10 bold\" \"Cím \\\"idézet\\\"\"\n"
                                   "line 2.0 10.0 71.0 0.0\n"
                                   "image 2.0 12.0 20.0 5.0 \"Logo.bmp\"\n"));
+    QCOMPARE(ReportDumpTexts(dump.split(u'\n')), QStringList{QStringLiteral("Cím \"idézet\"")});
+    QCOMPARE(ReportDumpTexts({QStringLiteral("text 1.0 1.0 1.0 1.0 left \"Arial 7\" \"a\\\\b \\\"c\\\"\\nd\"")}),
+             QStringList{QStringLiteral("a\\b \"c\"\nd")});
+}
+
+void TestReportEngine::columnTotalsAndTranslation()
+{
+    MemTable rows;
+    FillGroupRows(rows);
+    ReportDefinition r;
+    SetupStandardReport(r, QStringLiteral("qrCassaFiztip"), QStringLiteral("Bevétel fizetési módonként"));
+    const QVector<ReportColumn> columns{{QStringLiteral("Fizetési mód"), QStringLiteral("tipus"), 3},
+                                       {QStringLiteral("Összeg"), QStringLiteral("ar"), 2, Qt::AlignRight}};
+    SetReportColumns(r, columns);
+    ReportGroup& day = AddReportGroup(r, QStringLiteral("dat"));
+    AddReportColumnTotals(day.footer, r.page, columns,
+                          {QStringLiteral("'Dátum összesen'"), SumExpression(QStringLiteral("ar"))});
+    r.data = &rows;
+    SetTranslations(1, {{QStringLiteral("Fizetési mód"), QStringLiteral("Payment")},
+                        {QStringLiteral("Összeg"), QStringLiteral("Amount")},
+                        {QStringLiteral("Bevétel fizetési módonként"), QStringLiteral("Income by payment")}});
+    TranslateReport(r);
+    SetTranslations(0, {});
+    const QVector<Text> texts = Texts(LayoutReport(r));
+    QVERIFY(FindText(texts, QStringLiteral("Payment")));
+    QVERIFY(FindText(texts, QStringLiteral("Income by payment")));
+    // Each total stands under its own column.
+    const Text* caption = FindText(texts, QStringLiteral("Dátum összesen"));
+    const Text* sum = FindText(texts, QStringLiteral("5 000"));
+    const Text* amountTitle = FindText(texts, QStringLiteral("Amount"));
+    QVERIFY(caption && sum && amountTitle);
+    QCOMPARE(sum->rect.left(), amountTitle->rect.left());
+    QCOMPARE(sum->rect.right(), amountTitle->rect.right());
+    QCOMPARE(caption->rect.top(), sum->rect.top());
+    QVERIFY(FindText(texts, QStringLiteral("1 234 533")));
 }
 
 void TestReportEngine::fontsAreSubstituted_data()

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -214,6 +215,14 @@ void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
     QString error;
     QVERIFY2(WriteReportPdf(doc, pdf, &error), qPrintable(error));
     QCOMPARE(PdfPageCount(pdf), 2);
+    // Any printer takes the same pages.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir + QStringLiteral("/76_sor_printer.pdf"));
+    QVERIFY(RenderReport(doc, printer));
+    QVERIFY(printer.fullPage());
+    QCOMPARE(printer.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(75, 312));
+    QCOMPARE(PdfPageCount(dir + QStringLiteral("/76_sor_printer.pdf")), 2);
 
     for (const QString& old : QDir(dir).entryList({QStringLiteral("76_sor-*.png")}))
         QFile::remove(QDir(dir).filePath(old));

@@ -701,6 +701,7 @@ void TestCustomerPanel::discountAndListCommandsNeedRights()
     QVERIFY(w->action(QStringLiteral("aBonusz"))->isEnabled());
     {
         PromptRecorder prompts;
+        RejectStrayModalsAfter(2000);
         w->trigger(QStringLiteral("aBonusz"));
         QVERIFY(prompts.errors().isEmpty());
     }
