@@ -249,13 +249,17 @@ public:
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
         if (job <= 0)
             return fail(QStringLiteral("A nyomtató nem fogadta el a nyomtatást: %1 (%2)").arg(printer, CupsError()));
-        bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
+        const bool started = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(),
+                                               CUPS_FORMAT_RAW, 1)
             == HTTP_STATUS_CONTINUE;
+        bool ok = started;
         if (ok && !data.isEmpty())
             ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size()))
                 == HTTP_STATUS_CONTINUE;
-        const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-        if (!ok || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // the request is finished whatever happened; statuses up to 0x00FF are "successful"
+        if (started)
+            ok = int(cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData())) <= 0x00FF && ok;
+        if (!ok) {
             const QString reason = CupsError();
             cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 1);
             return fail(QStringLiteral("A nyomtató nem fogadta el a nyomtatást: %1 (%2)").arg(printer, reason));
