@@ -475,3 +475,14 @@ void Transaction::commit()
         ThrowDbError(e, &db);
     }
 }
+
+QString RefusalText(const DbError& error)
+{
+    if (error.code() != 1644)
+        return QString();
+    QString text = error.message();
+    const QString suffix = QStringLiteral(" (1644)");
+    if (text.endsWith(suffix))
+        text.chop(suffix.size());
+    return text.trimmed();
+}

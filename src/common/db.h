@@ -23,6 +23,11 @@ private:
     int m_code;
 };
 
+// The text of a refusal a procedure raised with SIGNAL (error 1644), without
+// the error number; empty for any other error. Such a refusal is a message
+// for the user, not a fault to report.
+QString RefusalText(const DbError& error);
+
 // database;server;port;user;password;display name
 struct ConnectionParams {
     QString database;

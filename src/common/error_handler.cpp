@@ -148,7 +148,11 @@ void HandleException(const std::exception_ptr& error, QWidget* activeWindow)
     try {
         std::rethrow_exception(error);
     } catch (const DbError& e) {
-        HandleError(e.message(), activeWindow);
+        const QString refusal = RefusalText(e);
+        if (!refusal.isEmpty())
+            ShowError(refusal);
+        else
+            HandleError(e.message(), activeWindow);
     } catch (const std::exception& e) {
         HandleError(QString::fromUtf8(e.what()), activeWindow);
     } catch (...) {

@@ -158,14 +158,3 @@ HistoryPeriod CustomerHistoryPeriod(const QDate& today)
     return {today.addMonths(-3), today};
 }
 
-QString RefusalText(const DbError& error)
-{
-    // 1644: a refusal raised by a procedure with SIGNAL (SQLSTATE 45000)
-    if (error.code() != 1644)
-        return QString();
-    QString text = error.message();
-    const QString suffix = QStringLiteral(" (1644)");
-    if (text.endsWith(suffix))
-        text.chop(suffix.size());
-    return text.trimmed();
-}

@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QVector>
 
-class DbError;
 class MemTable;
 
 // The header columns of the working copy, in the window's order, with their
@@ -67,6 +66,3 @@ struct HistoryPeriod {
 };
 HistoryPeriod CustomerHistoryPeriod(const QDate& today);
 
-// The message of a refusal raised by a procedure (SIGNAL), without the
-// error code the connection appends; empty for any other error.
-QString RefusalText(const DbError& error);
