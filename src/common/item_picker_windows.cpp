@@ -4,7 +4,6 @@
 #include "common/db.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
-#include "common/prompt.h"
 #include "common/sql_text.h"
 #include "common/translate.h"
 #include "common/workstation_settings.h"
