@@ -1,6 +1,7 @@
 #include "common/startup.h"
 
 #include "common/connection_dialogs.h"
+#include "common/printers.h"
 #include "common/db.h"
 #include "common/error_handler.h"
 #include "common/ini_file.h"
@@ -38,7 +39,7 @@ bool StartupDialogs::login()
 
 int StartupHooks::loadPrinters()
 {
-    return 1;
+    return RegisteredPrinterCount();
 }
 
 Startup::Startup(StartupDialogs& dialogs, StartupHooks& hooks, StartupOptions options)
