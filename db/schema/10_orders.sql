@@ -466,10 +466,13 @@ BEGIN
        SET u.ugyfel_nev = 'Törölt ügyfél', u.telefon = NULL,
            u.cim_irsz = NULL, u.cim_varos = NULL, u.cim_cim = NULL,
            u.cim_hazszam = NULL, u.cim_ajto = NULL, u.megjegyzes = NULL,
+           u.cim_kerulet = NULL, u.csengonev = NULL, u.emil = NULL,
+           u.cegnev = NULL, u.adoszam = NULL, u.belsomegjegyzes = NULL,
            u.torolve = 'I', u.gdpr_torolve = NOW();
     UPDATE cimek c JOIN tmp_gdpr t ON (t.ugyfel = c.ugyfel)
        SET c.cim_irsz = NULL, c.cim_varos = NULL, c.cim_cim = NULL,
-           c.cim_hazszam = NULL, c.cim_ajto = NULL, c.torolve = 'I';
+           c.cim_hazszam = NULL, c.cim_ajto = NULL, c.cim_kerulet = NULL,
+           c.csengonev = NULL, c.torolve = 'I';
     INSERT INTO torolnaplo (tabla, ertek, felhasznalo)
       SELECT 'ugyfel', CONCAT('GDPR: ', ugyfel), 'sp_gdpr' FROM tmp_gdpr;
     IF v_sajat = 1 THEN COMMIT; END IF;

@@ -460,7 +460,10 @@ void TestBoardSchema::gdprHousekeeping()
                            "(6, 'Régi, friss sztornóval', '666', 'Fő utca', %1), "
                            "(7, 'Régi, befejezetlen régi rendeléssel', '777', 'Fő utca', %1)")
                 .arg(Day(-4000), Day(-10)));
-    ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim) VALUES (2, 'Iroda utca'), (3, 'Iroda utca')"));
+    ExecSql(QStringLiteral("UPDATE ugyfel SET csengonev='Kiss', emil='kiss@example.hu', cegnev='Kiss Kft.', "
+                           "adoszam='12345678-1-42', belsomegjegyzes='kutya', cim_kerulet='13'"));
+    ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim, cim_kerulet, csengonev) VALUES "
+                           "(2, 'Iroda utca', '05', 'Kiss'), (3, 'Iroda utca', '05', 'Kiss')"));
     AddOrder(QStringLiteral("ugyfel=2, datum=%1, lezarva='I', statusz=5").arg(Day(-1000)));
     AddOrder(QStringLiteral("ugyfel=3, datum=%1, lezarva='I', statusz=5").arg(Day(-1000)));
     AddOrder(QStringLiteral("ugyfel=3, datum=%1, lezarva='I', statusz=5").arg(Day(-100)));
@@ -482,6 +485,14 @@ void TestBoardSchema::gdprHousekeeping()
     QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ugyfel, torolve, COALESCE(cim_cim, '-')) ORDER BY ugyfel) FROM cimek"),
                       QString()),
              QStringLiteral("2I-,3NIroda utca"));
+    // No personal data is left in any column of an erased customer or address.
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', COALESCE(csengonev, '-'), COALESCE(emil, '-'), COALESCE(cegnev, '-'), "
+                                     "COALESCE(adoszam, '-'), COALESCE(belsomegjegyzes, '-'), COALESCE(cim_kerulet, '-')) "
+                                     "FROM ugyfel WHERE ugyfel=2"), QString()),
+             QStringLiteral("-|-|-|-|-|-"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ugyfel, COALESCE(cim_kerulet, '-'), COALESCE(csengonev, '-')) "
+                                     "ORDER BY ugyfel) FROM cimek"), QString()),
+             QStringLiteral("2--,305Kiss"));
     // The old order keeps its customer.
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE ugyfel=2"), -1), 1);
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM torolnaplo WHERE tabla='ugyfel'"), -1), 2);
