@@ -20,9 +20,7 @@ ReportError::ReportError(const QString& message)
 
 // --- Values ----------------------------------------------------------------------
 
-namespace {
-
-bool IsNumberType(int type)
+bool IsReportNumberType(int type)
 {
     switch (type) {
     case QMetaType::Double:
@@ -39,9 +37,11 @@ bool IsNumberType(int type)
     }
 }
 
+namespace {
+
 bool IsWholeType(int type)
 {
-    return IsNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
+    return IsReportNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
 }
 
 int FieldOf(const MemTable* table, const QString& column, const QString& where)
@@ -80,7 +80,7 @@ QString ReportValueText(const QVariant& value, const QString& format)
     if (!value.isValid() || value.isNull())
         return QString();
     const int type = value.typeId();
-    if (IsNumberType(type)) {
+    if (IsReportNumberType(type)) {
         if (!format.isEmpty())
             return FormatFloat(format, value.toDouble());
         if (IsWholeType(type))
@@ -171,7 +171,7 @@ struct ReportExpression::Node {
         case Kind::Plus: {
             const QVariant a = left->value(c);
             const QVariant b = right->value(c);
-            if (IsNumberType(a.typeId()) && IsNumberType(b.typeId()))
+            if (IsReportNumberType(a.typeId()) && IsReportNumberType(b.typeId()))
                 return a.toDouble() + b.toDouble();
             return left->display(c) + right->display(c);
         }
@@ -766,7 +766,7 @@ private:
                 parsed = std::make_shared<ReportExpression>(e.text);
             if (!e.format.isEmpty()) {
                 const QVariant v = parsed->evaluate(c);
-                if (IsNumberType(v.typeId()))
+                if (IsReportNumberType(v.typeId()))
                     return FormatFloat(e.format, v.toDouble());
             }
             return parsed->text(c);

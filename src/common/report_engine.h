@@ -62,6 +62,9 @@ struct ReportContext {
     double sum(const QString& column) const;
 };
 
+// True for the number types of QVariant (integers and floating point).
+bool IsReportNumberType(int typeId);
+
 // The display text of a value: numbers with a FormatFloat picture, dates
 // and times with a Qt format (defaults "yyyy.MM.dd", "hh:mm:ss").
 QString ReportValueText(const QVariant& value, const QString& format);

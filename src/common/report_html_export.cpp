@@ -42,21 +42,6 @@ std::function<bool(const QString&)> g_opener;
 
 const QString kGrey = QStringLiteral("#C0C0C0");
 
-bool IsNumericType(int type)
-{
-    switch (type) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int FieldType(const QAbstractItemModel* model, int column)
 {
     if (const auto* mem = qobject_cast<const MemTable*>(model))
@@ -143,7 +128,7 @@ QVector<GridHtmlColumn> GridHtmlColumns(const QTableView* grid)
             align = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
         if (align.isValid())
             col.alignment = Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask;
-        else if (IsNumericType(FieldType(model, c)))
+        else if (IsReportNumberType(FieldType(model, c)))
             col.alignment = Qt::AlignRight;
         out << col;
     }
