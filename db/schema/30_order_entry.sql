@@ -31,6 +31,8 @@ ALTER TABLE rendeles_sor
   ADD COLUMN storno_ido DATETIME NULL AFTER storno_felhasznalo;
 
 -- A voucher code names one order: redeeming it by code must never reach two.
+-- An empty code means no voucher, as NULL does.
+UPDATE rendeles SET bonuszkod = NULL WHERE bonuszkod = '';
 ALTER TABLE rendeles
   DROP KEY rendeles_bonuszkod,
   ADD UNIQUE KEY rendeles_bonuszkod (bonuszkod);

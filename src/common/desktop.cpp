@@ -14,6 +14,8 @@
 
 namespace {
 std::function<bool(const QUrl&)> g_opener;
+std::function<bool(const QString&)> g_fileOpener;
+MailSender g_mailSender;
 std::function<void(const QString&)> g_clipboard;
 SoundPlayer g_player;
 std::function<void()> g_beeper;
@@ -30,6 +32,31 @@ bool OpenWebUrl(const QUrl& url)
 void SetUrlOpener(std::function<bool(const QUrl&)> opener)
 {
     g_opener = std::move(opener);
+}
+
+bool OpenLocalFile(const QString& file)
+{
+    return g_fileOpener ? g_fileOpener(file) : QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void SetFileOpener(std::function<bool(const QString&)> opener)
+{
+    g_fileOpener = std::move(opener);
+}
+
+void SetMailSender(MailSender sender)
+{
+    g_mailSender = std::move(sender);
+}
+
+int SendFileByMail(const QString& subject, const QString& body, const QString& file)
+{
+    if (g_mailSender)
+        return g_mailSender(subject, body, file);
+    const bool started = QProcess::startDetached(
+        QStringLiteral("xdg-email"),
+        {QStringLiteral("--subject"), subject, QStringLiteral("--body"), body, QStringLiteral("--attach"), file});
+    return started ? 0 : -1;
 }
 
 void SetClipboardText(const QString& text)

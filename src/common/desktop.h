@@ -11,6 +11,17 @@
 bool OpenWebUrl(const QUrl& url);
 void SetUrlOpener(std::function<bool(const QUrl&)> opener);   // empty restores the desktop's
 
+// Opens a local file with the desktop's program for its kind.
+bool OpenLocalFile(const QString& file);
+void SetFileOpener(std::function<bool(const QString&)> opener);   // empty restores the desktop's
+
+// Hands a message with one attached file to the desktop's mail program
+// (xdg-email, started with an argument list): 0 when handed over, -1 when no
+// mail program can be started.
+using MailSender = std::function<int(const QString& subject, const QString& body, const QString& file)>;
+void SetMailSender(MailSender sender);   // empty restores the desktop's
+int SendFileByMail(const QString& subject, const QString& body, const QString& file);
+
 void SetClipboardText(const QString& text);
 void SetClipboardWriter(std::function<void(const QString&)> writer);
 

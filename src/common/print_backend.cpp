@@ -191,8 +191,11 @@ public:
             printer->setPageSize(*options.pageSize);
         if (options.resolution > 0)
             printer->setResolution(options.resolution);
+        if (!printer->isValid())
+            return false;
+        // the job owns the printer from here on, whether the painting starts or not
         m_printer = printer.get();
-        return m_printer->isValid() && begin(std::move(printer), printerName);
+        return begin(std::move(printer), printerName);
     }
     ~PrinterJob() override
     {

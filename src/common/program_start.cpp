@@ -47,6 +47,11 @@ public:
         fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));
         return QString();
     }
+    bool chooseFont(QFont&, const QString& caption, QWidget*) override
+    {
+        fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));
+        return false;
+    }
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,6 +92,15 @@ public:
         return forSaving ? QFileDialog::getSaveFileName(owner, caption, startPath, filter)
                          : QFileDialog::getOpenFileName(owner, caption, startPath, filter);
     }
+
+    bool chooseFont(QFont& font, const QString& caption, QWidget* owner) override
+    {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, owner, caption);
+        if (ok)
+            font = chosen;
+        return ok;
+    }
 };
 
 QtPromptService g_qtService;
@@ -137,4 +147,9 @@ bool InputMasked(const QString& caption, const QString& prompt, const QString& m
 QString ChooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving, QWidget* owner)
 {
     return Prompts().chooseFile(caption, startPath, filter, forSaving, owner);
+}
+
+bool ChooseFont(QFont& font, const QString& caption, QWidget* owner)
+{
+    return Prompts().chooseFont(font, caption, owner);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QFont;
 class QWidget;
 
 enum class PromptIcon { None, Information, Warning, Error, Question };
@@ -21,6 +22,8 @@ public:
     // file dialogs take it ("Hangok (*.wav);;Minden állomány (*)").
     virtual QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
                                QWidget* owner) = 0;
+    // A font, starting from font; false when cancelled (font unchanged).
+    virtual bool chooseFont(QFont& font, const QString& caption, QWidget* owner) = 0;
 };
 
 // The service in use; the Qt one unless a test installed another.
@@ -37,3 +40,4 @@ bool InputMasked(const QString& caption, const QString& prompt, const QString& m
                  QChar passwordChar = QChar(), QWidget* owner = nullptr);
 QString ChooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving = false,
                    QWidget* owner = nullptr);
+bool ChooseFont(QFont& font, const QString& caption, QWidget* owner = nullptr);

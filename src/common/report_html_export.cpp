@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "common/dataset.h"
+#include "common/desktop.h"
 #include "common/error_handler.h"
 #include "common/export_dialog.h"
 #include "common/form_conventions.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -32,13 +31,9 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-MailSender g_mailSender;
-std::function<bool(const QString&)> g_opener;
 
 const QString kGrey = QStringLiteral("#C0C0C0");
 
@@ -243,37 +238,6 @@ void WriteGridHtml(const QString& fileName, const QStringList& lines)
         throw ExportError(file.errorString());
 }
 
-void SetMailSender(MailSender sender)
-{
-    g_mailSender = std::move(sender);
-}
-
-int SendFileByMail(const QString& subject, const QString& body, const QString& file)
-{
-    if (g_mailSender)
-        return g_mailSender(subject, body, file);
-    const bool started = QProcess::startDetached(
-        QStringLiteral("xdg-email"),
-        {QStringLiteral("--subject"), subject, QStringLiteral("--body"), body, QStringLiteral("--attach"), file});
-    return started ? 0 : -1;
-}
-
-void SetGridHtmlOpener(std::function<bool(const QString&)> opener)
-{
-    g_opener = std::move(opener);
-}
-
-namespace {
-
-bool OpenWrittenFile(const QString& file)
-{
-    if (g_opener)
-        return g_opener(file);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
-
-} // namespace
-
 Tfrm_Grid2Html::Tfrm_Grid2Html(QTableView* grid, const QString& title, const QString& subtitle,
                                const QString& totals, QWidget* parent)
     : QDialog(parent), m_grid(grid), m_title(title), m_subtitle(subtitle), m_totals(totals)
@@ -358,7 +322,7 @@ bool Tfrm_Grid2Html::writeFile()
     }
     progress->setValue(0);
     if (cbMegnyitas->isChecked())
-        OpenWrittenFile(fileName);
+        OpenLocalFile(fileName);
     return true;
 }
 

@@ -43,15 +43,6 @@ QStringList GridHtmlLines(const QAbstractItemModel* model, const QVector<GridHtm
 // be written (the reason is the system's).
 void WriteGridHtml(const QString& fileName, const QStringList& lines);
 
-// Hands a message with one attached file to the desktop's mail program: 0
-// when handed over, -1 when no mail program can be started. Tests replace it.
-using MailSender = std::function<int(const QString& subject, const QString& body, const QString& file)>;
-void SetMailSender(MailSender sender);   // empty restores the desktop's
-int SendFileByMail(const QString& subject, const QString& body, const QString& file);
-
-// Opens the written file with its program; tests replace it.
-void SetGridHtmlOpener(std::function<bool(const QString& file)> opener);   // empty restores the desktop's
-
 class Tfrm_Grid2Html : public QDialog {
     Q_OBJECT
 public:

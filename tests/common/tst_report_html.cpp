@@ -3,6 +3,7 @@
 // and Mégsem.
 
 #include "common/codepage.h"
+#include "common/desktop.h"
 #include "common/mem_table.h"
 #include "common/report_html_export.h"
 #include "common/workstation.h"
@@ -82,7 +83,7 @@ void TestReportHtml::init()
     Workstation().htmlUt = m_ws->path() + QStringLiteral("/Html");
     m_opened.clear();
     m_mails.clear();
-    SetGridHtmlOpener([this](const QString& f) {
+    SetFileOpener([this](const QString& f) {
         m_opened << f;
         return true;
     });
@@ -94,7 +95,7 @@ void TestReportHtml::init()
 
 void TestReportHtml::cleanup()
 {
-    SetGridHtmlOpener({});
+    SetFileOpener({});
     SetMailSender({});
     m_ws.reset();
 }

@@ -382,6 +382,9 @@ void TestBoard::newOrderGuards()
     QCOMPARE(NewOrderRefusal(false, 801), QString());
     QCOMPARE(BlockedCustomerRefusal(801), QString());
     QVERIFY(!CustomerHasAddresses(801));
+    // an address erased by the data-protection housekeeping is not offered
+    ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim, torolve) VALUES (801, NULL, 'I')"));
+    QVERIFY(!CustomerHasAddresses(801));
     ExecSql(QStringLiteral("INSERT INTO cimek (ugyfel, cim_cim) VALUES (801, 'Fő utca')"));
     QVERIFY(CustomerHasAddresses(801));
     ExecSql(QStringLiteral("DELETE FROM cimek WHERE ugyfel = 801"));

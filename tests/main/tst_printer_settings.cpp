@@ -176,17 +176,14 @@ void TestPrinterSettings::init()
     m_ws = std::make_unique<TempWorkstation>();
     m_spool = std::make_unique<PrintSpool>(QStringList{QStringLiteral("Konyha"), QStringLiteral("*Pult")});
     m_prompts = std::make_unique<PromptRecorder>();
-    SetPrinterFontChooser([](QFont& font, QWidget*) {
-        font.setFamily(QStringLiteral("DejaVu Sans Mono"));
-        font.setPointSize(9);
-        return true;
-    });
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSize(9);
+    m_prompts->answerFonts(font);
     m_guard = std::make_unique<HangGuard>();
 }
 
 void TestPrinterSettings::cleanup()
 {
-    SetPrinterFontChooser({});
     m_guard.reset();
     m_prompts.reset();
     m_spool.reset();
@@ -325,7 +322,7 @@ void TestPrinterSettings::cancellingDropsTheNewPrinter()
     const QVector<TNyomtato> before = {Stored(1, QStringLiteral("Első")), Stored(2, QStringLiteral("Második"))};
     registerPrinters(before);
     if (fontCancelled)
-        SetPrinterFontChooser([](QFont&, QWidget*) { return false; });
+        m_prompts->refuseFonts();
     auto seen = std::make_shared<QStringList>();
     AnswerDialogs(answers, seen);
 

@@ -33,6 +33,9 @@ void PromptRecorder::clear()
     m_yesNo.clear();
     m_inputs.clear();
     m_files.clear();
+    m_font.reset();
+    m_fontScripted = false;
+    m_fontQuestions = 0;
     m_unexpected = 0;
 }
 
@@ -74,4 +77,17 @@ QString PromptRecorder::chooseFile(const QString& caption, const QString&, const
         return QString();
     }
     return m_files.dequeue();
+}
+
+bool PromptRecorder::chooseFont(QFont& font, const QString&, QWidget*)
+{
+    ++m_fontQuestions;
+    if (!m_fontScripted) {
+        ++m_unexpected;
+        return false;
+    }
+    if (!m_font)
+        return false;
+    font = *m_font;
+    return true;
 }

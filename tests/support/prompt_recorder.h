@@ -4,6 +4,7 @@
 
 #include "common/prompt.h"
 
+#include <QFont>
 #include <QQueue>
 #include <QString>
 #include <QVector>
@@ -26,6 +27,12 @@ public:
     void answerYesNo(bool yes) { m_yesNo.enqueue(yes); }
     void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
     void answerFile(const QString& path) { m_files.enqueue(path); }   // empty: cancelled
+    // Every font question gets this font, or is cancelled (refuseFonts).
+    // Without either it is cancelled and counted as unexpected. Font
+    // questions are not entries.
+    void answerFonts(const QFont& font) { m_font = font; m_fontScripted = true; }
+    void refuseFonts() { m_font.reset(); m_fontScripted = true; }
+    int fontQuestions() const { return m_fontQuestions; }
 
     const QVector<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
@@ -39,11 +46,15 @@ public:
                      QChar passwordChar, QWidget* owner) override;
     QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
                        QWidget* owner) override;
+    bool chooseFont(QFont& font, const QString& caption, QWidget* owner) override;
 
 private:
     QVector<Entry> m_entries;
     QQueue<bool> m_yesNo;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_files;
+    std::optional<QFont> m_font;
+    bool m_fontScripted = false;
+    int m_fontQuestions = 0;
     int m_unexpected = 0;
 };

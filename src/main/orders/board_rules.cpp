@@ -109,5 +109,6 @@ QString BlockedCustomerRefusal(qint64 customer)
 
 bool CustomerHasAddresses(qint64 customer)
 {
-    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM cimek WHERE ugyfel=%1;").arg(customer), 0) >= 1;
+    // the address list leaves out addresses erased by the data-protection housekeeping
+    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM cimek WHERE (ugyfel=%1) AND (torolve='N');").arg(customer), 0) >= 1;
 }

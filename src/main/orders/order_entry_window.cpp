@@ -650,6 +650,15 @@ bool Tfrm_Rendel::linesMayChange()
     return false;
 }
 
+void Tfrm_Rendel::updateLine(const QString& assignment, int line)
+{
+    // guarded as well: a courier may take the order between the check above
+    // and this statement
+    ExecSql(QStringLiteral("UPDATE rendeles_sor s JOIN rendeles r ON (r.rendeles=s.rendeles) SET s.") + assignment
+            + QStringLiteral(" WHERE (s.rendeles=") + Num(m_order) + QStringLiteral(") AND (s.sor=") + Num(line)
+            + QStringLiteral(") AND (r.kiadva='N');"));
+}
+
 void Tfrm_Rendel::changeQuantity()
 {
     const int line = currentLine();
@@ -658,8 +667,7 @@ void Tfrm_Rendel::changeQuantity()
     double value = NullToFloat(lineValue(QStringLiteral("db")));
     if (!AskNumber(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), value, kLineFormat))
         return;
-    ExecSql(QStringLiteral("UPDATE rendeles_sor SET db=") + FloatText(QLatin1Char('.'), value) + QStringLiteral(" WHERE (rendeles=")
-            + Num(m_order) + QStringLiteral(") AND (sor=") + Num(line) + QStringLiteral(");"));
+    updateLine(QStringLiteral("db=") + FloatText(QLatin1Char('.'), value), line);
     refreshLines(line);
     refreshTotals();
 }
@@ -673,8 +681,7 @@ void Tfrm_Rendel::changeExtra()
     // at most what the line's extra column holds
     if (!AskText(QStringLiteral("Extra"), QStringLiteral("Add meg az extrát!"), text, 0, 100, true))
         return;
-    ExecSql(QStringLiteral("UPDATE rendeles_sor SET extra=") + SqlQuote(text) + QStringLiteral(" WHERE (rendeles=")
-            + Num(m_order) + QStringLiteral(") AND (sor=") + Num(line) + QStringLiteral(");"));
+    updateLine(QStringLiteral("extra=") + SqlQuote(text), line);
     refreshLines(line);
 }
 
@@ -690,8 +697,7 @@ void Tfrm_Rendel::changePrice()
     double value = NullToFloat(lineValue(QStringLiteral("ar")));
     if (!AskNumber(QStringLiteral("Ár"), QStringLiteral("Add meg az egységárat!"), value, QStringLiteral("0.##")))
         return;
-    ExecSql(QStringLiteral("UPDATE rendeles_sor SET ar=") + FloatText(QLatin1Char('.'), value) + QStringLiteral(" WHERE (rendeles=")
-            + Num(m_order) + QStringLiteral(") AND (sor=") + Num(line) + QStringLiteral(");"));
+    updateLine(QStringLiteral("ar=") + FloatText(QLatin1Char('.'), value), line);
     refreshLines(line);
     refreshTotals();
 }

@@ -132,6 +132,7 @@ private:
     void takePickers();
     bool deliveryChanged() const;
     bool linesMayChange();
+    void updateLine(const QString& assignment, int line);
     void fitColumns();
     QVariant lineValue(const QString& column) const;
 

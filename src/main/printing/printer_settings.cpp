@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFontDialog>
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTableView>
@@ -47,19 +46,6 @@ int MovePrinter(QVector<TNyomtato>& printers, int index, int delta)
 }
 
 namespace {
-
-PrinterFontChooser g_fontChooser;
-
-bool ChooseFont(QFont& font, QWidget* owner)
-{
-    if (g_fontChooser)
-        return g_fontChooser(font, owner);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, owner, QStringLiteral("Betűtípus"));
-    if (ok)
-        font = chosen;
-    return ok;
-}
 
 // A whole number asked in the decimal form; refused below the minimum and
 // asked again. nullopt when cancelled.
@@ -125,11 +111,6 @@ bool AskTextPrinter(TNyomtato& printer)
 
 } // namespace
 
-void SetPrinterFontChooser(PrinterFontChooser chooser)
-{
-    g_fontChooser = std::move(chooser);
-}
-
 std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner)
 {
     TNyomtato printer;
@@ -150,7 +131,7 @@ std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner)
     if (kind == kPrintGraphic) {
         QFont font(QStringLiteral("Courier New"));
         font.setPointSize(10);   // 13 pixels on a 96 dpi screen
-        if (!ChooseFont(font, owner))
+        if (!ChooseFont(font, QStringLiteral("Betűtípus"), owner))
             return std::nullopt;
         printer.betutipus = font.family();
         printer.betumeret = font.pointSize() > 0 ? font.pointSize() : qRound(font.pixelSize() * 72.0 / 96.0);
@@ -358,10 +339,11 @@ bool Tfrm_NyomBeall::save()
 {
     const QString path = PrinterRegistryPath();
     if (m_readFailed) {
-        // An unreadable registry is kept beside the new one, not overwritten.
+        // An unreadable registry is kept beside the new one, not overwritten;
+        // a copy, so that a failed write below still leaves it in place.
         const QString kept = path + QStringLiteral(".hibas");
         QFile::remove(kept);
-        if (QFile::rename(path, kept))
+        if (QFile::copy(path, kept))
             AppendLogLine(QStringLiteral("A hibás nyomtatólista félretéve: ") + kept);
         m_readFailed = false;
     }

@@ -28,11 +28,6 @@ void RenumberPrinters(QVector<TNyomtato>& printers);
 // numbers included; returns its new index (the old one when it cannot move).
 int MovePrinter(QVector<TNyomtato>& printers, int index, int delta);
 
-// The font question of a new graphic printer; replaceable for tests. False
-// when cancelled.
-using PrinterFontChooser = std::function<bool(QFont& font, QWidget* owner)>;
-void SetPrinterFontChooser(PrinterFontChooser chooser);   // empty restores the font dialog
-
 // Asks everything a new printer of the given number needs, kind first;
 // nullopt when any question was cancelled.
 std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner = nullptr);
