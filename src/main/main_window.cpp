@@ -31,6 +31,7 @@
 #include "main/orders/board.h"
 #include "main/orders/board_rules.h"
 #include "main/orders/order_entry.h"
+#include "main/printing/order_printing.h"
 #include "main/settings_window.h"
 
 #include <QAction>
@@ -680,7 +681,8 @@ void Tfrm_Main::autoRefresh()
     const WorkstationSettings& ws = Workstation();
     // Orders are claimed for printing only when this program can print them;
     // a claimed order is never offered again.
-    if (ws.csakRogzit || !ws.nyomtatHaUj || !m_print.kitchenTickets || !m_print.receipt)
+    const OrderPrinting& print = OrderPrinters();
+    if (ws.csakRogzit || !ws.nyomtatHaUj || !print.kitchenTickets || !print.receipt)
         return;
     QList<qint64> orders;
     {
@@ -694,11 +696,11 @@ void Tfrm_Main::autoRefresh()
     PlayNewOrderSound();
     for (qint64 order : orders) {
         if (Beall().elsokonyhara) {
-            m_print.kitchenTickets(order, false);
+            print.kitchenTickets(order, true, false);
             if (!Beall().elsocsakkonyhara)
-                m_print.receipt(order);
+                print.receipt(order, true);
         } else {
-            m_print.receipt(order);
+            print.receipt(order, true);
         }
     }
 }
@@ -901,8 +903,8 @@ void Tfrm_Main::cancelOrder()
         m_board->refresh();
     }
     // whatever the answer, the kitchen gets its tickets again (a cancelled order's say STORNO)
-    if (m_print.kitchenTickets)
-        m_print.kitchenTickets(order, true);
+    if (OrderPrinters().kitchenTickets)
+        OrderPrinters().kitchenTickets(order, true, true);
     refreshSummary();
 }
 
@@ -923,11 +925,12 @@ void Tfrm_Main::viewOrder()
     const qint64 order = m_board->currentOrder();
     if (order < 0)
         return;
+    const OrderPrinting& print = OrderPrinters();
     std::function<void(qint64)> kitchen, receipt;
-    if (m_print.kitchenTickets)
-        kitchen = [this](qint64 o) { m_print.kitchenTickets(o, false); };
-    if (m_print.receipt)
-        receipt = m_print.receipt;
+    if (print.kitchenTickets)
+        kitchen = [print](qint64 o) { print.kitchenTickets(o, true, false); };
+    if (print.receipt)
+        receipt = [print](qint64 o) { print.receipt(o, true); };
     ShowOrder(order, kitchen, receipt, this);
 }
 

@@ -42,13 +42,6 @@ public:
     QWidget* messagePanel() const { return m_messagePanel; }
     QSqlQueryModel* summaryModel() const { return m_summaryModel; }
 
-    // Printing of orders; empty until the printing part of the program is in.
-    struct PrintHooks {
-        std::function<void(qint64 order, bool reprint)> kitchenTickets;
-        std::function<void(qint64 order)> receipt;
-    };
-    PrintHooks& printHooks() { return m_print; }
-
     // The windows the new-order and change-order commands open (order entry
     // and the address picker); tests replace them.
     struct OrderHooks {
@@ -142,7 +135,6 @@ private:
     QTableView* m_summaryGrid = nullptr;
     QSqlQueryModel* m_summaryModel = nullptr;
     QWidget* m_messagePanel = nullptr;
-    PrintHooks m_print;
     OrderHooks m_orderHooks;
     bool m_shiftClosed = false;
     bool m_refreshBusy = false;

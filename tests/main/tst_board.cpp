@@ -14,6 +14,7 @@
 #include "main/main_window.h"
 #include "main/orders/board.h"
 #include "main/orders/board_rules.h"
+#include "main/printing/order_printing.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
@@ -91,6 +92,7 @@ void TestBoard::init()
 
 void TestBoard::cleanup()
 {
+    OrderPrinters() = OrderPrinting();
     m_ws.reset();
     if (!MainConnectionOpen())
         OpenMainConnection(m_db.params());
@@ -204,7 +206,7 @@ void TestBoard::cancelAnsweredNoStillReprints()
     const qint64 order = addOrder(2);
     auto w = openWindow();
     QList<QPair<qint64, bool>> kitchenPrints;
-    w->printHooks().kitchenTickets = [&](qint64 o, bool reprint) { kitchenPrints << qMakePair(o, reprint); };
+    OrderPrinters().kitchenTickets = [&](qint64 o, bool, bool reprint) { kitchenPrints << qMakePair(o, reprint); };
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
     prompts.answerYesNo(false);
@@ -256,8 +258,8 @@ void TestBoard::autoRefreshPrintsEachOrderOnce()
     QList<qint64> receipts;
     w->autoRefresh();   // no printer part yet: nothing is claimed
     QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(web), QString()), QStringLiteral("I"));
-    w->printHooks().kitchenTickets = [](qint64, bool) {};
-    w->printHooks().receipt = [&](qint64 o) { receipts << o; };
+    OrderPrinters().kitchenTickets = [](qint64, bool, bool) {};
+    OrderPrinters().receipt = [&](qint64 o, bool) { receipts << o; };
     w->autoRefresh();
     w->autoRefresh();
     QCOMPARE(receipts, QList<qint64>{web});

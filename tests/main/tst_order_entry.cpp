@@ -14,6 +14,7 @@
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "main/orders/order_entry.h"
+#include "main/printing/order_printing.h"
 #include "main/orders/order_entry_calls.h"
 #include "main/orders/order_entry_rules.h"
 #include "main/orders/order_entry_window.h"
@@ -308,12 +309,12 @@ void TestOrderEntry::init()
     m_kitchenPrints = m_receiptPrints = 0;
     m_totalWhenPrinted = -1;
     m_direct = false;
-    OrderEntryPrinting().kitchenTickets = [this](qint64 order, bool direct) {
+    OrderPrinters().kitchenTickets = [this](qint64 order, bool direct, bool) {
         ++m_kitchenPrints;
         m_direct = direct;
         m_totalWhenPrinted = Header(order, QStringLiteral("ar")).toDouble();
     };
-    OrderEntryPrinting().receipt = [this](qint64 order, bool direct) {
+    OrderPrinters().receipt = [this](qint64 order, bool direct) {
         ++m_receiptPrints;
         m_direct = direct;
         m_totalWhenPrinted = Header(order, QStringLiteral("ar")).toDouble();
@@ -322,7 +323,7 @@ void TestOrderEntry::init()
 
 void TestOrderEntry::cleanup()
 {
-    OrderEntryPrinting() = OrderPrinting();
+    OrderPrinters() = OrderPrinting();
     ResetOrderEntryCalls();
     m_prompts.reset();
     m_ws.reset();

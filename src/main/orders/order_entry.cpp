@@ -70,9 +70,3 @@ void ShowItemGarnishes(qint64 itemId)
         window.exec();
     });
 }
-
-OrderPrinting& OrderEntryPrinting()
-{
-    static OrderPrinting printing;
-    return printing;
-}

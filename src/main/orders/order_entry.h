@@ -3,7 +3,6 @@
 // and the garnish list of an item (Tfrm_Koret).
 
 #include <QString>
-#include <functional>
 
 // -1 creates a new order for the customer and address (-1: the customer's
 // own); otherwise edits the order. Returns the order number, or -1 when the
@@ -12,10 +11,3 @@ qint64 EditOrder(qint64 order, qint64 customer, qint64 address);
 
 // The garnishes offered with an item (by id).
 void ShowItemGarnishes(qint64 itemId);
-
-// What order entry prints when an order is closed; empty parts print nothing.
-struct OrderPrinting {
-    std::function<void(qint64 order, bool direct)> kitchenTickets;
-    std::function<void(qint64 order, bool direct)> receipt;
-};
-OrderPrinting& OrderEntryPrinting();

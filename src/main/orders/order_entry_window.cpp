@@ -19,6 +19,7 @@
 #include "main/orders/order_entry.h"
 #include "main/orders/order_entry_calls.h"
 #include "main/orders/order_entry_rules.h"
+#include "main/printing/order_printing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -880,9 +881,9 @@ qint64 Tfrm_Rendel::finish()
                                                   Beall().elsocsakkonyhara, Beall().elobbnyomkep);
     if (plan.ask && !AskYesNo(QStringLiteral("Nyomtassam a példányokat?"), QStringLiteral("Kérdés"), this))
         return m_order;
-    const OrderPrinting& print = OrderEntryPrinting();
+    const OrderPrinting& print = OrderPrinters();
     if (plan.kitchen && print.kitchenTickets)
-        RunAction(objectName(), QStringLiteral("KonyhaiBlokk"), [&] { print.kitchenTickets(m_order, plan.direct); });
+        RunAction(objectName(), QStringLiteral("KonyhaiBlokk"), [&] { print.kitchenTickets(m_order, plan.direct, false); });
     if (plan.receipt && print.receipt)
         RunAction(objectName(), QStringLiteral("Fogyasztasi"), [&] { print.receipt(m_order, plan.direct); });
     return m_order;

@@ -1,0 +1,7 @@
+#include "main/printing/order_printing.h"
+
+OrderPrinting& OrderPrinters()
+{
+    static OrderPrinting printing;
+    return printing;
+}
