@@ -1,7 +1,8 @@
 #pragma once
 // The prints of an order that every part of the program asks for: the kitchen
-// tickets and the customer receipt. Empty parts print nothing (a workstation
-// without the printing part, or a test that watches the calls).
+// tickets, the customer receipt, the closing labels and the bonus voucher.
+// Empty parts print nothing (a workstation without the printing part, or a
+// test that watches the calls).
 
 #include <QtGlobal>
 #include <functional>
@@ -11,5 +12,10 @@ struct OrderPrinting {
     // kitchen's second copy (a cancelled order's tickets say so).
     std::function<void(qint64 order, bool direct, bool reprint)> kitchenTickets;
     std::function<void(qint64 order, bool direct)> receipt;
+    std::function<void(qint64 order)> closingLabels;
+    std::function<void(qint64 order)> bonusVoucher;
 };
 OrderPrinting& OrderPrinters();
+
+// Fills the registry with the real prints (the main program at start-up).
+void InstallOrderPrinters();
