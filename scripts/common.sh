@@ -10,7 +10,7 @@ RAVIO_PACKAGES=(
   qt6-serialport-dev qt6-charts-dev libgl-dev
   mariadb-server mariadb-client
   libcups2-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
-  fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth
+  fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth poppler-utils
 )
 
 say() { printf '%s\n' "$*" >&2; }

@@ -1,4 +1,5 @@
 #include "common/application.h"
+#include "common/fonts.h"
 
 #include "common/error_handler.h"
 #include "common/session.h"
@@ -24,4 +25,5 @@ void InitProgram(const QString& programFilePath)
 {
     InitWorkstationPaths(programFilePath);
     CurrentSession().programName = ProgramName();
+    RegisterFontSubstitutions();
 }

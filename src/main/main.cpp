@@ -2,11 +2,13 @@
 #include "common/db.h"
 #include "common/program_start.h"
 #include "main/main_window.h"
+#include "main/printing/order_printing.h"
 
 int main(int argc, char** argv)
 {
     RavioApplication app(argc, argv);
     InitProgram(QString::fromLocal8Bit(argv[0]));
+    InstallOrderPrinters();
     PrepareUnattendedRun(app.arguments());
     ApplyRunOptions(nullptr, app.arguments());
     int rc = 0;

@@ -32,6 +32,7 @@
 #include "main/orders/board_rules.h"
 #include "main/orders/order_entry.h"
 #include "main/printing/order_printing.h"
+#include "main/printing/printer_settings.h"
 #include "main/settings_window.h"
 
 #include <QAction>
@@ -202,8 +203,9 @@ void Tfrm_Main::buildCommands()
         {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), right(&UserRights::futarmodosit), {}},
         {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), right(&UserRights::futarmodosit), {}},
         {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, {}},
-        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, {}},
-        {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {}, {}},
+        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, [this] { reprint(false); }},
+        {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {},
+         [this] { reprint(true); }},
         {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
         {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
         {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
@@ -259,7 +261,12 @@ void Tfrm_Main::buildCommands()
          [] { PickDeliveryMethod(-1, false); }},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
         {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
-        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, {}},
+        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
+             const qint64 order = m_board->currentOrder();
+             if (order >= 0 && OrderPrinters().closingLabels)
+                 OrderPrinters().closingLabels(order);
+         }},
+        {"aNyomtato", QStringLiteral("Nyomtatók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditPrinters(this); }},
         {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), right(&UserRights::napzar), {}},
         {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
         {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
@@ -304,7 +311,6 @@ void Tfrm_Main::buildCommands()
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aNyomtato", "Nyomtatók", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
@@ -906,6 +912,18 @@ void Tfrm_Main::cancelOrder()
     if (OrderPrinters().kitchenTickets)
         OrderPrinters().kitchenTickets(order, true, true);
     refreshSummary();
+}
+
+void Tfrm_Main::reprint(bool kitchen)
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    const OrderPrinting& print = OrderPrinters();
+    if (kitchen && print.kitchenTickets)
+        print.kitchenTickets(order, true, true);
+    else if (!kitchen && print.receipt)
+        print.receipt(order, true);
 }
 
 void Tfrm_Main::markOrder()

@@ -109,6 +109,7 @@ private:
     void cancelOrder();
     void openMap(bool ofOrder);
     void markOrder();
+    void reprint(bool kitchen);
     void viewOrder();
     void deleteOldData();
     void deliveryTime();
