@@ -1,7 +1,8 @@
 #include "common/customer_edit.h"
 
 #include "common/ask_dialogs.h"
-#include "common/customer_list.h"
+#include "common/list_window.h"
+#include "common/form_conventions.h"
 #include "common/customer_windows.h"
 #include "common/dataset.h"
 #include "common/db.h"

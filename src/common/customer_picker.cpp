@@ -1,6 +1,7 @@
 #include "common/customer_picker.h"
 
-#include "common/customer_list.h"
+#include "common/list_window.h"
+#include "common/form_conventions.h"
 #include "common/customer_windows.h"
 #include "common/dataset.h"
 #include "common/error_handler.h"

@@ -2,7 +2,7 @@
 
 #include "common/dataset.h"
 #include "common/db.h"
-#include "common/discount_list_parts.h"
+#include "common/list_window.h"
 #include "common/discounts.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
@@ -178,11 +178,11 @@ Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
     resize(820, 480);
     m_sort = {QStringLiteral("bonuszkod"), false};
 
-    aNyomtat = MakeWindowAction(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    aFelhasznal = MakeWindowAction(this, "aFelhasznal", QStringLiteral("Felhasznál most"), QKeySequence(Qt::Key_F3));
-    aTorol = MakeWindowAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = MakeWindowAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = MakeToolBar(this, {aNyomtat, aFelhasznal, aTorol, aBezar});
+    aNyomtat = NewListAction(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aFelhasznal = NewListAction(this, "aFelhasznal", QStringLiteral("Felhasznál most"), QKeySequence(Qt::Key_F3));
+    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    toolBar = NewListToolBar(this, {aNyomtat, aFelhasznal, aTorol, aBezar});
 
     // Each pair in a box of its own, so the two choices do not exclude each other.
     auto* customerBox = new QGroupBox(this);
@@ -217,7 +217,7 @@ Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
                         QStringLiteral("Ár"), QStringLiteral("Bónusz"), QStringLiteral("Felhasználás"),
                         QStringLiteral("Felhasználva?")});
     m_model->setFlagFields({QStringLiteral("bonuszfelh")});
-    grid = MakeListGrid(this, QStringLiteral("grid"), m_model);
+    grid = NewListGrid(this, m_model, QStringLiteral("grid"));
 
     statusBar = LayOutListWindow(this, toolBar, top, grid);
 
@@ -264,14 +264,14 @@ void Tfrm_Bonusz::refresh(qint64 keepOrder)
     for (int c = kShownColumns; c < m_model->columnCount(); ++c)
         grid->setColumnHidden(c, true);
     const int key = m_model->record().indexOf(QStringLiteral("rendeles"));
-    SelectGridRow(grid, qMax(0, FindRowByKey(m_model, key, keepOrder)));
+    SelectGridRow(grid, qMax(0, FindRowWithKey(m_model, key, keepOrder)));
     locate(eKeres->text());
     showPosition();
 }
 
 void Tfrm_Bonusz::locate(const QString& text)
 {
-    const int row = FindRowByPrefix(m_model, qMax(0, m_model->record().indexOf(m_sort.column)), text);
+    const int row = FindRowStartingWith(m_model, qMax(0, m_model->record().indexOf(m_sort.column)), text);
     if (row >= 0)
         SelectGridRow(grid, row);
 }

@@ -2,7 +2,7 @@
 
 #include "common/dataset.h"
 #include "common/db.h"
-#include "common/discount_list_parts.h"
+#include "common/list_window.h"
 #include "common/discounts.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
@@ -176,10 +176,10 @@ Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQuer
     setWindowTitle(QStringLiteral("Happy Hour"));
     resize(900, 520);
 
-    aUj = MakeWindowAction(this, "aUj", QStringLiteral("Új kedvezmény"), QKeySequence(Qt::Key_Insert));
-    aTorol = MakeWindowAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = MakeWindowAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = MakeToolBar(this, {aUj, aTorol, aBezar});
+    aUj = NewListAction(this, "aUj", QStringLiteral("Új kedvezmény"), QKeySequence(Qt::Key_Insert));
+    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    toolBar = NewListToolBar(this, {aUj, aTorol, aBezar});
 
     pnlCaption = new QLabel(QStringLiteral("Happy Hour kedvezmények  "), this);
     pnlCaption->setFrameShape(QFrame::Panel);
@@ -194,11 +194,11 @@ Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQuer
     m_items = new HappyItemModel(this);
     m_items->setTitles({QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"), QStringLiteral("Kategória"),
                         QStringLiteral("Bruttó ár"), QStringLiteral("Happy")});
-    gridCikk = MakeListGrid(this, QStringLiteral("gridCikk"), m_items);
+    gridCikk = NewListGrid(this, m_items, QStringLiteral("gridCikk"));
 
     m_rows = new ListQueryModel(this);
     m_rows->setTitles({QStringLiteral("Nap"), QStringLiteral("órától"), QStringLiteral("óráig"), QStringLiteral("%")});
-    gridHappy = MakeListGrid(this, QStringLiteral("gridHappy"), m_rows);
+    gridHappy = NewListGrid(this, m_rows, QStringLiteral("gridHappy"));
 
     lMegjegyzes = new QLabel(QStringLiteral("A kedvezmények csak az adott napon, és időszakban aktiválódnak. "
                                             "Más kedvezményeket ebben az esetben a program nem vesz figyelembe."),
@@ -274,7 +274,7 @@ void Tfrm_Happy::refreshRows()
     QueryModelReopener(m_rows)(HappyRowQueryLines(code).join(QLatin1Char('\n')));
     for (int c = 4; c < m_rows->columnCount(); ++c)
         gridHappy->setColumnHidden(c, true);
-    SelectGridRow(gridHappy, qMax(0, FindRowByKey(m_rows, FieldColumn(m_rows, QStringLiteral("happy")), keep)));
+    SelectGridRow(gridHappy, qMax(0, FindRowWithKey(m_rows, FieldColumn(m_rows, QStringLiteral("happy")), keep)));
 }
 
 void Tfrm_Happy::search(const QString& text)
@@ -282,7 +282,7 @@ void Tfrm_Happy::search(const QString& text)
     if (text.isEmpty())
         return;
     const QString field = m_sort.column.isEmpty() ? QStringLiteral("cikkszam") : m_sort.column;
-    const int row = FindRowByPrefix(m_items, qMax(0, FieldColumn(m_items, field)), text);
+    const int row = FindRowStartingWith(m_items, qMax(0, FieldColumn(m_items, field)), text);
     if (row >= 0)
         SelectGridRow(gridCikk, row);
 }

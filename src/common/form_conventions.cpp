@@ -5,6 +5,10 @@
 #include "common/workstation_settings.h"
 
 #include <QAbstractItemView>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QDialog>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -132,4 +136,25 @@ void ApplyFormConventions(QWidget* window, const FormOptions& options)
     if (options.translate)
         TranslateForm(window);
     new FormConventions(window, options);
+}
+
+QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("bOk"));
+    cancel = new QPushButton(QStringLiteral("Mégsem"), dialog);
+    cancel->setObjectName(QStringLiteral("bMegsem"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    auto* save = new QAction(dialog);
+    save->setObjectName(QStringLiteral("aMent"));
+    save->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    dialog->addAction(save);
+    QObject::connect(save, &QAction::triggered, ok, &QPushButton::click);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }

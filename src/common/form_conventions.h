@@ -6,6 +6,9 @@
 
 #include <QColor>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 enum class PlacementKind {
@@ -26,3 +29,8 @@ void ApplyFormConventions(QWidget* window, const FormOptions& options = {});
 
 // The focus colour of edits.
 inline QColor SkyBlue() { return QColor(166, 202, 240); }
+
+// The editors' OK and Mégsem buttons in a row under the fields. Ctrl+Enter
+// presses OK from anywhere in the dialog; Mégsem rejects it. OK's own
+// handler is the caller's.
+QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);

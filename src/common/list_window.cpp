@@ -1,15 +1,16 @@
-#include "common/customer_list.h"
+#include "common/list_window.h"
 
 #include "common/grid_utils.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 QAction* NewListAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& shortcut)
 {
@@ -24,10 +25,31 @@ QAction* NewListAction(QWidget* owner, const char* name, const QString& text, co
     return action;
 }
 
-QTableView* NewListGrid(QWidget* owner, QAbstractItemModel* model)
+QToolBar* NewListToolBar(QWidget* owner, const QList<QAction*>& actions)
+{
+    auto* bar = new QToolBar(owner);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addActions(actions);
+    return bar;
+}
+
+QStatusBar* LayOutListWindow(QWidget* window, QToolBar* toolBar, QLayout* top, QWidget* body)
+{
+    auto* statusBar = new QStatusBar(window);
+    statusBar->setSizeGripEnabled(false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(toolBar);
+    layout->addLayout(top);
+    layout->addWidget(body, 1);
+    layout->addWidget(statusBar);
+    return statusBar;
+}
+
+QTableView* NewListGrid(QWidget* owner, QAbstractItemModel* model, const QString& name)
 {
     auto* grid = new QTableView(owner);
-    grid->setObjectName(QStringLiteral("grid"));
+    grid->setObjectName(name);
     grid->setModel(model);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,9 +80,33 @@ bool IsTypedCharacter(const QKeyEvent* key)
     return text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace();
 }
 
+bool RouteSearchKeys(QObject* watched, QEvent* event, QTableView* grid, QLineEdit* search)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid) {
+        if (IsTypedCharacter(key)) {
+            search->setFocus();
+            search->setText(key->text());
+            return true;
+        }
+    } else if (watched == search) {
+        switch (key->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Return: case Qt::Key_Enter:
+            grid->setFocus();
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 int FindRowStartingWith(const QAbstractItemModel* model, int column, const QString& prefix)
 {
-    if (!model || column < 0 || column >= model->columnCount())
+    if (!model || column < 0 || column >= model->columnCount() || prefix.isEmpty())
         return -1;
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->index(r, column).data(Qt::EditRole).toString().startsWith(prefix, Qt::CaseInsensitive))
@@ -77,25 +123,4 @@ int FindRowWithKey(const QAbstractItemModel* model, int column, const QVariant& 
         if (model->index(r, column).data(Qt::EditRole).toString() == wanted)
             return r;
     return -1;
-}
-
-QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
-{
-    ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("bOk"));
-    cancel = new QPushButton(QStringLiteral("Mégsem"), dialog);
-    cancel->setObjectName(QStringLiteral("bMegsem"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto* save = new QAction(dialog);
-    save->setObjectName(QStringLiteral("aMent"));
-    save->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    dialog->addAction(save);
-    QObject::connect(save, &QAction::triggered, ok, &QPushButton::click);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
 }
