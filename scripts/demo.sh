@@ -2,7 +2,8 @@
 # Sets everything up and starts the main program on a private local database
 # with demo data. Everything lives below .run/ in the checkout:
 #   .run/db           the private MariaDB server (data, socket, logs)
-#   .run/workstation  the workstation folder (INI file, logs)
+#   .run/workstation  the workstation folder (INI file, printer registry, logs)
+#   .run/spool        every print job (plain-text tickets as bytes, graphic ones as PDF)
 # Options:
 #   --offscreen FILE  run without a display and save a screenshot to FILE
 #   --reset           drop the demo database and load it again
@@ -55,6 +56,11 @@ for name in "Demó étterem" "Demó étterem - második pult"; do
   "$RAVIO_BUILD/src/ravio-setup" store-connection --workstation "$ws_dir" \
     --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name"
 done
+
+# No printer hardware needed: the two demo printers print into the spool folder.
+"$RAVIO_BUILD/src/ravio-setup" demo-printers --workstation "$ws_dir"
+export RAVIO_PRINT_SPOOL="${RAVIO_PRINT_SPOOL:-$run_dir/spool}"
+mkdir -p "$RAVIO_PRINT_SPOOL"
 
 if [ -n "$offscreen" ]; then
   QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/src/RavioFutar" --screenshot "$offscreen"

@@ -4,6 +4,7 @@
 
 #include "common/db.h"
 #include "common/ini_file.h"
+#include "common/printers.h"
 #include "common/schema_loader.h"
 #include "common/stored_connections.h"
 #include "common/workstation.h"
@@ -11,15 +12,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ravio set-up: create-database | store-connection"));
+    parser.setApplicationDescription(QStringLiteral("Ravio set-up: create-database | store-connection | demo-printers"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-database or store-connection"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-database, store-connection or demo-printers"));
     parser.addOptions({
         {QStringLiteral("host"), QStringLiteral("Server host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("port"), QStringLiteral("Server port"), QStringLiteral("port"), QStringLiteral("3306")},
@@ -60,6 +62,40 @@ int main(int argc, char** argv)
                 return 1;
             }
             err << "Stored as ConStr" << n << " in " << IniPath() << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("demo-printers")) {
+            // Two printers for a demo workstation, when it has none yet: the
+            // kitchen's ticket printer (plain text, Star, code page 852, cutter)
+            // and the counter's graphic printer for receipts and lists.
+            const QString dir = parser.value(QStringLiteral("workstation"));
+            QDir().mkpath(dir);
+            SetWorkstationFolder(QDir(dir).absolutePath());
+            if (QFile::exists(PrinterRegistryPath()))
+                return 0;
+            TNyomtato kitchen;
+            kitchen.nyomtato = 1;
+            kitchen.nyomtato_nev = QStringLiteral("Konyha");
+            kitchen.nyomtipus = kPrintRaw;
+            kitchen.kodlapkonv = kCodePage852;
+            kitchen.szeles = 40;
+            kitchen.extrasor = 3;
+            kitchen.marka = kBrandStar;
+            kitchen.cutter = true;
+            TNyomtato counter;
+            counter.nyomtato = 2;
+            counter.nyomtato_nev = QStringLiteral("Pult");
+            counter.nyomtipus = kPrintGraphic;
+            counter.betutipus = QStringLiteral("Courier New");
+            counter.betumeret = 9;
+            counter.szeles = 40;
+            for (TNyomtato* p : {&kitchen, &counter})
+                SetPrinterDisplayTexts(*p);
+            QString error;
+            if (!WritePrinterRegistry(PrinterRegistryPath(), {kitchen, counter}, &error)) {
+                err << error << "\n";
+                return 1;
+            }
             return 0;
         }
     } catch (const DbError& e) {
