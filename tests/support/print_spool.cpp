@@ -1,5 +1,7 @@
 #include "support/print_spool.h"
 
+#include "common/report_engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,11 +37,17 @@ QStringList SpoolJob::items() const
 
 QStringList SpoolJob::texts() const
 {
+    // plain-text prints drawn on a graphic printer list their lines tab-separated;
+    // laid-out reports list the items of their layout dump
     QStringList result;
-    for (const QString& item : items())
+    QStringList layout;
+    for (const QString& item : items()) {
         if (item.startsWith(QLatin1String("text\t")))
             result << item.section(u'\t', 4);
-    return result;
+        else
+            layout << item;
+    }
+    return result + ReportDumpTexts(layout);
 }
 
 PrintSpool::PrintSpool(const QStringList& printers)

@@ -1,0 +1,206 @@
+// The road of an order through the real windows and the real prints: taken
+// in order entry and closed, its kitchen tickets and receipt land in the
+// spool folder in the order the settings say.
+
+#include "common/db.h"
+#include "common/printers.h"
+#include "common/session.h"
+#include "common/settings.h"
+#include "common/workstation.h"
+#include "common/workstation_settings.h"
+#include "main/orders/order_entry.h"
+#include "main/orders/order_entry_calls.h"
+#include "main/orders/order_entry_window.h"
+#include "main/printing/order_printing.h"
+#include "support/modal_driver.h"
+#include "support/print_spool.h"
+#include "support/prompt_recorder.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+TNyomtato Registered(int number, int kind, const QString& name)
+{
+    TNyomtato p;
+    p.nyomtato = number;
+    p.nyomtato_nev = name;
+    p.nyomtipus = kind;
+    p.kodlapkonv = kCodePage852;
+    p.marka = kBrandStar;
+    p.szeles = 40;
+    SetPrinterDisplayTexts(p);
+    return p;
+}
+
+// The item picker hands out the codes in turn, the line dialog takes one of each.
+void ScriptItems(QStringList codes)
+{
+    auto queue = std::make_shared<QStringList>(codes);
+    OrderEntryServices().pickOrderItem = [queue](QString& code, PickedItem* item) {
+        if (queue->isEmpty()) {
+            code.clear();
+            return false;
+        }
+        code = queue->takeFirst();
+        QSqlQuery q = RunBound(QStringLiteral("SELECT cikkazon, cikkszam_nev, ar, vankedv FROM cikkszam WHERE cikkszam = ?"),
+                               {code});
+        q.next();
+        item->id = q.value(0).toLongLong();
+        item->code = code;
+        item->name = q.value(1).toString();
+        item->price = q.value(2).toDouble();
+        item->discountable = q.value(3).toString() == QLatin1String("I");
+        DrainResults(q);
+        return true;
+    };
+    OrderEntryServices().enterOrderLine = [](qint64, const QString&, const QString&, QString&, QString&, double& quantity,
+                                             double, int, qint64) {
+        quantity = 1;
+        return true;
+    };
+}
+
+QStringList Documents(const QVector<SpoolJob>& jobs)
+{
+    QStringList out;
+    for (const SpoolJob& job : jobs)
+        out << job.kind + QLatin1Char(' ') + job.document;
+    return out;
+}
+
+} // namespace
+
+class TestOrderRoad : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void closingPrintsIntoTheSpool_data();
+    void closingPrintsIntoTheSpool();
+
+private:
+    qint64 takeOrder(qint64 customer, const QStringList& codes);
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+    std::unique_ptr<PrintSpool> m_spool;
+};
+
+void TestOrderRoad::initTestCase()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
+    for (const char* sql : {
+             "INSERT INTO cikkat (cikkat, cikkat_nev) VALUES (1, 'Levesek'), (2, 'Desszertek')",
+             // soup cooked in the kitchen (printer 1), pancakes at the pastry station (printer 2)
+             "INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar, vankedv, ezkoret, cikkat, nyomtato, nyomtato2, "
+             "afakulcs, torolve) VALUES (1, 'GUL', 'Gulyásleves', 1490, 'N', 'N', 1, 1, 0, 27, 'N'), "
+             "(2, 'PAL', 'Palacsinta', 690, 'N', 'N', 2, 2, 0, 27, 'N')",
+             "INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Készpénz')",
+             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, telefon, fiztip, cim_irsz, cim_varos, cim_cim, cim_hazszam) VALUES "
+             "(1, 'Kovács Anna', '06301234567', 1, '1134', 'Budapest', 'Váci út', '12.')",
+         })
+        ExecSql(QString::fromUtf8(sql));
+}
+
+void TestOrderRoad::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    m_spool = std::make_unique<PrintSpool>(QStringList{QStringLiteral("Konyha"), QStringLiteral("Cukraszda")});
+    CurrentSession() = Session();
+    Beall() = TBeall();
+    Workstation() = WorkstationSettings();
+    ResetOrderEntryCalls();
+    InstallOrderPrinters();
+    QString error;
+    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(),
+                                  {Registered(1, kPrintRaw, QStringLiteral("Konyha")),
+                                   Registered(2, kPrintGraphic, QStringLiteral("Cukraszda"))},
+                                  &error),
+             qPrintable(error));
+}
+
+void TestOrderRoad::cleanup()
+{
+    OrderPrinters() = OrderPrinting();
+    ResetOrderEntryCalls();
+    m_spool.reset();
+    m_ws.reset();
+}
+
+qint64 TestOrderRoad::takeOrder(qint64 customer, const QStringList& codes)
+{
+    ScriptItems(codes);
+    RejectStrayModalsAfter(20000);
+    WhenModal<Tfrm_Rendel>([](Tfrm_Rendel* w) {
+        w->aUj->trigger();
+        w->aNyomtat->trigger();   // "Lezár"
+    });
+    return EditOrder(-1, customer, -1);
+}
+
+void TestOrderRoad::closingPrintsIntoTheSpool_data()
+{
+    QTest::addColumn<bool>("graphic");
+    QTest::addColumn<bool>("kitchenFirst");
+    QTest::addColumn<bool>("kitchenOnly");
+    QTest::addColumn<QStringList>("expected");   // %1: order as five digits
+    QTest::newRow("graphic, kitchen and receipt")
+        << true << true << false
+        << QStringList{QStringLiteral("graphic RK%1-1"), QStringLiteral("graphic RK%1-2"), QStringLiteral("graphic R%1")};
+    QTest::newRow("plain text, kitchen and receipt")
+        << false << true << false
+        << QStringList{QStringLiteral("raw Pincér"), QStringLiteral("graphic tst_order_road"), QStringLiteral("raw Pincér")};
+    QTest::newRow("kitchen only") << true << true << true
+                                  << QStringList{QStringLiteral("graphic RK%1-1"), QStringLiteral("graphic RK%1-2")};
+    QTest::newRow("receipt only") << true << false << false << QStringList{QStringLiteral("graphic R%1")};
+}
+
+void TestOrderRoad::closingPrintsIntoTheSpool()
+{
+    QFETCH(bool, graphic);
+    QFETCH(bool, kitchenFirst);
+    QFETCH(bool, kitchenOnly);
+    QFETCH(QStringList, expected);
+    PromptRecorder prompts;
+    Workstation().grafikus = graphic;
+    Beall().elsokonyhara = kitchenFirst;
+    Beall().elsocsakkonyhara = kitchenOnly;
+
+    const qint64 order = takeOrder(1, {QStringLiteral("GUL"), QStringLiteral("PAL")});
+    QVERIFY(order > 0);
+    QCOMPARE(prompts.errors(), QStringList());
+    QCOMPARE(QueryStr(QStringLiteral("SELECT lezarva FROM rendeles WHERE rendeles = %1").arg(order), QString()), QStringLiteral("I"));
+
+    const QVector<SpoolJob> jobs = m_spool->jobs();
+    const QString five = QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0'));
+    QStringList want;
+    for (const QString& e : expected)
+        want << (e.contains(QLatin1String("%1")) ? e.arg(five) : e);
+    QCOMPARE(Documents(jobs), want);
+    if (!graphic) {
+        // the soup's ticket goes to the kitchen, the receipt carries both items and the total
+        QCOMPARE(jobs.at(0).target, QStringLiteral("Konyha"));
+        const QString kitchen = QString::fromLatin1(jobs.at(0).bytes());
+        QVERIFY(kitchen.contains(QLatin1String("Konyha p")));
+        const QByteArray receipt = jobs.at(2).bytes();
+        QVERIFY(receipt.contains("GUL") || receipt.contains("Guly"));
+        QVERIFY(receipt.contains("2180") || receipt.contains("2 180"));
+    } else if (kitchenFirst) {
+        QVERIFY(jobs.at(0).texts().join(u' ').contains(QStringLiteral("Gulyásleves")));
+        QVERIFY(!jobs.at(0).texts().join(u' ').contains(QLatin1String("Palacsinta")));
+        QVERIFY(jobs.at(1).texts().join(u' ').contains(QLatin1String("Palacsinta")));
+    }
+    // every print counted once on the order
+    const int prints = (kitchenFirst ? 1 : 0) + (kitchenOnly ? 0 : 1);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COALESCE(pld, 0) FROM rendeles WHERE rendeles = %1").arg(order), -1), prints);
+}
+
+QTEST_MAIN(TestOrderRoad)
+#include "tst_order_road.moc"
