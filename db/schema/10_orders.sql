@@ -51,11 +51,27 @@ CREATE TABLE cimek (
   KEY cimek_ugyfel (ugyfel)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
--- Couriers and other staff, keyed by an upper-case code.
+-- Couriers and other staff, keyed by an upper-case code. ofutar 'I': the
+-- person delivers (only these are offered when choosing a courier); raktar:
+-- the kitchen the person works for; web 'I': shown on the web surface.
+-- Deleted rows stay (torolve = 'I') and keep their code taken.
 CREATE TABLE futar (
   futar VARCHAR(15) NOT NULL PRIMARY KEY,
   futar_nev VARCHAR(25) NULL,
-  torolve CHAR(1) NOT NULL DEFAULT 'N'
+  megjegyzes VARCHAR(40) NULL,
+  irsz VARCHAR(5) NULL,
+  varos VARCHAR(25) NULL,
+  cim VARCHAR(50) NULL,
+  telefon VARCHAR(25) NULL,
+  rendszam VARCHAR(15) NULL,
+  beosztas VARCHAR(15) NULL DEFAULT 'Futár',
+  ofutar CHAR(1) NOT NULL DEFAULT 'I',
+  raktar INT NOT NULL DEFAULT 0,
+  torolve CHAR(1) NOT NULL DEFAULT 'N',
+  web CHAR(1) NOT NULL DEFAULT 'N',
+  webmegjegyzes TEXT NULL,
+  rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  KEY futar_raktar_torolve (raktar, torolve)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
 -- Delivery methods.

@@ -1,4 +1,6 @@
 #include "common/password.h"
+#include "common/settings.h"
+#include "common/prompt.h"
 
 #include "common/codepage.h"
 #include "common/db.h"
@@ -56,4 +58,19 @@ bool DeletionPasswordMatches(const QString& stored, const QString& typed)
         return stored == typed;
     const QStringList parts = stored.split(QLatin1Char('$'));
     return Sha256Hex(parts.at(1), typed) == parts.at(2);
+}
+
+bool DeletionPasswordGiven(QWidget* owner)
+{
+    if (Beall().toroljelszo.isEmpty())
+        return true;
+    QString typed;
+    if (!InputMasked(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), QString(), typed,
+                     QLatin1Char('*'), owner))
+        return false;
+    if (!DeletionPasswordMatches(Beall().toroljelszo, typed)) {
+        ShowError(QStringLiteral("Nem megfelelő jelszó"), owner);
+        return false;
+    }
+    return true;
 }

@@ -20,3 +20,8 @@ QString HashDeletionPassword(const QString& password);
 // value written by older versions).
 bool DeletionPasswordMatches(const QString& stored, const QString& typed);
 bool IsHashedDeletionPassword(const QString& stored);
+
+class QWidget;
+// The deletion password, when the settings have one: asked masked; false
+// when cancelled or wrong ("Nem megfelelő jelszó" shown). True without one.
+bool DeletionPasswordGiven(QWidget* owner = nullptr);

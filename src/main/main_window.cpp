@@ -26,6 +26,10 @@
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "main/admin/users.h"
+#include "main/couriers/courier_register.h"
+#include "main/couriers/dispatch_actions.h"
+#include "main/couriers/courier_turnover.h"
+#include "main/couriers/settlement.h"
 #include "main/customers/customer_panel.h"
 #include "main/logo_window.h"
 #include "main/orders/board.h"
@@ -199,10 +203,20 @@ void Tfrm_Main::buildCommands()
         {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), {}, [this] { changeOrder(); }, true},
         {"aRendelTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { cancelOrder(); }, true},
 
-        {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, {}, true},
-        {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), right(&UserRights::futarmodosit), {}},
-        {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), right(&UserRights::futarmodosit), {}},
-        {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, {}},
+        // the courier commands check their rights after the board's refresh
+        {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, [this] { HandOverFromBoard(dispatchContext()); }, true},
+        {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), {}, [this] { CorrectCourier(dispatchContext()); }},
+        {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), {}, [this] { UndoHandOver(dispatchContext()); }},
+        {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, [this] { CourierReturned(dispatchContext()); }},
+        {"aFutar", QStringLiteral("Futárok"), QKeySequence(), right(&UserRights::torzsszerkeszt), [this] { ShowCouriers(this); }},
+        {"aFutarSzamol", QStringLiteral("Futár elszámoltatás"), QKeySequence(), right(&UserRights::futelszamolhat),
+         [this] { ShowCourierSettlement(SettlementDate(), this); }},
+        {"aFutarForgBong", QStringLiteral("Futár forgalom"), QKeySequence(),
+         [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; }, [this] {
+             QDate from, to;
+             if (CourierTurnoverPeriod(ServerDate(), from, to))
+                 ShowCourierTurnover(from, to, this);
+         }},
         {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, [this] { reprint(false); }},
         {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {},
          [this] { reprint(true); }},
@@ -302,7 +316,6 @@ void Tfrm_Main::buildCommands()
         {"aEtelek", "Árlista (rendelhető tételek)", QKeySequence(Qt::Key_F6), [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aCikkat", "Cikk kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aKomponens", "Komponensek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aFutar", "Futárok", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aMert", "Mértékegységek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
@@ -319,7 +332,6 @@ void Tfrm_Main::buildCommands()
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKeszlet", "Raktári készletek", {}, stockList, false},
         {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
-        {"aFutarSzamol", "Futár elszámoltatás", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
         {"aKasszaNyom", "Pénztár lista", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
         {"aKasszaFiztipNyom", "Pénztár lista fizetési módonként", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
         {"aKeszletModosit", "Készletek módosítása", {}, [](const UserRights& r) { return r.leltarozhat; }, false},
@@ -340,7 +352,6 @@ void Tfrm_Main::buildCommands()
         {"aNyomRendelFutar", "Rendelések futáronként", {}, reports, false},
         {"aTop50", "Top 50", {}, reports, false},
         {"aAlapaFogyBong", "Alapanyag fogyás", {}, reports, false},
-        {"aFutarForgBong", "Futár forgalom", {}, reports, false},
         {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
         {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
         {"aFoodPandaOssz", "FoodPanda összesítő", {}, reports, false},
@@ -372,6 +383,7 @@ void Tfrm_Main::buildCommands()
     m_actions.value(QStringLiteral("aKeres"))->setToolTip(QStringLiteral("Keresés"));
     m_actions.value(QStringLiteral("aSzur"))->setToolTip(QStringLiteral("Szűrés"));
     m_actions.value(QStringLiteral("aCimek"))->setToolTip(QStringLiteral("További címek"));
+    m_actions.value(QStringLiteral("aKiadFutar"))->setToolTip(QStringLiteral("Kiadás futárnak"));
     auto* group = new QActionGroup(this);
     group->addAction(m_actions.value(QStringLiteral("aKeres")));
     group->addAction(m_actions.value(QStringLiteral("aSzur")));
@@ -747,6 +759,18 @@ void Tfrm_Main::setShiftClosed(bool closed)
             m_actions.value(it.key())->setEnabled(!closed);
 }
 
+DispatchContext Tfrm_Main::dispatchContext()
+{
+    DispatchContext c;
+    c.board = m_board;
+    c.owner = this;
+    c.handOverAction = m_actions.value(QStringLiteral("aKiadFutar"));
+    c.refreshAndKeep = [this](qint64& order) { return refreshAndKeep(order); };
+    c.refreshSummary = [this] { refreshSummary(); };
+    c.shiftClosed = [this] { return m_shiftClosed; };
+    return c;
+}
+
 bool Tfrm_Main::refreshAndKeep(qint64& order)
 {
     // Another workstation may have changed the board: act only when the row
@@ -892,16 +916,8 @@ void Tfrm_Main::cancelOrder()
         ShowError(QStringLiteral("Ez a tétel már ki lett adva"), this);
         return;
     }
-    if (!Beall().toroljelszo.isEmpty()) {
-        QString typed;
-        if (!InputMasked(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), QString(), typed,
-                         QLatin1Char('*'), this))
-            return;
-        if (!DeletionPasswordMatches(Beall().toroljelszo, typed)) {
-            ShowError(QStringLiteral("Nem megfelelő jelszó"), this);
-            return;
-        }
-    }
+    if (!DeletionPasswordGiven(this))
+        return;
     if (AskYesNo(QStringLiteral("Valóban sztornózzam a sort?"), QStringLiteral("Megerősítés"), this, PromptIcon::Question)) {
         LogAction(QStringLiteral("Rendelést töröl: %1").arg(order));
         ExecSql(QStringLiteral("CALL sp_rendelstorno(%1,").arg(order) + SqlQuote(CurrentSession().userName)

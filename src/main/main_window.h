@@ -10,6 +10,7 @@
 #include <functional>
 
 class CustomerPanel;
+struct DispatchContext;
 class OrderBoard;
 class QAction;
 class QLabel;
@@ -119,6 +120,7 @@ private:
     void refuse();   // the one refusal for a missing right
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
+    DispatchContext dispatchContext();
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, Command> m_commands;

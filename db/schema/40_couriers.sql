@@ -1,0 +1,148 @@
+-- Couriers in the database: trip counts, the money a courier holds, the
+-- orders still to be settled, the hand-over of an order and the courier's
+-- return.
+--
+-- An order is settleable (the courier still owes its money) when it was
+-- handed over (kiadva = 'I'), is live (storno = 'N'), belongs to no
+-- settlement yet (futarszamol IS NULL) and has a courier. Every view below
+-- that speaks of money held or orders to settle uses exactly this rule.
+
+-- Lets the settleable orders of one courier be found without a scan.
+ALTER TABLE rendeles
+  ADD KEY rendeles_futar_szamol (futar, futarszamol, kiadva, storno);
+
+-- Trips per courier: fuvar is the number of the courier's orders handed
+-- over and not cancelled (all time). One row per courier code that has any.
+CREATE VIEW vw_futarossz AS
+SELECT
+  r.futar,
+  CAST(COUNT(*) AS SIGNED) AS fuvar
+FROM rendeles r
+WHERE r.kiadva = 'I'
+  AND r.storno = 'N'
+  AND COALESCE(r.futar, '') <> ''
+GROUP BY r.futar;
+
+-- Every register row (deleted ones too) with ar: the total (rendeles.ar) of
+-- the courier's settleable orders, 0 when there is none.
+CREATE VIEW vw_futarok AS
+SELECT
+  f.*,
+  COALESCE((SELECT SUM(r.ar)
+              FROM rendeles r
+             WHERE r.futar = f.futar
+               AND r.futarszamol IS NULL
+               AND r.kiadva = 'I'
+               AND r.storno = 'N'), 0) AS ar
+FROM futar f;
+
+-- The orders still to be settled with their courier: futar, futar_nev,
+-- rendeles, rendel (the daily serial), datum and ido (when handed over),
+-- the customer's id and name, ugyfcim (street part of the delivery address:
+-- the order's own address when cimek > 0, else the customer's), ar (the
+-- order total), brutto, foodpanda, kiszdij, the payment type and name, and
+-- the kitchen.
+CREATE VIEW vw_elszamolhatok AS
+SELECT
+  r.futar,
+  fu.futar_nev,
+  r.rendeles,
+  r.ssz AS rendel,
+  r.dat_kiadva AS datum,
+  r.ido_kiadva AS ido,
+  r.ugyfel,
+  u.ugyfel_nev,
+  IF(c.cimek IS NULL,
+     fn_csakcimstr(u.cim_cim, u.cim_hazszam, u.cim_ajto),
+     fn_csakcimstr(c.cim_cim, c.cim_hazszam, c.cim_ajto)) AS ugyfcim,
+  r.ar,
+  r.brutto,
+  r.foodpanda,
+  r.kiszdij,
+  r.fiztip,
+  ft.fiztip_nev,
+  r.raktar
+FROM rendeles r
+  LEFT JOIN futar fu ON (fu.futar = r.futar)
+  LEFT JOIN ugyfel u ON (u.ugyfel = r.ugyfel)
+  LEFT JOIN cimek c ON (c.cimek = r.cimek AND r.cimek > 0)
+  LEFT JOIN fiztip ft ON (ft.fiztip = r.fiztip)
+WHERE r.kiadva = 'I'
+  AND r.storno = 'N'
+  AND r.futarszamol IS NULL
+  AND COALESCE(r.futar, '') <> '';
+
+-- Couriers with settleable orders: futar and futar_nev (the register's name,
+-- NULL for a code missing from the register), one row per code.
+CREATE VIEW vw_futar AS
+SELECT
+  r.futar,
+  MAX(fu.futar_nev) AS futar_nev
+FROM rendeles r
+  LEFT JOIN futar fu ON (fu.futar = r.futar)
+WHERE r.kiadva = 'I'
+  AND r.storno = 'N'
+  AND r.futarszamol IS NULL
+  AND COALESCE(r.futar, '') <> ''
+GROUP BY r.futar;
+
+DELIMITER //
+
+-- Records the hand-over of an order to a courier: futar := pfutar,
+-- kiadva := 'I', dat_kiadva/ido_kiadva := now, statusz := 3, and the batch
+-- mark (jelolve) of this order cleared. The order row is locked first, so of
+-- two workstations handing over the same order only one gets through; the
+-- other is refused with "Ez a tétel már ki lett adva futárnak.", as is an
+-- order already handed over (kiadva 'I' or statusz 3 and above) or
+-- cancelled. An unknown order or an empty courier code is refused too.
+-- Nothing is written when refused.
+-- Runs in its own transaction unless the caller already has one open.
+CREATE PROCEDURE sp_konyvel(IN prendeles INT, IN pfutar VARCHAR(15))
+BEGIN
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE v_kiadva CHAR(1) DEFAULT NULL;
+  DECLARE v_statusz INT DEFAULT 0;
+  DECLARE v_storno CHAR(1) DEFAULT 'N';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF COALESCE(TRIM(pfutar), '') = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nincs futár megadva.';
+  END IF;
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
+  SELECT kiadva, statusz, storno INTO v_kiadva, v_statusz, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_kiadva IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_kiadva = 'I' OR v_statusz >= 3 OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már ki lett adva futárnak.';
+  END IF;
+  UPDATE rendeles
+     SET futar = pfutar,
+         kiadva = 'I',
+         dat_kiadva = CURDATE(),
+         ido_kiadva = CURTIME(),
+         statusz = 3,
+         jelolve = 'N'
+   WHERE rendeles = prendeles;
+  IF v_sajat = 1 THEN COMMIT; END IF;
+END //
+
+-- A courier is back: the courier's live orders on the way (statusz 3) become
+-- delivered (statusz 4). Other statuses and other couriers are untouched.
+CREATE PROCEDURE sp_futarvissza(IN pfutar VARCHAR(15))
+BEGIN
+  UPDATE rendeles
+     SET statusz = 4
+   WHERE futar = pfutar
+     AND statusz = 3
+     AND storno = 'N';
+END //
+
+DELIMITER ;

@@ -1,0 +1,41 @@
+#include "main/couriers/hand_over.h"
+
+#include "common/db.h"
+#include "common/lookups.h"
+#include "common/workstation_settings.h"
+#include "main/fiscal/fiscal_register.h"
+#include "main/printing/order_printing.h"
+
+void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh)
+{
+    const int kind = Workstation().penztargepTipus;
+    const FiscalRegistration& fiscal = FiscalRegister();
+    if ((kind == 1 || kind == 2) && RegisterBoxTicked()) {
+        if (fiscal.send)
+            fiscal.send(order);
+    } else if (kind == 3 || kind == 4) {
+        // without a register link there is no device to wait for
+        const QString answer = fiscal.send ? fiscal.send(order) : QStringLiteral("0");
+        if (answer != QLatin1String("0"))
+            return;
+    }
+    {
+        // the log line stays only when the hand-over itself went through
+        Transaction t;
+        BookHandOver(order, courier);
+        SetOrderStatus(order, 3);
+        t.commit();
+    }
+    if (refresh.board)
+        refresh.board();
+    if (Workstation().futarUtanNyom) {
+        const OrderPrinting& print = OrderPrinters();
+        if (print.receipt)
+            print.receipt(order, true);
+        if (print.bonusVoucher
+            && QueryFloat(QStringLiteral("SELECT COALESCE(bonuszft,0) FROM rendeles WHERE rendeles = %1;").arg(order), 0) > 0)
+            print.bonusVoucher(order);
+    }
+    if (refresh.summary)
+        refresh.summary();
+}
