@@ -1,13 +1,23 @@
 // The road of an order through the real windows and the real prints: taken
 // in order entry and closed, its kitchen tickets and receipt land in the
-// spool folder in the order the settings say.
+// spool folder in the order the settings say; and the whole road from the
+// caller's number to the courier's settlement on the main window.
 
+#include "common/courier_picker.h"
 #include "common/db.h"
+#include "common/ini_file.h"
 #include "common/printers.h"
+#include "common/stored_connections.h"
 #include "common/session.h"
 #include "common/settings.h"
+#include "common/sql_text.h"
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
+#include "main/couriers/settlement.h"
+#include "main/couriers/settlement_dialog.h"
+#include "main/customers/customer_panel.h"
+#include "main/main_window.h"
+#include "main/orders/board.h"
 #include "main/orders/order_entry.h"
 #include "main/orders/order_entry_calls.h"
 #include "main/orders/order_entry_window.h"
@@ -15,10 +25,13 @@
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
 #include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -84,12 +97,14 @@ private slots:
     void cleanup();
     void closingPrintsIntoTheSpool_data();
     void closingPrintsIntoTheSpool();
+    void fromTheCallToTheSettlement();
 
 private:
     qint64 takeOrder(qint64 customer, const QStringList& codes);
     TestDatabase m_db;
     std::unique_ptr<TempWorkstation> m_ws;
     std::unique_ptr<PrintSpool> m_spool;
+    ScriptedDialogs m_dialogs;
 };
 
 void TestOrderRoad::initTestCase()
@@ -103,6 +118,8 @@ void TestOrderRoad::initTestCase()
              "afakulcs, torolve) VALUES (1, 'GUL', 'Gulyásleves', 1490, 'N', 'N', 1, 1, 0, 27, 'N'), "
              "(2, 'PAL', 'Palacsinta', 690, 'N', 'N', 2, 2, 0, 27, 'N')",
              "INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Készpénz')",
+             "INSERT INTO futar (futar, futar_nev, beosztas, ofutar, raktar, torolve) VALUES "
+             "('KOVACS', 'Kovács Bence', 'Futár', 'I', 0, 'N'), ('SZABO', 'Szabó Dániel', 'Futár', 'I', 0, 'N')",
              "INSERT INTO ugyfel (ugyfel, ugyfel_nev, telefon, fiztip, cim_irsz, cim_varos, cim_cim, cim_hazszam) VALUES "
              "(1, 'Kovács Anna', '06301234567', 1, '1134', 'Budapest', 'Váci út', '12.')",
          })
@@ -200,6 +217,112 @@ void TestOrderRoad::closingPrintsIntoTheSpool()
     // every print counted once on the order
     const int prints = (kitchenFirst ? 1 : 0) + (kitchenOnly ? 0 : 1);
     QCOMPARE(QueryInt(QStringLiteral("SELECT COALESCE(pld, 0) FROM rendeles WHERE rendeles = %1").arg(order), -1), prints);
+}
+
+// A caller rings, the customer comes up, the order is taken and closed
+// (tickets and receipt printed), handed to a courier, the courier comes back
+// and is settled: the order ends settled, tied to the settlement, and the
+// courier's pay is in the cash desk.
+void TestOrderRoad::fromTheCallToTheSettlement()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    RejectStrayModalsAfter(60000);
+    PromptRecorder prompts;
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vannaplozas = 'I', toroljelszo = NULL"));
+    ConnectionParams p = m_db.params();
+    p.host = QStringLiteral("127.0.0.1");
+    p.displayName = QStringLiteral("Teszt");
+    {
+        IniFile ini(IniPath());
+        StoreConnection(ini, p.toConnectionString());
+        QVERIFY(ini.save());
+    }
+    auto w = std::make_unique<Tfrm_Main>(&m_dialogs);
+    QVERIFY(!w->startupFailed());
+    Beall().elsokonyhara = true;
+    Beall().elsocsakkonyhara = false;
+
+    // the caller's number finds the customer however it is written
+    Workstation().atInputFile = m_ws->file(QStringLiteral("cid.txt"));
+    m_ws->write(QStringLiteral("cid.txt"), "DATE=1214\r\nNMBR=+36 30 123-4567\r\n");
+    w->pollCallerId();
+    w->pollCallerId();
+    QCOMPARE(w->customers()->currentCustomer(), 1);
+
+    // the order: soup and pancakes, closed with "Lezár"
+    ScriptItems({QStringLiteral("GUL"), QStringLiteral("PAL")});
+    WhenModal<Tfrm_Rendel>([](Tfrm_Rendel* e) {
+        e->aUj->trigger();
+        e->aNyomtat->trigger();
+    });
+    w->trigger(QStringLiteral("aRendeles"));
+    const qint64 order = w->board()->currentOrder();
+    QVERIFY(order > 0);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT ugyfel FROM rendeles WHERE rendeles = %1").arg(order), -1), 1);
+    const QString five = QStringLiteral("%1").arg(order, 5, 10, QLatin1Char('0'));
+    QStringList printed;
+    for (const SpoolJob& job : m_spool->jobs())
+        printed << job.document;
+    QCOMPARE(printed, (QStringList{QStringLiteral("RK%1-1").arg(five), QStringLiteral("RK%1-2").arg(five),
+                                   QStringLiteral("R%1").arg(five)}));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(order), -1), 2);
+    const double total = QueryFloat(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles = %1").arg(order), -1);
+    QVERIFY(total >= 2180);
+
+    // handed to Kovács (F4)
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        QVERIFY(d->locateCode(QStringLiteral("KOVACS")));
+        d->bKivalaszt->click();
+    });
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(statusz, ' ', futar, ' ', kiadva) FROM rendeles WHERE rendeles = %1")
+                          .arg(order),
+                      QString()),
+             QStringLiteral("3 KOVACS I"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplozas WHERE mit = 'Futárnak kiad: %1 - KOVACS'").arg(order), -1),
+             1);
+
+    // back from the road
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        QVERIFY(d->locateCode(QStringLiteral("KOVACS")));
+        d->bKivalaszt->click();
+    });
+    w->trigger(QStringLiteral("aFutarVissza"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(order), -1), 4);
+
+    // settled: 2000 daily fee, nothing else
+    m_spool->clear();
+    WhenModal<Tfrm_FutarSzamol>([](Tfrm_FutarSzamol* s) {
+        WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+            QVERIFY(d->locateCode(QStringLiteral("KOVACS")));
+            d->bKivalaszt->click();
+        });
+        WhenModal<Tfrm_FutarSzamol_Szerkeszt>([](Tfrm_FutarSzamol_Szerkeszt* d) {
+            d->eNapidij->setText(QStringLiteral("2000"));
+            d->eKiszallas->setText(QStringLiteral("0"));
+            d->bOk->click();
+        });
+        s->aElszamoltatas->trigger();
+        s->aBezar->trigger();
+    });
+    w->trigger(QStringLiteral("aFutarSzamol"));
+    QCOMPARE(prompts.errors(), QStringList());
+    const int settlement = QueryInt(QStringLiteral("SELECT COALESCE(futarszamol, -1) FROM rendeles WHERE rendeles = %1").arg(order), -2);
+    QVERIFY(settlement > 0);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(order), -1), 5);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT cimek FROM futarszamol WHERE futarszamol = %1").arg(settlement), -1), 1);
+    QCOMPARE(QueryFloat(QStringLiteral("SELECT forgalom FROM futarszamol WHERE futarszamol = %1").arg(settlement), -1), total);
+    const QString day = SettlementDate().toString(QStringLiteral("yyyy.MM.dd"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM kassza WHERE szoveg = ") + SqlQuote(QStringLiteral("Elsz: KOVACS ") + day)
+                          + QStringLiteral(" AND osszeg <= -2000"),
+                      -1),
+             1);
+    // the settleable sheet before, the settlement sheet after
+    printed.clear();
+    for (const SpoolJob& job : m_spool->jobs())
+        printed << job.document;
+    QVERIFY2(printed.contains(QStringLiteral("qrFutarForg3-%1").arg(settlement)), qPrintable(printed.join(u',')));
+    w->close();
 }
 
 QTEST_MAIN(TestOrderRoad)
