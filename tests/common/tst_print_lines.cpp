@@ -8,6 +8,7 @@
 #include "common/printers.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 
@@ -23,18 +24,9 @@ const QString kWord = QStringLiteral("Tűzőgép");
 TNyomtato Printer(int number, int kind, const QString& name, int codePage = kCodePage1250, int brand = kBrandOther,
                   bool cutter = false, int extra = 0)
 {
-    TNyomtato p;
-    p.nyomtato = number;
-    p.nyomtato_nev = name;
-    p.nyomtipus = kind;
-    p.kodlapkonv = codePage;
-    p.marka = brand;
-    p.cutter = cutter;
-    p.extrasor = extra;
-    p.szeles = 32;
+    TNyomtato p = PrinterRecord(number, name, kind, codePage, brand, 32, extra, cutter);
     p.betutipus = QStringLiteral("DejaVu Sans Mono");
     p.betumeret = 9;
-    SetPrinterDisplayTexts(p);
     return p;
 }
 
@@ -42,24 +34,6 @@ QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
 }
-
-// The first differing byte, for a readable failure.
-QString FirstDifference(const QByteArray& actual, const QByteArray& expected)
-{
-    for (qsizetype i = 0; i < qMax(actual.size(), expected.size()); ++i)
-        if (i >= actual.size() || i >= expected.size() || actual.at(i) != expected.at(i))
-            return QStringLiteral("first difference at byte %1: got %2, expected %3")
-                .arg(i)
-                .arg(QString::fromLatin1(actual.mid(i, 8).toHex(' ')), QString::fromLatin1(expected.mid(i, 8).toHex(' ')));
-    return QString();
-}
-
-#define COMPARE_BYTES(actual, expected)                                                                               \
-    do {                                                                                                              \
-        const QByteArray a_ = (actual), e_ = (expected);                                                              \
-        if (a_ != e_)                                                                                                 \
-            QFAIL(qPrintable(FirstDifference(a_, e_)));                                                               \
-    } while (false)
 
 } // namespace
 
@@ -85,7 +59,6 @@ private slots:
     void previewStaysOpenAfterFailure();
 
 private:
-    void registerPrinters(const QVector<TNyomtato>& printers);
     std::unique_ptr<TempWorkstation> m_ws;
     std::unique_ptr<PrintSpool> m_spool;
     std::unique_ptr<PromptRecorder> m_prompts;
@@ -104,12 +77,6 @@ void TestPrintLines::cleanup()
     m_prompts.reset();
     m_spool.reset();
     m_ws.reset();
-}
-
-void TestPrintLines::registerPrinters(const QVector<TNyomtato>& printers)
-{
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), printers, &error), qPrintable(error));
 }
 
 void TestPrintLines::rawTicket_data()
@@ -149,7 +116,7 @@ void TestPrintLines::rawTicket()
     QFETCH(bool, cutter);
     QFETCH(int, extra);
     QFETCH(QByteArray, expected);
-    registerPrinters({Printer(1, kPrintGraphic, QStringLiteral("Konyha")),
+    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Konyha")),
                       Printer(2, kPrintRaw, QStringLiteral("Pult"), codePage, brand, cutter, extra)});
 
     QVERIFY(PrintLines(2, {kWord}, true));
@@ -190,7 +157,7 @@ void TestPrintLines::portTicket()
     QFETCH(int, brand);
     QFETCH(bool, cutter);
     QFETCH(QByteArray, expected);
-    registerPrinters({Printer(1, kPrintPort, port, codePage, brand, cutter)});
+    RegisterPrinters({Printer(1, kPrintPort, port, codePage, brand, cutter)});
 
     QVERIFY(PrintLines(1, {kWord}, true));
 
@@ -203,7 +170,7 @@ void TestPrintLines::portTicket()
 
 void TestPrintLines::pc852TicketKeepsItsLines()
 {
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandOther)});
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandOther)});
     // a wrapped comment arrives as one item holding a line break; a stray
     // control character must not reach the printer as a command
     const QStringList lines = {QStringLiteral("Első"), QString(), QStringLiteral("Megj. :\r\nÁrvíztűrő\x1b")};
@@ -215,7 +182,7 @@ void TestPrintLines::pc852TicketKeepsItsLines()
 
 void TestPrintLines::callersLinesUnchanged()
 {
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 3)});
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 3)});
     const QStringList original = {QStringLiteral("Gulyásleves"), QStringLiteral("  2 x 1 290.-")};
     QStringList lines = original;
 
@@ -252,7 +219,7 @@ void TestPrintLines::failures()
     QFETCH(int, printer);
     QFETCH(QString, reason);
     if (withRegistry)
-        registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Nincs ilyen")),
+        RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Nincs ilyen")),
                           Printer(2, kPrintRaw, QStringLiteral("Elakadt")), Printer(3, kPrintPort, QStringLiteral("LPT9")),
                           Printer(5, 7, QStringLiteral("Konyha")), Printer(6, kPrintGraphic, QStringLiteral("Elakadt"))});
 
@@ -289,7 +256,7 @@ void TestPrintLines::printRawNamesTheDocument()
 
 void TestPrintLines::graphicPages()
 {
-    registerPrinters({Printer(1, kPrintGraphic, QStringLiteral("Pult"), kCodePage852, kBrandStar, true, 2)});
+    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Pult"), kCodePage852, kBrandStar, true, 2)});
     QStringList lines;
     for (int i = 1; i <= 80; ++i)
         lines << QStringLiteral("%1. sor Tűzőgép").arg(i);
@@ -318,7 +285,7 @@ void TestPrintLines::graphicPages()
 
 void TestPrintLines::graphicUnknownPrinterUsesDefault()
 {
-    registerPrinters({Printer(1, kPrintGraphic, QStringLiteral("Régi nyomtató"))});
+    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Régi nyomtató"))});
     QVERIFY(PrintLines(1, {kWord}, true));
     QCOMPARE(m_spool->jobs().value(0).target, QStringLiteral("Konyha"));
     QCOMPARE(m_spool->jobs().value(0).texts(), (QStringList{kWord, QStringLiteral(".")}));
@@ -326,7 +293,7 @@ void TestPrintLines::graphicUnknownPrinterUsesDefault()
 
 void TestPrintLines::previewPrintsOnChosenPrinter()
 {
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandElzab),
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandElzab),
                       Printer(2, kPrintRaw, QStringLiteral("Pult"), kCodePage852, kBrandElzab)});
     // what the window showed; checked after it closed, so a mismatch never leaves it open
     QStringList shown;
@@ -360,7 +327,7 @@ void TestPrintLines::previewPrintsOnChosenPrinter()
 
 void TestPrintLines::previewOfUnregisteredPrinterHidesPrint()
 {
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha")), Printer(2, kPrintRaw, QStringLiteral("Pult"))});
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha")), Printer(2, kPrintRaw, QStringLiteral("Pult"))});
     bool hidden = false;
     int preset = 0;
     WhenModal<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* w) {
@@ -378,7 +345,7 @@ void TestPrintLines::previewOfUnregisteredPrinterHidesPrint()
 
 void TestPrintLines::previewStaysOpenAfterFailure()
 {
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"))});
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"))});
     bool stillOpen = false;
     WhenModal<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* w) {
         w->rbNyomtato[3]->setChecked(true);

@@ -6,6 +6,7 @@
 #include "common/printers.h"
 #include "common/session.h"
 #include "common/workstation.h"
+#include "support/printer_fixtures.h"
 #include "support/temp_workstation.h"
 
 #include <QtTest>
@@ -14,18 +15,9 @@ namespace {
 
 TNyomtato Printer(int number, const QString& name, int kind, bool cutter = false)
 {
-    TNyomtato p;
-    p.nyomtato = number;
-    p.nyomtato_nev = name;
-    p.nyomtipus = kind;
-    p.kodlapkonv = kCodePage852;
+    TNyomtato p = PrinterRecord(number, name, kind, kCodePage852, kBrandSamsung, 42, 5, cutter);
     p.betutipus = QStringLiteral("Courier New");
     p.betumeret = 10;
-    p.szeles = 42;
-    p.extrasor = 5;
-    p.marka = kBrandSamsung;
-    p.cutter = cutter;
-    SetPrinterDisplayTexts(p);
     return p;
 }
 

@@ -18,21 +18,20 @@
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "support/modal_driver.h"
+#include "support/pdf_pictures.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -84,32 +83,6 @@ QRect DarkBox(const QImage& image)
             if (qGray(image.pixel(x, y)) < 128)
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-// The pages of a PDF as pictures (pdftoppm of poppler-utils); empty when the
-// tool is missing.
-QStringList PdfToPng(const QString& pdf, const QString& prefix, int dpi)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("failed")};
-    const QFileInfo info(prefix);
-    QStringList files;
-    for (const QString& f : info.dir().entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
-        files << info.dir().filePath(f);
-    return files;
-}
-
-QString ArtifactsFolder()
-{
-    const QString dir = qEnvironmentVariable("RAVIO_ARTIFACTS", QStringLiteral(RAVIO_BIN_DIR "/../artifacts"))
-        + QStringLiteral("/reports");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 // What the replaced output steps saw.
@@ -179,8 +152,7 @@ void TestReportOutput::setRegistry(const QString& printerName)
     p.nyomtato = 1;
     p.nyomtato_nev = printerName;
     SetPrinterDisplayTexts(p);
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), {p}, &error), qPrintable(error));
+    RegisterPrinters({p});
     TNyomtato back;
     QVERIFY(LoadPrinter(1, back));
     QCOMPARE(back.nyomtato_nev, printerName);
@@ -210,7 +182,7 @@ void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
     FillRows(rows, 76);
     const ReportDocument doc = LayoutReport(ShortPageReport(rows));
     QCOMPARE(doc.pages.size(), 2);
-    const QString dir = ArtifactsFolder();
+    const QString dir = ArtifactsFolder(QStringLiteral("reports"));
     const QString pdf = dir + QStringLiteral("/76_sor.pdf");
     QString error;
     QVERIFY2(WriteReportPdf(doc, pdf, &error), qPrintable(error));
@@ -224,11 +196,10 @@ void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
     QCOMPARE(printer.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(75, 312));
     QCOMPARE(PdfPageCount(dir + QStringLiteral("/76_sor_printer.pdf")), 2);
 
-    for (const QString& old : QDir(dir).entryList({QStringLiteral("76_sor-*.png")}))
-        QFile::remove(QDir(dir).filePath(old));
-    const QStringList pngs = PdfToPng(pdf, dir + QStringLiteral("/76_sor"), 100);
-    if (pngs.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm (poppler-utils) is not installed");
+    const QStringList pngs = PdfToPng(pdf, dir + QStringLiteral("/76_sor"), 100, &error);
+    QVERIFY2(!pngs.isEmpty(), qPrintable(error));
     QCOMPARE(pngs.size(), 2);
     const QImage first(pngs.at(0));
     const QImage second(pngs.at(1));
@@ -330,15 +301,16 @@ void TestReportOutput::spooledJobKeepsThePaperOrigin()
     QCOMPARE(PdfPageCount(jobs.first().file), 2);
 
     // The spooled page looks like the page written directly: same size, same place.
-    const QString dir = ArtifactsFolder();
+    const QString dir = ArtifactsFolder(QStringLiteral("reports"));
     const QString direct = dir + QStringLiteral("/origin_direct.pdf");
     QVERIFY(WriteReportPdf(doc, direct));
-    for (const QString& old : QDir(dir).entryList({QStringLiteral("origin_*-*.png")}))
-        QFile::remove(QDir(dir).filePath(old));
-    const QStringList a = PdfToPng(direct, dir + QStringLiteral("/origin_direct"), 100);
-    const QStringList b = PdfToPng(jobs.first().file, dir + QStringLiteral("/origin_spool"), 100);
-    if (a.isEmpty() || b.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm (poppler-utils) is not installed");
+    QString error;
+    const QStringList a = PdfToPng(direct, dir + QStringLiteral("/origin_direct"), 100, &error);
+    QVERIFY2(!a.isEmpty(), qPrintable(error));
+    const QStringList b = PdfToPng(jobs.first().file, dir + QStringLiteral("/origin_spool"), 100, &error);
+    QVERIFY2(!b.isEmpty(), qPrintable(error));
     QCOMPARE(b.size(), 2);
     const QImage directPage(a.first());
     const QImage spoolPage(b.first());
@@ -561,7 +533,7 @@ void TestReportOutput::sampleListPicture()
     r.data = &rows;
     const ReportDocument doc = LayoutReport(r);
     QCOMPARE(doc.pages.size(), 1);
-    const QString dir = ArtifactsFolder();
+    const QString dir = ArtifactsFolder(QStringLiteral("reports"));
     QVERIFY(WriteReportPdf(doc, dir + QStringLiteral("/minta_lista.pdf")));
     const QImage page = RenderReportPage(doc, 0, 300);
     QVERIFY(page.copy(0, 0, page.width(), qRound(80 / 25.4 * 300)).save(dir + QStringLiteral("/minta_lista.png")));

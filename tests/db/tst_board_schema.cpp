@@ -6,6 +6,7 @@
 
 #include "common/db.h"
 #include "common/sql_text.h"
+#include "support/db_rows.h"
 #include "support/test_database.h"
 
 #include <QSqlError>
@@ -71,16 +72,6 @@ QList<int> ClaimOn(QSqlDatabase& db, int kitchen, int* error = nullptr)
     if (error)
         *error = 0;
     return ReadIds(q);
-}
-
-QString CallError(const QString& sql)
-{
-    try {
-        ExecSql(sql);
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -335,7 +326,7 @@ void TestBoardSchema::cancelOrder()
                                    .arg(status).arg(cancelled));
     const QString before = QueryStr(QStringLiteral("SELECT CONCAT_WS('|', statusz, storno, jelolve, autonyomtat) "
                                                    "FROM rendeles WHERE rendeles=%1").arg(order), QString());
-    const QString error = CallError(QStringLiteral("CALL sp_rendelstorno(%1, %2);").arg(order).arg(SqlQuote(QStringLiteral("Pultos Petra"))));
+    const QString error = StatementError(QStringLiteral("CALL sp_rendelstorno(%1, %2);").arg(order).arg(SqlQuote(QStringLiteral("Pultos Petra"))));
     if (refusal.isEmpty()) {
         QCOMPARE(error, QString());
         QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', statusz, storno, jelolve, autonyomtat, storno_felhasznalo, "
@@ -351,12 +342,12 @@ void TestBoardSchema::cancelOrder()
 void TestBoardSchema::cancelTwiceRefused()
 {
     const int order = AddOrder(QStringLiteral("datum=CURDATE(), statusz=2"));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelstorno(%1, 'pult');").arg(order)), QString());
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelstorno(%1, 'admin');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelstorno(%1, 'pult');").arg(order)), QString());
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelstorno(%1, 'admin');").arg(order)),
              QStringLiteral("Ez a rendelés már sztornózva van. (1644)"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT storno_felhasznalo FROM rendeles WHERE rendeles=%1").arg(order), QString()),
              QStringLiteral("pult"));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelstorno(%1, 'pult');").arg(order + 100)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelstorno(%1, 'pult');").arg(order + 100)),
              QStringLiteral("A rendelés nem található. (1644)"));
     // Inside the caller's transaction the refusal leaves the rollback to the caller.
     bool threw = false;

@@ -8,6 +8,7 @@
 #include "common/lookups.h"
 #include "common/session.h"
 #include "common/sql_text.h"
+#include "support/db_rows.h"
 #include "support/test_database.h"
 
 #include <QSqlError>
@@ -20,36 +21,6 @@
 #include <thread>
 
 namespace {
-
-QString CallError(const QString& sql)
-{
-    try {
-        ExecSql(sql);
-    } catch (const DbError& e) {
-        return RefusalText(e).isEmpty() ? e.message() : RefusalText(e);
-    }
-    return QString();
-}
-
-QString Row(const QString& sql)
-{
-    QSqlQuery q = RunSql(sql);
-    if (!q.next())
-        return QStringLiteral("<none>");
-    QStringList values;
-    for (int i = 0; i < q.record().count(); ++i)
-        values << q.value(i).toString();
-    return values.join(QLatin1Char('|'));
-}
-
-QStringList Column(const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q = RunSql(sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 
 // Hands the order over on a connection of its own once every thread is
 // ready; the refusal text (empty on success) goes to *result.
@@ -140,10 +111,10 @@ void TestCourierDb::handOverBooked()
     BookHandOver(42, QStringLiteral("KOVACS"));
     SetOrderStatus(42, 3);
     ExecSql(QStringLiteral("SET timestamp = DEFAULT"));
-    QCOMPARE(Row(QStringLiteral("SELECT statusz, futar, kiadva, dat_kiadva, ido_kiadva, jelolve, storno "
+    QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva, dat_kiadva, ido_kiadva, jelolve, storno "
                                 "FROM rendeles WHERE rendeles = 42")),
              QStringLiteral("3|KOVACS|I|2026-03-10|12:34:56|N|N"));
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(felhasznalo, ': ', mit) FROM naplozas")),
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(felhasznalo, ': ', mit) FROM naplozas")),
              QStringList{QStringLiteral("pult: Futárnak kiad: 42 - KOVACS")});
 }
 
@@ -170,19 +141,19 @@ void TestCourierDb::refusals()
     QFETCH(QString, courier);
     QFETCH(QString, refusal);
     const qint64 order = addOrder(2, QString(), setup);
-    const QString before = Row(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_konyvel(%1, %2)").arg(order).arg(SqlQuote(courier))), refusal);
+    const QString before = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, %2)").arg(order).arg(SqlQuote(courier))), refusal);
     if (refusal.isEmpty())
-        QCOMPARE(Row(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
+        QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
                  QStringLiteral("3|KOVACS|I"));
     else
-        QCOMPARE(Row(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order)), before);
+        QCOMPARE(QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order)), before);
 }
 
 void TestCourierDb::refusalKeepsLogAndOrderUnchanged()
 {
     // An unknown order is refused as well.
-    QCOMPARE(CallError(QStringLiteral("CALL sp_konyvel(999999, 'KOVACS')")), QStringLiteral("A rendelés nem található."));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(999999, 'KOVACS')")), QStringLiteral("A rendelés nem található."));
     // The log line and the hand-over go together: a refused hand-over leaves no line.
     const qint64 order = addOrder(3, QStringLiteral("SZABO"));
     QString error;
@@ -215,7 +186,7 @@ void TestCourierDb::sameOrderFromTwoWorkstations()
         const QString refusal = first.isEmpty() ? second : first;
         QCOMPARE(refusal, QStringLiteral("Ez a tétel már ki lett adva futárnak."));
         const QString winner = first.isEmpty() ? QStringLiteral("KOVACS") : QStringLiteral("SZABO");
-        QCOMPARE(Row(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
+        QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
                  QStringLiteral("3|%1|I").arg(winner));
     }
 }
@@ -295,23 +266,23 @@ void TestCourierDb::moneyTripsAndSettleable()
     addOrder(2, QStringLiteral("KOVACS"), QStringLiteral("ar=7777"));                   // not handed over
     addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=100"));
 
-    QCOMPARE(Row(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'KOVACS'")).toDouble(), 3750.5);
-    QCOMPARE(Row(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 100.0);
-    QCOMPARE(Row(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'FARKAS'")).toDouble(), 0.0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'KOVACS'")).toDouble(), 3750.5);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 100.0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'FARKAS'")).toDouble(), 0.0);
     // every register column is there
-    QCOMPARE(Row(QStringLiteral("SELECT futar_nev, telefon, rendszam, ofutar, raktar, torolve, beosztas, web "
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futar_nev, telefon, rendszam, ofutar, raktar, torolve, beosztas, web "
                                 "FROM vw_futarok WHERE futar = 'KOVACS'")),
              QStringLiteral("Kovács Bence|+36 30 111|ABC-123|I|0|N|Futár|N"));
     // trips: handed over and not cancelled, settled ones too
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(futar, '=', fuvar) FROM vw_futarossz ORDER BY futar")),
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', fuvar) FROM vw_futarossz ORDER BY futar")),
              (QStringList{QStringLiteral("KOVACS=3"), QStringLiteral("SZABO=1")}));
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(futar, '=', COALESCE(futar_nev, '')) FROM vw_futar ORDER BY futar")),
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', COALESCE(futar_nev, '')) FROM vw_futar ORDER BY futar")),
              (QStringList{QStringLiteral("KOVACS=Kovács Bence"), QStringLiteral("SZABO=Szabó Dániel")}));
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT_WS('|', rendeles, rendel, ugyfel_nev, ugyfcim, ar, fiztip) "
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT_WS('|', rendeles, rendel, ugyfel_nev, ugyfcim, ar, fiztip) "
                                    "FROM vw_elszamolhatok WHERE futar = 'KOVACS' ORDER BY rendeles")),
              (QStringList{QStringLiteral("%1|4|Nagy Katalin|Pozsonyi út 12. 3/4|1500.00|1").arg(own),
                           QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office)}));
-    QCOMPARE(Row(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("3"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("3"));
 }
 
 void TestCourierDb::listSearches_data()
@@ -337,16 +308,16 @@ void TestCourierDb::listSearches()
     QFETCH(QString, text);
     QFETCH(QStringList, picker);
     QFETCH(QStringList, registry);
-    QCOMPARE(Column(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(text)
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(text)
                     + QStringLiteral(" ORDER BY 1")),
              picker);
-    QCOMPARE(Column(QStringLiteral("SELECT futar.futar FROM futar LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar) "
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar.futar FROM futar LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar) "
                                    "WHERE ")
                     + CourierRegisterCondition(0, text) + QStringLiteral(" ORDER BY 1")),
              registry);
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM futar"), 0), 6);
     // the picker's first list: the kitchen's couriers, not deleted
-    QCOMPARE(Column(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerBaseCondition(0)
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerBaseCondition(0)
                     + QStringLiteral(" ORDER BY 1")),
              (QStringList{QStringLiteral("KOVACS"), QStringLiteral("OBRIEN"), QStringLiteral("SZABO")}));
 }

@@ -6,6 +6,7 @@
 
 #include "common/db.h"
 #include "common/sql_text.h"
+#include "support/db_rows.h"
 #include "support/test_database.h"
 
 #include <QSqlError>
@@ -26,44 +27,9 @@ void SetClock(const QDate& day, const QString& time)
     ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 %2')").arg(day.toString(Qt::ISODate), time));
 }
 
-QString CallError(const QString& sql)
-{
-    try {
-        ExecSql(sql);
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 QString Refusal(const QString& text)
 {
     return text + QStringLiteral(" (1644)");
-}
-
-// Runs a CALL and returns its result sets, each as rows of "a|b|c".
-QList<QStringList> ResultSets(const QString& sql, QStringList* columns = nullptr)
-{
-    QSqlQuery q = RunSql(sql);
-    QList<QStringList> sets;
-    do {
-        if (!q.isSelect())
-            continue;
-        if (columns && sets.isEmpty()) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                *columns << r.fieldName(i);
-        }
-        QStringList rows;
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i)
-                values << q.value(i).toString();
-            rows << values.join(QLatin1Char('|'));
-        }
-        sets << rows;
-    } while (q.nextResult());
-    return sets;
 }
 
 int NewOrder(int customer, int address = -1, const QString& note = QString())
@@ -276,7 +242,7 @@ void TestOrderEntryDb::newOrderHeader()
         ExecSql(QStringLiteral("SET @raktar = ") + kitchen);
 
     QStringList columns;
-    const QList<QStringList> sets = ResultSets(QStringLiteral("CALL sp_ujrendeles(-1, %1, 'Kapukód: 34', %2);")
+    const QList<QStringList> sets = QueryResultSets(QStringLiteral("CALL sp_ujrendeles(-1, %1, 'Kapukód: 34', %2);")
                                                    .arg(customer).arg(address), &columns);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(sets.first().size(), 1);
@@ -318,7 +284,7 @@ void TestOrderEntryDb::existingOrderReturned()
     ExecSql(QStringLiteral("UPDATE ugyfel SET glutenerzekeny='I' WHERE ugyfel=1"));
     QStringList columns;
     // The other arguments are ignored for an existing order.
-    const QList<QStringList> sets = ResultSets(QStringLiteral("CALL sp_ujrendeles(%1, 2, 'más', 5);").arg(order), &columns);
+    const QList<QStringList> sets = QueryResultSets(QStringLiteral("CALL sp_ujrendeles(%1, 2, 'más', 5);").arg(order), &columns);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(sets.first().size(), 1);
     const QStringList row = sets.first().first().split(QLatin1Char('|'));
@@ -327,7 +293,7 @@ void TestOrderEntryDb::existingOrderReturned()
                           col("cimek"), col("tejerzekeny"), col("glutenerzekeny")}).join(QLatin1Char('|')),
              QStringLiteral("%1|1|Csengessen|2|KOVACS|-1|I|I").arg(order));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles"), -1), 1);
-    QCOMPARE(CallError(QStringLiteral("CALL sp_ujrendeles(%1, 1, '', -1);").arg(order + 100)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_ujrendeles(%1, 1, '', -1);").arg(order + 100)),
              Refusal(QStringLiteral("A rendelés nem található.")));
 }
 
@@ -438,14 +404,14 @@ void TestOrderEntryDb::lineNumbering()
     QCOMPARE(AddLine(NewOrder(2), QStringLiteral("GULYAS"), 1, 1890), 1);
 
     // An unknown item, an unknown order and an order a courier took get no line.
-    QCOMPARE(CallError(QStringLiteral("CALL sp_sorhozza(%1, 'NINCS', 1, 100, '');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'NINCS', 1, 100, '');").arg(order)),
              Refusal(QStringLiteral("Nem létező cikkszám.")));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order + 100)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order + 100)),
              Refusal(QStringLiteral("A rendelés nem található.")));
     ExecSql(QStringLiteral("UPDATE rendeles SET kiadva='I', statusz=3 WHERE rendeles=%1").arg(order));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order)),
              Refusal(QStringLiteral("A rendelés már le lett zárva.")));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelessortorol(%1, 1, 'N', 'pult');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelessortorol(%1, 1, 'N', 'pult');").arg(order)),
              Refusal(QStringLiteral("A rendelés már le lett zárva.")));
     QCOMPARE(Lines(order), QStringLiteral("1:GULYAS:1:1701:N:T 2:PORKOLT:2:2322:I:T 3:TOKANY:1:2430:N:T"));
 }
@@ -564,7 +530,7 @@ void TestOrderEntryDb::closeOrder()
                                        "(SELECT GROUP_CONCAT(CONCAT(sor, storno)) FROM rendeles_sor s WHERE s.rendeles=r.rendeles)) "
                                        "FROM rendeles r WHERE r.rendeles=%1").arg(order);
     const QString before = QueryStr(row, QString());
-    const QString error = CallError(QStringLiteral("CALL sp_kesz(%1);").arg(order));
+    const QString error = StatementError(QStringLiteral("CALL sp_kesz(%1);").arg(order));
     if (refusal.isEmpty()) {
         QCOMPARE(error, QString());
         QCOMPARE(QueryStr(QStringLiteral("SELECT lezarva FROM rendeles WHERE rendeles=%1").arg(order), QString()),
@@ -574,7 +540,7 @@ void TestOrderEntryDb::closeOrder()
         QCOMPARE(error, Refusal(refusal));
         QCOMPARE(QueryStr(row, QString()), before);
     }
-    QCOMPARE(CallError(QStringLiteral("CALL sp_kesz(%1);").arg(order + 100)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_kesz(%1);").arg(order + 100)),
              Refusal(QStringLiteral("A rendelés nem található.")));
 }
 
@@ -675,7 +641,7 @@ void TestOrderEntryDb::repriceFollowsTheOrder()
     QCOMPARE(Lines(order), QStringLiteral("1:GULYAS:4:1000:N:T"));
     // An order given up meanwhile is no error.
     ExecSql(QStringLiteral("CALL sp_rendelestorol(%1);").arg(order));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_arbeallit(%1);").arg(order)), QString());
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_arbeallit(%1);").arg(order)), QString());
 }
 
 void TestOrderEntryDb::repriceLeavesHandedOverOrder()
@@ -743,7 +709,7 @@ void TestOrderEntryDb::manualDiscountRefused()
     if (!setup.isEmpty())
         ExecSql(setup);
     const QString before = Lines(order);
-    QCOMPARE(CallError(QStringLiteral("CALL sp_kedvhozza(%1, %2);").arg(order).arg(percent)), Refusal(refusal));
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_kedvhozza(%1, %2);").arg(order).arg(percent)), Refusal(refusal));
     QCOMPARE(Lines(order), before);
 }
 
@@ -764,11 +730,11 @@ void TestOrderEntryDb::giveUpNewOrder()
     QCOMPARE(Lines(kept), QStringLiteral("1:PORKOLT:1:2580:N:T"));
     QCOMPARE(Components(kept, 1), QStringLiteral("hagyma:I,tejföl:I"));
     // Again (the window's second try) is no error.
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelestorol(%1);").arg(order)), QString());
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelestorol(%1);").arg(order)), QString());
 
     // A closed or handed-over order is only ever cancelled, never deleted.
     ExecSql(QStringLiteral("CALL sp_kesz(%1);").arg(kept));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_rendelestorol(%1);").arg(kept)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelestorol(%1);").arg(kept)),
              Refusal(QStringLiteral("A rendelés már le lett zárva.")));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE rendeles=%1").arg(kept), -1), 1);
     QCOMPARE(Lines(kept), QStringLiteral("1:PORKOLT:1:2580:N:T"));
@@ -848,7 +814,7 @@ void TestOrderEntryDb::bonusCodesUnique()
         QVERIFY2(ValidEan8(code), qPrintable(code));
     // The database itself refuses a second order with the same code.
     const int other = NewOrder(2);
-    QVERIFY(CallError(QStringLiteral("UPDATE rendeles SET bonuszkod=%1 WHERE rendeles=%2").arg(SqlQuote(codes.first())).arg(other))
+    QVERIFY(StatementError(QStringLiteral("UPDATE rendeles SET bonuszkod=%1 WHERE rendeles=%2").arg(SqlQuote(codes.first())).arg(other))
                 .endsWith(QLatin1String("(1062)")));
     QCOMPARE(QueryStr(QStringLiteral("SELECT fn_ean8('2000001')"), QString()), QStringLiteral("20000011"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT fn_ean8('9638507')"), QString()), QStringLiteral("96385074"));
@@ -936,7 +902,7 @@ void TestOrderEntryDb::garnishes()
                            "(2, 'PORKOLT', 5, 'RIZS'), (2, 'PORKOLT', 4, 'GALUSKA'), (2, 'PORKOLT', 8, 'TOKANY'), "
                            "(8, 'TOKANY', 5, 'RIZS')"));
     QStringList columns;
-    const QList<QStringList> sets = ResultSets(QStringLiteral("CALL sp_koret(2);"), &columns);
+    const QList<QStringList> sets = QueryResultSets(QStringLiteral("CALL sp_koret(2);"), &columns);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(columns, QStringList({"cikkazon", "cikkszam", "koret_cikkazon", "koret_cikkszam", "rogzitve", "cikkszam_nev", "ar"}));
     QStringList garnishes;

@@ -5,6 +5,7 @@
 
 #include "common/db.h"
 #include "common/sql_text.h"
+#include "support/db_rows.h"
 #include "support/test_database.h"
 
 #include <QSqlQuery>
@@ -12,46 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QString Row(const QString& sql)
-{
-    QSqlQuery q = RunSql(sql);
-    QStringList values;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            values << q.value(i).toString();
-    DrainResults(q);
-    return values.join(QLatin1Char('|'));
-}
-
-QStringList Rows(const QString& sql)
-{
-    QSqlQuery q = RunSql(sql);
-    QStringList rows;
-    while (q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.record().count(); ++i)
-            values << q.value(i).toString();
-        rows << values.join(QLatin1Char('|'));
-    }
-    DrainResults(q);
-    return rows;
-}
-
-int Count(const QString& table)
-{
-    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM ") + table, -1);
-}
-
-QString CallError(const QString& sql)
-{
-    try {
-        ExecSql(sql);
-    } catch (const DbError& e) {
-        return RefusalText(e);
-    }
-    return QString();
-}
 
 struct Order {
     QString courier;
@@ -141,11 +102,11 @@ void TestSettlementDb::openTotals()
     const int settled = AddOrder({QStringLiteral("BELA"), 5000});
     ExecSql(QStringLiteral("UPDATE rendeles SET futarszamol = 99 WHERE rendeles = %1").arg(settled));
 
-    QCOMPARE(Row(QStringLiteral("SELECT futar, futar_nev, datum = IF(CURTIME() < '02:00:00', CURDATE() - INTERVAL 1 DAY, "
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futar, futar_nev, datum = IF(CURTIME() < '02:00:00', CURDATE() - INTERVAL 1 DAY, "
                                 "CURDATE()), rendelesszam, foodpanda, forgalom, forgalom2, cimpenz, leadando "
                                 "FROM vw_futarszamol WHERE futar = 'BELA'")),
              QStringLiteral("BELA|Futár Béla|1|3|300|52000|22000|1000|51000"));
-    QCOMPARE(Row(QStringLiteral("SELECT COUNT(*) FROM vw_futarszamol WHERE futar = 'NINCS'")), QStringLiteral("0"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_futarszamol WHERE futar = 'NINCS'")), QStringLiteral("0"));
 }
 
 void TestSettlementDb::extraPremiumInTotals_data()
@@ -167,7 +128,7 @@ void TestSettlementDb::extraPremiumInTotals()
     ExecSql(QStringLiteral("UPDATE beallit SET extracimdb = %1, extracimft = 1500").arg(fromCount));
     for (int i = 0; i < orders; ++i)
         AddOrder({QStringLiteral("BELA"), 1000, 1, 2});
-    QCOMPARE(Row(QStringLiteral("SELECT leadando FROM vw_futarszamol WHERE futar = 'BELA'")), leadando);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT leadando FROM vw_futarszamol WHERE futar = 'BELA'")), leadando);
 }
 
 void TestSettlementDb::businessDate_data()
@@ -185,7 +146,7 @@ void TestSettlementDb::businessDate()
     QFETCH(QString, date);
     ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2026-12-14 %1')").arg(time));
     AddOrder({QStringLiteral("BELA"), 1000});
-    QCOMPARE(Row(QStringLiteral("SELECT datum FROM vw_futarszamol WHERE futar = 'BELA'")), date);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT datum FROM vw_futarszamol WHERE futar = 'BELA'")), date);
 }
 
 void TestSettlementDb::tieOrders()
@@ -194,15 +155,15 @@ void TestSettlementDb::tieOrders()
     const int b = AddOrder({QStringLiteral("BELA"), 32000, 2});
     AddOrder({QStringLiteral("GEZA"), 9000});
     const int settlement = InsertSettlement(QStringLiteral("BELA"), 2, 52000);
-    QCOMPARE(CallError(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)), QString());
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)), QString());
 
-    QCOMPARE(Rows(QStringLiteral("SELECT rendeles, futarszamol, statusz, futelszamol FROM rendeles "
+    QCOMPARE(QueryRows(QStringLiteral("SELECT rendeles, futarszamol, statusz, futelszamol FROM rendeles "
                                  "WHERE futar = 'BELA' ORDER BY rendeles")),
              (QStringList{QStringLiteral("%1|%2|5|I").arg(a).arg(settlement),
                           QStringLiteral("%1|%2|5|I").arg(b).arg(settlement)}));
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 0);
-    QCOMPARE(Count(QStringLiteral("vw_futarszamol WHERE futar = 'BELA'")), 0);
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'GEZA'")), 1);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_futarszamol WHERE futar = 'BELA'")), 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'GEZA'")), 1);
 
     // the sheet's rows: grouped by payment type, with the hand-over date
     QStringList columns;
@@ -214,8 +175,8 @@ void TestSettlementDb::tieOrders()
     }
     QCOMPARE(columns, QStringList({"rendeles", "rendel", "datum", "ugyfel_nev", "futar", "futar_nev", "ar", "ugyfcim",
                                    "fiztip", "fiztip_nev", "futarszamol", "foodpanda", "brutto"}));
-    QCOMPARE(Rows(QStringLiteral("CALL sp_elszamolt(%1)").arg(settlement)).size(), 2);
-    QCOMPARE(Row(QStringLiteral("CALL sp_elszamoltossz(%1)").arg(settlement)).section(QLatin1Char('|'), 3, 10),
+    QCOMPARE(QueryRows(QStringLiteral("CALL sp_elszamolt(%1)").arg(settlement)).size(), 2);
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamoltossz(%1)").arg(settlement)).section(QLatin1Char('|'), 3, 10),
              QStringLiteral("52000|2|8000|6000|500|0|0|14500"));
 }
 
@@ -225,21 +186,21 @@ void TestSettlementDb::tieRefusedWhenOrdersChanged()
     AddOrder({QStringLiteral("BELA"), 32000});
     // counted one order less than there are now: another was handed over meanwhile
     const int settlement = InsertSettlement(QStringLiteral("BELA"), 1, 20000);
-    QCOMPARE(CallError(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)),
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)),
              QStringLiteral("A futár elszámolható rendelései közben megváltoztak. Kérem, kezdje újra az elszámolást."));
-    QCOMPARE(Count(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL OR statusz = 5")), 0);
-    QCOMPARE(Row(QStringLiteral("SELECT futelszamol FROM rendeles WHERE rendeles = %1").arg(a)), QStringLiteral("N"));
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL OR statusz = 5")), 0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futelszamol FROM rendeles WHERE rendeles = %1").arg(a)), QStringLiteral("N"));
 }
 
 void TestSettlementDb::tieRefusedForOtherCourier()
 {
     AddOrder({QStringLiteral("BELA"), 20000});
     const int settlement = InsertSettlement(QStringLiteral("GEZA"), 0, 0);
-    QCOMPARE(CallError(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)),
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)),
              QStringLiteral("Az elszámolás nem található."));
-    QCOMPARE(CallError(QStringLiteral("CALL sp_futarszamolas('BELA', 12345)")),
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', 12345)")),
              QStringLiteral("Az elszámolás nem található."));
-    QCOMPARE(Count(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL")), 0);
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL")), 0);
 }
 
 void TestSettlementDb::settleableRows()
@@ -247,18 +208,18 @@ void TestSettlementDb::settleableRows()
     AddOrder({QStringLiteral("BELA"), 20000});
     AddOrder({QStringLiteral("BELA"), 12500});
     AddOrder({QStringLiteral("GEZA"), 9000});
-    const QStringList rows = Rows(QStringLiteral("CALL sp_elszamolhato('BELA')"));
+    const QStringList rows = QueryRows(QStringLiteral("CALL sp_elszamolhato('BELA')"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().section(QLatin1Char('|'), 3), QStringLiteral("Kiss Anna|BELA|Futár Béla|20000|Fő utca 1."));
-    QCOMPARE(Row(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2"));
-    QCOMPARE(Row(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0"));
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2"));
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0"));
 }
 
 void TestSettlementDb::settlementsOfDay()
 {
     ExecSql(QStringLiteral("INSERT INTO futarszamol (futar, datum, napidij, cimpenz, kiszallas, leadando) VALUES "
                            "('BELA', '2026-12-13', 8000, 6000, NULL, 1), ('GEZA', '2026-12-14', 1, 2, 3, 4)"));
-    const QStringList rows = Rows(QStringLiteral("CALL sp_futarszamol('2026-12-13')"));
+    const QStringList rows = QueryRows(QStringLiteral("CALL sp_futarszamol('2026-12-13')"));
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows.first().contains(QStringLiteral("|BELA|Futár Béla|2026-12-13|")), qPrintable(rows.first()));
     QVERIFY2(rows.first().endsWith(QStringLiteral("|14000")), qPrintable(rows.first()));   // berkolt
@@ -270,24 +231,24 @@ void TestSettlementDb::cashBooking()
     ExecSql(QStringLiteral("INSERT INTO raktar (raktar, raktar_nev) VALUES (2, 'Második') "
                            "ON DUPLICATE KEY UPDATE raktar_nev = raktar_nev"));
     ExecSql(QStringLiteral("CALL sp_kasszaad(-15500, 3, 'Elsz: BELA 2026.12.14', 2)"));
-    QCOMPARE(Rows(QStringLiteral("SELECT osszeg, kasszatip, fiztip, raktar, datum, muszak, szoveg FROM kassza")),
+    QCOMPARE(QueryRows(QStringLiteral("SELECT osszeg, kasszatip, fiztip, raktar, datum, muszak, szoveg FROM kassza")),
              QStringList{QStringLiteral("-15500|3|1|2|2026-12-14|1|Elsz: BELA 2026.12.14")});
 }
 
 void TestSettlementDb::cashBookingUnknownType()
 {
-    QCOMPARE(CallError(QStringLiteral("CALL sp_kasszaad(-100, 999, 'x', 0)")),
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_kasszaad(-100, 999, 'x', 0)")),
              QStringLiteral("Ismeretlen kassza típus. (Beállítások)"));
-    QCOMPARE(Count(QStringLiteral("kassza")), 0);
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
 }
 
 void TestSettlementDb::cashBookingByCode()
 {
     QVERIFY(QueryInt(QStringLiteral("SELECT fn_kasszaad(2, 'K', 1, -1, 1, -2500, 0, -1, 'kivét')"), -1) > 0);
-    QCOMPARE(Rows(QStringLiteral("SELECT k.osszeg, t.kasszatip_kod, k.fiztip, k.raktar, k.rendeles IS NULL, k.szoveg "
+    QCOMPARE(QueryRows(QStringLiteral("SELECT k.osszeg, t.kasszatip_kod, k.fiztip, k.raktar, k.rendeles IS NULL, k.szoveg "
                                  "FROM kassza k JOIN kasszatip t ON (t.kasszatip = k.kasszatip)")),
              QStringList{QStringLiteral("-2500|K|2|0|1|kivét")});
-    QCOMPARE(CallError(QStringLiteral("SELECT fn_kasszaad(1, 'X', 1, -1, 1, 10, 0, -1, '')")),
+    QCOMPARE(StatementRefusal(QStringLiteral("SELECT fn_kasszaad(1, 'X', 1, -1, 1, 10, 0, -1, '')")),
              QStringLiteral("Ismeretlen kassza típus. (Beállítások)"));
 }
 

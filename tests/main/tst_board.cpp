@@ -9,12 +9,12 @@
 #include "common/password.h"
 #include "common/session.h"
 #include "common/settings.h"
-#include "common/stored_connections.h"
 #include "common/workstation_settings.h"
 #include "main/main_window.h"
 #include "main/orders/board.h"
 #include "main/orders/board_rules.h"
 #include "main/printing/order_printing.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
@@ -74,28 +74,19 @@ void TestBoard::initTestCase()
 void TestBoard::init()
 {
     m_ws = std::make_unique<TempWorkstation>();
-    Workstation() = WorkstationSettings();
-    CurrentSession() = Session();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ResetProgramState(m_db);
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', lehetstorno = 'N', toroljelszo = NULL, csakegykonyha = 'N'"));
     ExecSql(QStringLiteral("DELETE FROM rendeles"));
     ExecSql(QStringLiteral("DELETE FROM uzenet"));
     ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Másik konyha')"));
-    ConnectionParams p = m_db.params();
-    p.host = QStringLiteral("127.0.0.1");
-    p.displayName = QStringLiteral("Teszt");
-    IniFile ini(IniPath());
-    StoreConnection(ini, p.toConnectionString());
-    QVERIFY(ini.save());
+    QVERIFY(StoreTestConnection(m_db));
 }
 
 void TestBoard::cleanup()
 {
     OrderPrinters() = OrderPrinting();
     m_ws.reset();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ReopenMainConnection(m_db);
 }
 
 qint64 TestBoard::addOrder(int status, const QString& extra, int kitchen)

@@ -5,17 +5,16 @@
 
 #include "common/courier_picker.h"
 #include "common/db.h"
-#include "common/ini_file.h"
 #include "common/password.h"
 #include "common/session.h"
 #include "common/settings.h"
-#include "common/stored_connections.h"
 #include "common/workstation_settings.h"
 #include "main/couriers/courier_register.h"
 #include "main/fiscal/fiscal_register.h"
 #include "main/main_window.h"
 #include "main/orders/board.h"
 #include "main/printing/order_printing.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
@@ -137,10 +136,7 @@ void TestCouriers::initTestCase()
 void TestCouriers::init()
 {
     m_ws = std::make_unique<TempWorkstation>();
-    Workstation() = WorkstationSettings();
-    CurrentSession() = Session();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ResetProgramState(m_db);
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', lehetstorno = 'N', toroljelszo = NULL, vannaplozas = 'I', "
                            "vanfutarnalavan = 'N'"));
     ExecSql(QStringLiteral("DELETE FROM rendeles"));
@@ -155,12 +151,7 @@ void TestCouriers::init()
                            "('FARKAS', 'Farkas Péter', NULL, NULL, 'Szakács', 0, 'N', 'N'),"
                            "('VARGA', 'Varga Tamás', NULL, NULL, 'Futár', 0, 'I', 'I'),"
                            "('MASIK', 'Másik Konyhás', NULL, NULL, 'Futár', 1, 'I', 'N')"));
-    ConnectionParams p = m_db.params();
-    p.host = QStringLiteral("127.0.0.1");
-    p.displayName = QStringLiteral("Teszt");
-    IniFile ini(IniPath());
-    StoreConnection(ini, p.toConnectionString());
-    QVERIFY(ini.save());
+    QVERIFY(StoreTestConnection(m_db));
     LoadSettings();
 }
 
@@ -169,8 +160,7 @@ void TestCouriers::cleanup()
     OrderPrinters() = OrderPrinting();
     FiscalRegister() = FiscalRegistration();
     m_ws.reset();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ReopenMainConnection(m_db);
 }
 
 qint64 TestCouriers::addOrder(int status, const QString& extra)

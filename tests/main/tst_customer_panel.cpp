@@ -11,13 +11,13 @@
 #include "common/password.h"
 #include "common/session.h"
 #include "common/settings.h"
-#include "common/stored_connections.h"
 #include "common/vendor_links.h"
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "main/customers/customer_panel.h"
 #include "main/main_window.h"
 #include "main/orders/board.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
@@ -90,10 +90,7 @@ void TestCustomerPanel::initTestCase()
 void TestCustomerPanel::init()
 {
     m_ws = std::make_unique<TempWorkstation>();
-    Workstation() = WorkstationSettings();
-    CurrentSession() = Session();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ResetProgramState(m_db);
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', toroljelszo = NULL, csakegykonyha = 'N'"));
     LoadSettings();
     ExecSql(QStringLiteral("DELETE FROM rendeles"));
@@ -112,12 +109,7 @@ void TestCustomerPanel::init()
         "(4, 'Dobos Dóra', NULL, NULL, NULL, 'kapukód 42', '9021', 'Győr', NULL, 'Baross út', '4.', NULL, 0, 'I', 'N', 1, 'N'), "
         "(5, 'Erdős Éva', NULL, NULL, NULL, NULL, '1052', 'Budapest', '5', 'Rózsa köz', '7/b.', NULL, 0, 'N', 'N', 9, 'N'), "
         "(6, 'Fehér Ferenc', NULL, '06301234567', 'Kék Madár Kft.', 'Váci', NULL, NULL, NULL, 'Váci út', NULL, NULL, 0, 'N', 'N', 1, 'I')"));
-    ConnectionParams p = m_db.params();
-    p.host = QStringLiteral("127.0.0.1");
-    p.displayName = QStringLiteral("Teszt");
-    IniFile ini(IniPath());
-    StoreConnection(ini, p.toConnectionString());
-    QVERIFY(ini.save());
+    QVERIFY(StoreTestConnection(m_db));
     IniWriteString(QStringLiteral("Alapertek"), QStringLiteral("MindentKeres"), QStringLiteral("0"));   // the box filters
 }
 
@@ -125,8 +117,7 @@ void TestCustomerPanel::cleanup()
 {
     SetUrlOpener({});
     m_ws.reset();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ReopenMainConnection(m_db);
 }
 
 std::unique_ptr<Tfrm_Main> TestCustomerPanel::openWindow(QList<EditOrderCall>* calls)

@@ -12,16 +12,14 @@
 #include "common/workstation.h"
 #include "common/workstation_settings.h"
 #include "main/printing/kitchen_ticket.h"
+#include "support/pdf_pictures.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 
@@ -79,17 +77,7 @@ int Copies(qint64 order)
 TNyomtato Printer(int number, int kind, const QString& name, int codePage = kCodePage852, int brand = kBrandStar,
                   bool cutter = false, int extra = 0)
 {
-    TNyomtato p;
-    p.nyomtato = number;
-    p.nyomtato_nev = name;
-    p.nyomtipus = kind;
-    p.kodlapkonv = codePage;
-    p.marka = brand;
-    p.cutter = cutter;
-    p.extrasor = extra;
-    p.szeles = 40;
-    SetPrinterDisplayTexts(p);
-    return p;
+    return PrinterRecord(number, name, kind, codePage, brand, 40, extra, cutter);
 }
 
 QStringList Titles(const QVector<SpoolJob>& jobs)
@@ -117,42 +105,6 @@ QStringList QuantitiesOf(const QStringList& texts, const QString& name, bool pla
             out << texts.at(i + 1);
     }
     return out;
-}
-
-QString FirstDifference(const QByteArray& actual, const QByteArray& expected)
-{
-    for (qsizetype i = 0; i < qMax(actual.size(), expected.size()); ++i)
-        if (i >= actual.size() || i >= expected.size() || actual.at(i) != expected.at(i))
-            return QStringLiteral("first difference at byte %1: got \"%2\", expected \"%3\"")
-                .arg(i)
-                .arg(QString::fromLatin1(actual.mid(i, 24).toHex(' ')), QString::fromLatin1(expected.mid(i, 24).toHex(' ')));
-    return QString();
-}
-
-// The pages of a PDF as pictures (pdftoppm of poppler-utils); empty when the
-// tool is missing.
-QStringList PdfToPng(const QString& pdf, const QString& prefix, int dpi)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("failed")};
-    const QFileInfo info(prefix);
-    QStringList files;
-    for (const QString& f : info.dir().entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
-        files << info.dir().filePath(f);
-    return files;
-}
-
-QString ArtifactsFolder()
-{
-    const QString dir = qEnvironmentVariable("RAVIO_ARTIFACTS", QStringLiteral(RAVIO_BIN_DIR "/../artifacts"))
-        + QStringLiteral("/kitchen");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 } // namespace
@@ -190,7 +142,6 @@ private slots:
     void pdfPictures();
 
 private:
-    void registerPrinters(const QVector<TNyomtato>& printers);
     void useLayout(Layout layout);
     TestDatabase m_db;
     std::unique_ptr<TempWorkstation> m_ws;
@@ -246,19 +197,13 @@ void TestKitchenTicket::cleanup()
     m_ws.reset();
 }
 
-void TestKitchenTicket::registerPrinters(const QVector<TNyomtato>& printers)
-{
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), printers, &error), qPrintable(error));
-}
-
 void TestKitchenTicket::useLayout(Layout layout)
 {
     Workstation().konyhaNyom60 = layout == Layout::Narrow;
     Workstation().grafikus = layout != Layout::Text;
     const int kind = layout == Layout::Text ? kPrintRaw : kPrintGraphic;
     // plain windows-1250 text without control sequences
-    registerPrinters({Printer(1, kind, QStringLiteral("Konyha"), kCodePage1250, kBrandElzab),
+    RegisterPrinters({Printer(1, kind, QStringLiteral("Konyha"), kCodePage1250, kBrandElzab),
                       Printer(2, kind, QStringLiteral("Pult"), kCodePage1250, kBrandElzab),
                       Printer(3, kind, QStringLiteral("Grill"), kCodePage1250, kBrandElzab)});
 }
@@ -596,7 +541,7 @@ void TestKitchenTicket::rawTicketBytes()
     QFETCH(bool, cancelled);
     QFETCH(QStringList, lines);
     // A Star printer with code page 852, a cutter and two feed lines.
-    registerPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 2)});
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 2)});
     Workstation().grafikus = false;
     Workstation().sorszamNemLatszik = hideSerialAndDate;
     Workstation().datumNemLatszik = hideSerialAndDate;
@@ -625,9 +570,7 @@ void TestKitchenTicket::rawTicketBytes()
     for (const QString& line : lines + QStringList{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(".")})
         expected += ToPC852(line) + "\r\n";
     expected += QByteArray::fromHex("1b6430");
-    const QByteArray actual = jobs.at(0).bytes();
-    if (actual != expected)
-        QFAIL(qPrintable(FirstDifference(actual, expected)));
+    COMPARE_BYTES(jobs.at(0).bytes(), expected);
     QCOMPARE(Copies(42), 1);
 }
 
@@ -642,7 +585,7 @@ void TestKitchenTicket::failureIsShown()
 {
     QFETCH(bool, graphic);
     // a printer that refuses every job
-    registerPrinters({Printer(1, graphic ? kPrintGraphic : kPrintRaw, QStringLiteral("Elakadt"))});
+    RegisterPrinters({Printer(1, graphic ? kPrintGraphic : kPrintRaw, QStringLiteral("Elakadt"))});
     Workstation().grafikus = graphic;
     InsertOrder(Order());
     InsertLine(42, 1, QStringLiteral("PORK"), 1);
@@ -685,7 +628,7 @@ void TestKitchenTicket::printerRange()
     for (int n = 1; n <= registered; ++n)
         printers << Printer(n, kPrintGraphic, names.at(n - 1));
     if (registered > 0)
-        registerPrinters(printers);
+        RegisterPrinters(printers);
     Workstation().konyhaNyom60 = narrow;
     InsertOrder(Order());
     InsertLine(42, 1, QStringLiteral("GUL"), 1);
@@ -704,7 +647,7 @@ void TestKitchenTicket::printerRange()
 
 void TestKitchenTicket::pdfPictures()
 {
-    const QString dir = ArtifactsFolder();
+    const QString dir = ArtifactsFolder(QStringLiteral("kitchen"));
     Beall().kblokkkatsorba = true;
     Beall().vandobozszam = true;
     Beall().konyhablokkoncikkszam = true;
@@ -732,11 +675,11 @@ void TestKitchenTicket::pdfPictures()
         const QString pdf = dir + u'/' + c.name + QStringLiteral(".pdf");
         QFile::remove(pdf);
         QVERIFY(QFile::copy(jobs.at(0).file, pdf));
-        for (const QString& old : QDir(dir).entryList({c.name + QStringLiteral("-*.png")}))
-            QFile::remove(QDir(dir).filePath(old));
-        const QStringList pngs = PdfToPng(pdf, dir + u'/' + c.name, 100);
-        if (pngs.isEmpty())
+        if (!HavePdfToPng())
             QSKIP("pdftoppm (poppler-utils) is not installed");
+        QString error;
+        const QStringList pngs = PdfToPng(pdf, dir + u'/' + c.name, 100, &error);
+        QVERIFY2(!pngs.isEmpty(), qPrintable(error));
         QCOMPARE(pngs.size(), 1);
         const QImage page(pngs.first());
         QVERIFY2(std::abs(page.width() - c.widthPx) <= 1, qPrintable(QString::number(page.width())));

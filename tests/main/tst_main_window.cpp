@@ -12,7 +12,9 @@
 #include "main/logo_window.h"
 #include "main/main_window.h"
 #include "main/settings_window.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
+#include "support/pdf_pictures.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
@@ -54,7 +56,6 @@ private slots:
     void screenshots();
 
 private:
-    void storeConnection();
     TestDatabase m_db;
     std::unique_ptr<TempWorkstation> m_ws;
 };
@@ -68,29 +69,15 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     m_ws = std::make_unique<TempWorkstation>();
-    Workstation() = WorkstationSettings();
-    CurrentSession() = Session();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
+    ResetProgramState(m_db);
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vanntak = 'N', toroljelszo = NULL"));
-    storeConnection();
+    QVERIFY(StoreTestConnection(m_db, QStringLiteral("Teszt pult")));
 }
 
 void TestMainWindow::cleanup()
 {
     m_ws.reset();
-    if (!MainConnectionOpen())
-        OpenMainConnection(m_db.params());
-}
-
-void TestMainWindow::storeConnection()
-{
-    ConnectionParams p = m_db.params();
-    p.host = QStringLiteral("127.0.0.1");
-    p.displayName = QStringLiteral("Teszt pult");
-    IniFile ini(IniPath());
-    StoreConnection(ini, p.toConnectionString());
-    QVERIFY(ini.save());
+    ReopenMainConnection(m_db);
 }
 
 void TestMainWindow::startsAndSavesAtExit()
@@ -276,8 +263,7 @@ void TestMainWindow::logoFades()
 void TestMainWindow::screenshots()
 {
     // Kept for people to look at (build/artifacts), not compared.
-    const QString dir = qEnvironmentVariable("RAVIO_ARTIFACTS", QStringLiteral(RAVIO_BIN_DIR "/../artifacts"));
-    QDir().mkpath(dir);
+    const QString dir = ArtifactsFolder();
     Tfrm_Login login;
     login.eUser->setText(QStringLiteral("admin"));
     login.show();

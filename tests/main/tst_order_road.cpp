@@ -5,9 +5,7 @@
 
 #include "common/courier_picker.h"
 #include "common/db.h"
-#include "common/ini_file.h"
 #include "common/printers.h"
-#include "common/stored_connections.h"
 #include "common/session.h"
 #include "common/settings.h"
 #include "common/sql_text.h"
@@ -22,8 +20,10 @@
 #include "main/orders/order_entry_calls.h"
 #include "main/orders/order_entry_window.h"
 #include "main/printing/order_printing.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
@@ -37,19 +37,6 @@
 #include <memory>
 
 namespace {
-
-TNyomtato Registered(int number, int kind, const QString& name)
-{
-    TNyomtato p;
-    p.nyomtato = number;
-    p.nyomtato_nev = name;
-    p.nyomtipus = kind;
-    p.kodlapkonv = kCodePage852;
-    p.marka = kBrandStar;
-    p.szeles = 40;
-    SetPrinterDisplayTexts(p);
-    return p;
-}
 
 // The item picker hands out the codes in turn, the line dialog takes one of each.
 void ScriptItems(QStringList codes)
@@ -135,12 +122,8 @@ void TestOrderRoad::init()
     Workstation() = WorkstationSettings();
     ResetOrderEntryCalls();
     InstallOrderPrinters();
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(),
-                                  {Registered(1, kPrintRaw, QStringLiteral("Konyha")),
-                                   Registered(2, kPrintGraphic, QStringLiteral("Cukraszda"))},
-                                  &error),
-             qPrintable(error));
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 40),
+                      PrinterRecord(2, QStringLiteral("Cukraszda"), kPrintGraphic, kCodePage852, kBrandStar, 40)});
 }
 
 void TestOrderRoad::cleanup()
@@ -229,14 +212,7 @@ void TestOrderRoad::fromTheCallToTheSettlement()
     RejectStrayModalsAfter(60000);
     PromptRecorder prompts;
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vannaplozas = 'I', toroljelszo = NULL"));
-    ConnectionParams p = m_db.params();
-    p.host = QStringLiteral("127.0.0.1");
-    p.displayName = QStringLiteral("Teszt");
-    {
-        IniFile ini(IniPath());
-        StoreConnection(ini, p.toConnectionString());
-        QVERIFY(ini.save());
-    }
+    QVERIFY(StoreTestConnection(m_db));
     auto w = std::make_unique<Tfrm_Main>(&m_dialogs);
     QVERIFY(!w->startupFailed());
     Beall().elsokonyhara = true;

@@ -10,6 +10,7 @@
 #include "main/printing/printer_settings.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 
@@ -97,26 +98,9 @@ void AnswerDialogs(QList<Answer> answers, std::shared_ptr<QStringList> captions)
     }
 }
 
-// A printer as the editor would store it, with the display texts of its codes.
-TNyomtato Record(int number, const QString& name, int kind, int codePage, int brand, int width, int extra = 0,
-                 bool cutter = false)
-{
-    TNyomtato p;
-    p.nyomtato = number;
-    p.nyomtato_nev = name;
-    p.nyomtipus = kind;
-    p.kodlapkonv = codePage;
-    p.marka = brand;
-    p.szeles = width;
-    p.extrasor = extra;
-    p.cutter = cutter;
-    SetPrinterDisplayTexts(p);
-    return p;
-}
-
 TNyomtato Stored(int number, const QString& name)
 {
-    return Record(number, name, kPrintRaw, kCodePage852, kBrandStar, 40);
+    return PrinterRecord(number, name, kPrintRaw, kCodePage852, kBrandStar, 40);
 }
 
 QStringList Names(const QVector<TNyomtato>& printers)
@@ -164,7 +148,6 @@ private slots:
     void askOutputKind();
 
 private:
-    void registerPrinters(const QVector<TNyomtato>& printers);
     std::unique_ptr<TempWorkstation> m_ws;
     std::unique_ptr<PrintSpool> m_spool;
     std::unique_ptr<PromptRecorder> m_prompts;
@@ -188,12 +171,6 @@ void TestPrinterSettings::cleanup()
     m_prompts.reset();
     m_spool.reset();
     m_ws.reset();
-}
-
-void TestPrinterSettings::registerPrinters(const QVector<TNyomtato>& printers)
-{
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), printers, &error), qPrintable(error));
 }
 
 void TestPrinterSettings::movePrinter_data()
@@ -242,21 +219,21 @@ void TestPrinterSettings::newPrinterOfEachKind_data()
     const QString extra = QStringLiteral("Extra sorok: Hány sort emeljen a nyomtató a nyomtatás után? [5]");
 
     // a graphic printer never sets its code page and brand
-    TNyomtato graphic = Record(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 32, 3);
+    TNyomtato graphic = PrinterRecord(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 32, 3);
     graphic.betutipus = QStringLiteral("DejaVu Sans Mono");
     graphic.betumeret = 9;
     QTest::newRow("graphic")
         << QList<Answer>{Choose("Windows nyomtatás (grafikus)"), Choose("Konyha"), Type("32"), Type("3")} << false
         << QStringList{"Nyomtatás típusa", "Nyomtató választás", width, extra} << graphic;
 
-    const TNyomtato raw = Record(2, QStringLiteral("Pult"), kPrintRaw, kCodePage852, kBrandStar, 42, 0, true);
+    const TNyomtato raw = PrinterRecord(2, QStringLiteral("Pult"), kPrintRaw, kCodePage852, kBrandStar, 42, 0, true);
     QTest::newRow("raw")
         << QList<Answer>{Choose("Windows nyomtatás (szöveges)"), Choose("Pult"), Choose("PC852"), Choose("Star"),
                          Type("41,6"), Type("0")}
         << true << QStringList{"Nyomtatás típusa", "Nyomtató választás", "Kódlap", "Nyomtató gyártmány", width, extra}
         << raw;
 
-    const TNyomtato port = Record(2, QStringLiteral("COM3"), kPrintPort, kCodePage437, kBrandSamsung, 40, 5);
+    const TNyomtato port = PrinterRecord(2, QStringLiteral("COM3"), kPrintPort, kCodePage437, kBrandSamsung, 40, 5);
     QTest::newRow("port")
         << QList<Answer>{Choose("Direkt nyomtatás (Port)"), Choose("COM3"), Choose("PC437"), Choose("Samsung"),
                          Type("40"), Type("5")}
@@ -271,7 +248,7 @@ void TestPrinterSettings::newPrinterOfEachKind()
     QFETCH(QStringList, captions);
     QFETCH(TNyomtato, expected);
     const TNyomtato first = Stored(1, QStringLiteral("Első"));
-    registerPrinters({first});
+    RegisterPrinters({first});
     const bool asksCutter = expected.nyomtipus != kPrintGraphic;
     if (asksCutter)
         m_prompts->answerYesNo(cutter);
@@ -320,7 +297,7 @@ void TestPrinterSettings::cancellingDropsTheNewPrinter()
     QFETCH(QList<Answer>, answers);
     QFETCH(bool, fontCancelled);
     const QVector<TNyomtato> before = {Stored(1, QStringLiteral("Első")), Stored(2, QStringLiteral("Második"))};
-    registerPrinters(before);
+    RegisterPrinters(before);
     if (fontCancelled)
         m_prompts->refuseFonts();
     auto seen = std::make_shared<QStringList>();
@@ -389,7 +366,7 @@ void TestPrinterSettings::deleteRenumbers()
     QFETCH(bool, yes);
     QFETCH(QStringList, names);
     QFETCH(int, current);
-    registerPrinters({Stored(1, QStringLiteral("A")), Stored(2, QStringLiteral("B")), Stored(5, QStringLiteral("C"))});
+    RegisterPrinters({Stored(1, QStringLiteral("A")), Stored(2, QStringLiteral("B")), Stored(5, QStringLiteral("C"))});
     m_prompts->answerYesNo(yes);
 
     Tfrm_NyomBeall w;
@@ -407,7 +384,7 @@ void TestPrinterSettings::deleteRenumbers()
 
 void TestPrinterSettings::moveUpAndDown()
 {
-    registerPrinters({Stored(1, QStringLiteral("A")), Stored(2, QStringLiteral("B")), Stored(3, QStringLiteral("C"))});
+    RegisterPrinters({Stored(1, QStringLiteral("A")), Stored(2, QStringLiteral("B")), Stored(3, QStringLiteral("C"))});
     Tfrm_NyomBeall w;
 
     w.selectRow(1);
@@ -430,10 +407,10 @@ void TestPrinterSettings::moveUpAndDown()
 
 void TestPrinterSettings::gridAndShortcuts()
 {
-    TNyomtato graphic = Record(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40);
+    TNyomtato graphic = PrinterRecord(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40);
     graphic.betutipus = QStringLiteral("Courier New");
     graphic.betumeret = 10;
-    registerPrinters({Stored(1, QStringLiteral("Pult")), graphic});
+    RegisterPrinters({Stored(1, QStringLiteral("Pult")), graphic});
 
     Tfrm_NyomBeall w;
     w.show();

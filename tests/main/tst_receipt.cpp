@@ -15,14 +15,13 @@
 #include "common/workstation_settings.h"
 #include "main/printing/bonus_voucher.h"
 #include "main/printing/receipt.h"
+#include "support/pdf_pictures.h"
 #include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 
@@ -90,29 +89,11 @@ QStringList BarcodeItems(const QString& dump)
     return out;
 }
 
-void RegisterPrinters()
+// Printer 1 prints plain text, printer 2 the graphic receipt.
+void RegisterReceiptPrinters()
 {
-    QVector<TNyomtato> printers(2);
-    printers[0].nyomtato = 1;
-    printers[0].nyomtato_nev = QStringLiteral("Pult");
-    printers[0].nyomtipus = kPrintRaw;
-    printers[0].marka = kBrandOther;
-    printers[0].szeles = 40;
-    printers[1].nyomtato = 2;
-    printers[1].nyomtato_nev = QStringLiteral("Blokk");
-    printers[1].nyomtipus = kPrintGraphic;
-    for (TNyomtato& p : printers)
-        SetPrinterDisplayTexts(p);
-    QString error;
-    QVERIFY2(WritePrinterRegistry(PrinterRegistryPath(), printers, &error), qPrintable(error));
-}
-
-QString ArtifactsFolder()
-{
-    const QString dir = qEnvironmentVariable("RAVIO_ARTIFACTS", QStringLiteral(RAVIO_BIN_DIR "/../artifacts"))
-        + QStringLiteral("/receipt");
-    QDir().mkpath(dir);
-    return dir;
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Pult"), kPrintRaw, kCodePage1250, kBrandOther, 40),
+                      PrinterRecord(2, QStringLiteral("Blokk"), kPrintGraphic, kCodePage1250, kBrandStar, 0)});
 }
 
 } // namespace
@@ -509,7 +490,7 @@ void TestReceipt::disguisedSerialIsTheSameEverywhere()
 void TestReceipt::rawCopiesAreIdentical()
 {
     PrintSpool spool({QStringLiteral("*Pult"), QStringLiteral("Blokk")});
-    RegisterPrinters();
+    RegisterReceiptPrinters();
     Workstation().grafikus = false;
     Workstation().nyomtatPld = 2;
     const qint64 order = SampleOrder();
@@ -528,7 +509,7 @@ void TestReceipt::rawCopiesAreIdentical()
 void TestReceipt::graphicReceiptCopiesAndPrinter()
 {
     PrintSpool spool({QStringLiteral("*Pult"), QStringLiteral("Blokk")});
-    RegisterPrinters();
+    RegisterReceiptPrinters();
     Workstation().nyomtatPld = 2;
     Workstation().grafNyomtato = 2;
     const qint64 order = SampleOrder();
@@ -554,7 +535,7 @@ void TestReceipt::graphicReceiptCopiesAndPrinter()
 void TestReceipt::receiptWithoutLinesStillPrints()
 {
     PrintSpool spool({QStringLiteral("*Pult")});
-    RegisterPrinters();
+    RegisterReceiptPrinters();
     const qint64 order = InsertOrder(0);
     PrintReceipt(order, true);
     Workstation().grafikus = false;
@@ -574,7 +555,7 @@ void TestReceipt::bonusVoucherShowsTheEan8Digits()
     ExecBound(QStringLiteral("UPDATE rendeles SET bonuszft = 1500, bonuszkod = '1234567' WHERE rendeles = ?"),
               {order});
     PrintSpool spool({QStringLiteral("*Pult"), QStringLiteral("Blokk")});
-    RegisterPrinters();
+    RegisterReceiptPrinters();
     Workstation().grafNyomtato = 2;
     PrintBonusVoucher(order);
     const QVector<SpoolJob> jobs = spool.jobs();
@@ -611,11 +592,7 @@ void TestReceipt::bonusListGroupsByStatus()
               {c});
     // Printer 1 is the installed graphic printer the common output prints on.
     PrintSpool spool({QStringLiteral("*Pult")});
-    QVector<TNyomtato> printers(1);
-    printers[0].nyomtato = 1;
-    printers[0].nyomtato_nev = QStringLiteral("Pult");
-    QString error;
-    QVERIFY(WritePrinterRegistry(PrinterRegistryPath(), printers, &error));
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Pult"), kPrintGraphic, kCodePage1250, kBrandStar, 0)});
     PrintBonusList(QStringLiteral("SELECT * FROM vw_bonusz\nWHERE (1 = 1)\nORDER BY bonuszkod;"));
     const QVector<SpoolJob> jobs = spool.jobs();
     QCOMPARE(jobs.size(), 1);
@@ -639,24 +616,17 @@ void TestReceipt::receiptPdfAsPictures()
     o.barcodeEnabled = true;
     o.barcodePrefix = QStringLiteral("20");
     const ReportDocument doc = LayoutReport(BuildReceiptReport(d, o));
-    const QString dir = ArtifactsFolder();
+    const QString dir = ArtifactsFolder(QStringLiteral("receipt"));
     const QString pdf = dir + QStringLiteral("/vevo_blokk.pdf");
     QString error;
     QVERIFY2(WriteReportPdf(doc, pdf, &error), qPrintable(error));
 
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm (poppler-utils) is not installed");
-    for (const QString& old : QDir(dir).entryList({QStringLiteral("vevo_blokk-*.png")}))
-        QFile::remove(QDir(dir).filePath(old));
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf,
-                   dir + QStringLiteral("/vevo_blokk")});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    const QStringList pngs = QDir(dir).entryList({QStringLiteral("vevo_blokk-*.png")});
+    const QStringList pngs = PdfToPng(pdf, dir + QStringLiteral("/vevo_blokk"), 100, &error);
+    QVERIFY2(!pngs.isEmpty(), qPrintable(error));
     QCOMPARE(pngs.size(), 1);
-    const QImage page(QDir(dir).filePath(pngs.first()));
+    const QImage page(pngs.first());
     // 75 mm wide at 100 dpi; something printed near the top, white further down the roll.
     QVERIFY2(std::abs(page.width() - 295) <= 1, qPrintable(QString::number(page.width())));
     int darkTop = 0, darkBottom = 0;

@@ -20,6 +20,7 @@
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
+#include "support/db_rows.h"
 #include "support/test_database.h"
 
 #include <QDateEdit>
@@ -61,22 +62,6 @@ private:
     QTimer m_timer;
     int m_waited = 0;
 };
-
-QString Row(const QString& sql)
-{
-    QSqlQuery q = RunSql(sql);
-    QStringList values;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            values << q.value(i).toString();
-    DrainResults(q);
-    return values.join(QLatin1Char('|'));
-}
-
-int Count(const QString& table)
-{
-    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM ") + table, -1);
-}
 
 int AddOrder(const QString& courier, double ar, int fiztip = 1)
 {
@@ -415,16 +400,16 @@ void TestSettlement::okRecordsEverything()
     const int settlement = SettleThroughWindow(window, QStringLiteral("BELA"), TypeFees);
     QVERIFY(settlement > 0);
 
-    QCOMPARE(Row(QStringLiteral("SELECT futar, cimek, forgalom, forgalom2, napidij, cimpenz, kiszallas, jegy IS NULL, "
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futar, cimek, forgalom, forgalom2, napidij, cimpenz, kiszallas, jegy IS NULL, "
                                 "leadando, extracimpenz, km IS NULL FROM futarszamol")),
              QStringLiteral("BELA|2|52000|32000|8000|6000|0|1|36500|1500|1"));
-    QCOMPARE(Row(QStringLiteral("SELECT osszeg, kasszatip, szoveg FROM kassza")),
+    QCOMPARE(QueryRow(QStringLiteral("SELECT osszeg, kasszatip, szoveg FROM kassza")),
              QStringLiteral("-15500|3|Elsz: BELA ") + SettlementDateText(day));
-    QCOMPARE(Count(QStringLiteral("kassza")), 1);
-    QCOMPARE(Count(QStringLiteral("rendeles WHERE futar = 'BELA' AND statusz = 5 AND futelszamol = 'I' "
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE futar = 'BELA' AND statusz = 5 AND futelszamol = 'I' "
                                   "AND futarszamol = %1").arg(settlement)), 2);
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 0);
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'GEZA'")), 1);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'GEZA'")), 1);
     // the list shows the new settlement; both sheets went out
     QCOMPARE(window.rowCount(), 1);
     QCOMPARE(window.currentSettlement(), settlement);
@@ -440,15 +425,15 @@ void TestSettlement::cancelWritesNothing()
     TwoOrdersOfBela();
     Tfrm_FutarSzamol window(SettlementDate());
     QCOMPARE(SettleThroughWindow(window, QStringLiteral("BELA"), nullptr), -1);
-    QCOMPARE(Count(QStringLiteral("futarszamol")), 0);
-    QCOMPARE(Count(QStringLiteral("kassza")), 0);
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 2);
+    QCOMPARE(CountRows(QStringLiteral("futarszamol")), 0);
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 2);
     // the settleable sheet was printed before the dialog opened
     QCOMPARE(m_dumps.size(), 1);
     // cancelling the courier choice also stores nothing
     window.pickCourier = [](QString&, QString&, QWidget*) { return false; };
     QCOMPARE(window.settleCourier(), -1);
-    QCOMPARE(Count(QStringLiteral("futarszamol")), 0);
+    QCOMPARE(CountRows(QStringLiteral("futarszamol")), 0);
     QCOMPARE(m_dumps.size(), 1);
 }
 
@@ -484,10 +469,10 @@ void TestSettlement::failureLeavesNothing()
         error = RefusalText(e);
     }
     QCOMPARE(error, message);
-    QCOMPARE(Count(QStringLiteral("futarszamol")), 0);
-    QCOMPARE(Count(QStringLiteral("kassza")), 0);
-    QCOMPARE(Count(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 2);
-    QCOMPARE(Count(QStringLiteral("rendeles WHERE statusz = 5 OR futelszamol = 'I'")), 0);
+    QCOMPARE(CountRows(QStringLiteral("futarszamol")), 0);
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 2);
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE statusz = 5 OR futelszamol = 'I'")), 0);
     // the connection is usable again: no transaction was left open
     QCOMPARE(QueryInt(QStringLiteral("SELECT @@in_transaction"), -1), 0);
 }
@@ -501,11 +486,11 @@ void TestSettlement::courierWithoutOpenTotals()
     SettlementRow row = NewSettlementRow(QStringLiteral("GEZA"), QStringLiteral("Futár Géza"), none, 2, 1500);
     row.napidij = 8000.0;
     const int settlement = RecordSettlement(row, SettlementDate(), 3, 0);
-    QCOMPARE(Row(QStringLiteral("SELECT futar, cimek, forgalom, datum = %1 FROM futarszamol WHERE futarszamol = %2")
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futar, cimek, forgalom, datum = %1 FROM futarszamol WHERE futarszamol = %2")
                      .arg(SqlDate(SettlementDate()))
                      .arg(settlement)),
              QStringLiteral("GEZA|0|0|1"));
-    QCOMPARE(Row(QStringLiteral("SELECT osszeg FROM kassza")), QStringLiteral("-8000"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT osszeg FROM kassza")), QStringLiteral("-8000"));
 }
 
 void TestSettlement::twoStationsSettleOnce()
@@ -561,10 +546,10 @@ void TestSettlement::twoStationsSettleOnce()
     delete rival;
     QCOMPARE(rivalError, QString());
     QCOMPARE(refusal, SettlementChangedText());
-    QCOMPARE(Count(QStringLiteral("futarszamol")), 1);
-    QCOMPARE(Count(QStringLiteral("kassza")), 1);
-    QCOMPARE(Row(QStringLiteral("SELECT szoveg FROM kassza")), QStringLiteral("Elsz: BELA másik"));
-    QCOMPARE(Count(QStringLiteral("rendeles WHERE statusz = 5")), 2);
+    QCOMPARE(CountRows(QStringLiteral("futarszamol")), 1);
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT szoveg FROM kassza")), QStringLiteral("Elsz: BELA másik"));
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE statusz = 5")), 2);
 }
 
 void TestSettlement::settlementDate_data()
@@ -594,8 +579,8 @@ void TestSettlement::windowAtHalfPastOne()
     QCOMPARE(window.pnlDatum->text(), QStringLiteral("2026.12.13"));
     QCOMPARE(window.rowCount(), 1);
     QVERIFY(SettleThroughWindow(window, QStringLiteral("BELA"), TypeFees) > 0);
-    QCOMPARE(Row(QStringLiteral("SELECT szoveg FROM kassza")), QStringLiteral("Elsz: BELA 2026.12.13"));
-    QCOMPARE(Row(QStringLiteral("SELECT datum FROM futarszamol WHERE futar = 'BELA'")), QStringLiteral("2026-12-13"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT szoveg FROM kassza")), QStringLiteral("Elsz: BELA 2026.12.13"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT datum FROM futarszamol WHERE futar = 'BELA'")), QStringLiteral("2026-12-13"));
     QCOMPARE(window.rowCount(), 2);
 }
 
