@@ -211,7 +211,7 @@ void Tfrm_Main::buildCommands()
         {"aFutar", QStringLiteral("Futárok"), QKeySequence(), right(&UserRights::torzsszerkeszt), [this] { ShowCouriers(this); }},
         {"aFutarSzamol", QStringLiteral("Futár elszámoltatás"), QKeySequence(), right(&UserRights::futelszamolhat),
          [this] { ShowCourierSettlement(SettlementDate(), this); }},
-        {"aFutarForgBong", QStringLiteral("Futár forgalom"), QKeySequence(),
+        {"aFutarForgBong", QStringLiteral("Futárok forgalma böngésző"), QKeySequence(),
          [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; }, [this] {
              QDate from, to;
              if (CourierTurnoverPeriod(ServerDate(), from, to))
