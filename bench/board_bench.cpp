@@ -37,15 +37,16 @@ double Median(const std::function<void()>& body, int runs = 21)
 
 void Fill(int fromDay, int toDay, int perDay)
 {
-    // orders of the days fromDay..toDay-1 before today, all settled and closed; a few cancelled
+    // orders of the days fromDay..toDay-1 before today, all settled and closed
+    // (each day's orders tied to that day's settlement); a few cancelled
     ExecSql(QStringLiteral(
         "INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, ugyfel, fiztip, statusz, lezarva, kiadva, "
-        "dat_kiadva, ido_kiadva, futar, futelszamol, storno, brutto, ar, ssz) "
+        "dat_kiadva, ido_kiadva, futar, futelszamol, storno, brutto, ar, ssz, futarszamol) "
         "SELECT CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(36000 + seq MOD 36000), "
         "CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(39600 + seq MOD 36000), 0, 1 + seq MOD 60000, 1, 5, 'I', "
         "'I', CURDATE() - INTERVAL (%1 + seq DIV %3) DAY, SEC_TO_TIME(39000 + seq MOD 36000), "
         "IF(seq MOD 2 = 0, 'KOVACS', 'SZABO'), 'I', IF(seq MOD 97 = 0, 'I', 'N'), 1500 + seq MOD 9000, "
-        "1500 + seq MOD 9000, 1 + seq MOD %3 FROM seq_0_to_%2")
+        "1500 + seq MOD 9000, 1 + seq MOD %3, 1 + %1 + seq DIV %3 FROM seq_0_to_%2")
                 .arg(fromDay)
                 .arg((toDay - fromDay) * perDay - 1)
                 .arg(perDay));
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         CreateDatabaseWithSchema(p, false);
         OpenMainConnection(p);
         ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Készpénz')"));
-        ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev) VALUES ('KOVACS', 'Kovács'), ('SZABO', 'Szabó')"));
+        ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, raktar, ofutar) VALUES ('KOVACS', 'Kovács', 0, 'I'), ('SZABO', 'Szabó', 0, 'I')"));
         const QStringList surnames{"Kiss", "Nagy", "Kovács", "Tóth", "Szabó", "Horváth", "Varga", "Molnár", "Németh", "Farkas"};
         const QStringList given{"Anna", "Béla", "Csilla", "Dávid", "Erika", "Ferenc", "Gábor", "Hajnalka", "István", "Judit"};
         ExecSql(QStringLiteral("CREATE TEMPORARY TABLE nevek (i INT PRIMARY KEY, vezetek VARCHAR(20), kereszt VARCHAR(20))"));
@@ -188,6 +189,19 @@ int main(int argc, char** argv)
                 rows = model.rowCount();
             });
             out << QStringLiteral("customer list with every column: %1 ms (%2 rows)\n").arg(ms, 0, 'f', 2).arg(rows);
+        }
+        // The courier picker ("Nála van"), the settleable orders and a
+        // courier's open totals: only today's handed-over orders count.
+        for (const char* sql : {"SELECT * FROM vw_futarok WHERE (raktar=0) AND (ofutar='I') AND (torolve='N') ORDER BY 1",
+                                "SELECT * FROM vw_elszamolhatok WHERE futar = 'KOVACS' ORDER BY 1,2",
+                                "SELECT * FROM vw_futarszamol WHERE futar = 'KOVACS'"}) {
+            int rows = 0;
+            const double ms = Median([&] {
+                QSqlQueryModel model;
+                model.setQuery(QString::fromLatin1(sql), MainDb());
+                rows = model.rowCount();
+            });
+            out << QStringLiteral("%1: %2 ms (%3 rows)\n").arg(QString::fromLatin1(sql).section(u' ', 3, 3)).arg(ms, 0, 'f', 2).arg(rows);
         }
         const double phone = Median([] { FindCustomersByPhone(QStringLiteral("+36 30 004 2017")); });
         out << QStringLiteral("caller-ID phone lookup: %1 ms (found %2)\n")
