@@ -1,5 +1,6 @@
 #include "main/couriers/courier_turnover.h"
 
+#include "common/list_window.h"
 #include "common/ask_dialogs.h"
 #include "common/dataset.h"
 #include "common/error_handler.h"
@@ -132,8 +133,8 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
         {QStringLiteral("cimstr"), {QStringLiteral("Cím"), QStringLiteral("40"), QString()}},
         {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), kMoney}},
     });
-    gridSzamol = NewCourierGrid(this, "gridSzamol", m_settlements);
-    gridRendeles = NewCourierGrid(this, "gridRendeles", m_orders);
+    gridSzamol = NewListGrid(this, m_settlements, QStringLiteral("gridSzamol"));
+    gridRendeles = NewListGrid(this, m_orders, QStringLiteral("gridRendeles"));
 
     auto* lower = new QWidget(this);
     lower->setMinimumHeight(kLowerMinimum);

@@ -1,5 +1,6 @@
 #include "main/couriers/settleable_orders.h"
 
+#include "common/list_window.h"
 #include "common/dataset.h"
 #include "common/error_handler.h"
 #include "common/form_conventions.h"
@@ -65,21 +66,6 @@ const QString kMoney = QStringLiteral("### ### ##0");
 
 } // namespace
 
-QTableView* NewCourierGrid(QWidget* owner, const char* name, QAbstractItemModel* model)
-{
-    auto* grid = new QTableView(owner);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
-    grid->horizontalHeader()->setHighlightSections(false);
-    return grid;
-}
-
 QString SettleableOrdersCondition(const QString& courier)
 {
     if (courier.isEmpty())
@@ -120,8 +106,8 @@ Tfrm_Elszamolhato::Tfrm_Elszamolhato(QWidget* parent)
         {QStringLiteral("ugyfcim"), {QStringLiteral("Cím"), QStringLiteral("30"), QString()}},
         {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("10"), kMoney}},
     });
-    gridFutar = NewCourierGrid(this, "gridFutar", m_couriers);
-    gridTetel = NewCourierGrid(this, "gridTetel", m_orders);
+    gridFutar = NewListGrid(this, m_couriers, QStringLiteral("gridFutar"));
+    gridTetel = NewListGrid(this, m_orders, QStringLiteral("gridTetel"));
     lTetelek = new QLabel(QStringLiteral("Elszámolható tételek"), this);
     lTetelek->setObjectName(QStringLiteral("lTetelek"));
     lTetelek->setFrameShape(QFrame::Panel);

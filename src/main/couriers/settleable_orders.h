@@ -39,9 +39,6 @@ private:
     QHash<QString, Column> m_columns;
 };
 
-// A read-only grid of whole rows, sorted by a title click.
-QTableView* NewCourierGrid(QWidget* owner, const char* name, QAbstractItemModel* model);
-
 // The WHERE condition of the order list for a courier; every settleable
 // order when the code is empty.
 QString SettleableOrdersCondition(const QString& courier);

@@ -1,5 +1,6 @@
 #include "main/couriers/settlement.h"
 
+#include "common/list_window.h"
 #include "common/courier_picker.h"
 #include "common/dataset.h"
 #include "common/db.h"
@@ -222,24 +223,14 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog
     printSettlement = [](int settlement) { PrintSettlementSheet(settlement); };
     editSettlement = [](SettlementRow& row, QWidget* owner) { return EditSettlement(row, owner); };
 
-    auto makeAction = [this](const char* name, const QString& text, const QString& hint, const QKeySequence& key) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setToolTip(hint.isEmpty() ? text : hint);
-        a->setShortcut(key);
-        addAction(a);
-        return a;
-    };
-    aElszamolhato = makeAction("aElszamolhato", QStringLiteral("Elszámolható"), QString(), QKeySequence());
-    aElszamoltatas = makeAction("aElszamoltatas", QStringLiteral("Elszámoltatás"), QString(), QKeySequence());
-    aNyomtat = makeAction("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Elsz.nyomtat"),
-                          QKeySequence(Qt::CTRL | Qt::Key_P));
-    aExcel = makeAction("aExcel", QStringLiteral("Excelbe..."), QString(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aHtml = makeAction("aHtml", QStringLiteral("Html export"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
-    aBezar = makeAction("aBezar", QStringLiteral("Bezár"), QString(), QKeySequence(Qt::Key_Escape));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aElszamolhato, aElszamoltatas, aNyomtat, aExcel, aHtml, aBezar});
+    aElszamolhato = NewListAction(this, "aElszamolhato", QStringLiteral("Elszámolható"), QKeySequence());
+    aElszamoltatas = NewListAction(this, "aElszamoltatas", QStringLiteral("Elszámoltatás"), QKeySequence());
+    aNyomtat = NewListAction(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtat->setToolTip(QStringLiteral("Elsz.nyomtat"));
+    aExcel = NewListAction(this, "aExcel", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    aHtml = NewListAction(this, "aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    toolBar = NewListToolBar(this, {aElszamolhato, aElszamoltatas, aNyomtat, aExcel, aHtml, aBezar});
 
     pnlDatum = new QLabel(SettlementDateText(date), this);
     pnlDatum->setObjectName(QStringLiteral("pnlDatum"));
@@ -262,7 +253,7 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog
     m_sorted->setSourceModel(m_rows);
     m_sorted->setSortRole(Qt::EditRole);
 
-    grid = NewCourierGrid(this, "grid", m_sorted);
+    grid = NewListGrid(this, m_sorted, QStringLiteral("grid"));
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addActions({aElszamolhato, aElszamoltatas, aNyomtat, aExcel, aHtml, aBezar});
 
