@@ -143,25 +143,6 @@ bool IsPlainPrintable(const QKeyEvent* key)
     return plain && text.size() == 1 && text.at(0).isPrint();
 }
 
-// The OK / Mégsem row of the edit dialogs; Ctrl+Enter posts as OK does.
-QHBoxLayout* DialogButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
-{
-    ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("bOk"));
-    cancel = new QPushButton(QStringLiteral("Mégsem"), dialog);
-    cancel->setObjectName(QStringLiteral("bMegsem"));
-    for (QPushButton* b : {ok, cancel})
-        b->setAutoDefault(false);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
-        QObject::connect(new QShortcut(keys, dialog), &QShortcut::activated, ok, &QPushButton::click);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
-
 // Runs a post and turns its failure into the dialog's message; the caller's
 // fields stay as they are.
 bool PostOrComplain(QWidget* owner, const std::function<void()>& body)
@@ -602,7 +583,7 @@ Tfrm_TorzsIrsz_Szerkeszt::Tfrm_TorzsIrsz_Szerkeszt(int id, QWidget* parent) : QD
     form->addRow(QStringLiteral("Raktar"), eRaktar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(DialogButtons(this, bOk, bMegsem));
+    layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
 
     if (m_id >= 0) {
         QSqlQuery q = RunSql(QStringLiteral("SELECT irsz, varos, kiszdij, cimpenz, raktar FROM irsz WHERE id = ")
@@ -688,7 +669,7 @@ Tfrm_Utca_Szerkeszt::Tfrm_Utca_Szerkeszt(int street, const QString& code, const 
     form->addRow(QStringLiteral("Területi kód (irsz)"), eIrsz);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(DialogButtons(this, bOk, bMegsem));
+    layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
 
     bool found = false;
     if (m_street >= 0) {
