@@ -23,11 +23,6 @@
 
 // --- Rules ------------------------------------------------------------------------
 
-QString CourierLikeLiteral(const QString& text)
-{
-    return SqlLikePattern(QLatin1Char('%') + text + QLatin1Char('%'));
-}
-
 QString CourierPickerBaseCondition(int kitchen)
 {
     return QStringLiteral("(raktar=%1) AND (ofutar='I') AND (torolve='N')").arg(kitchen);
@@ -37,20 +32,13 @@ QString CourierPickerSearchCondition(const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("futar IS NOT NULL");
-    const QString p = CourierLikeLiteral(text);
-    return QStringLiteral("(futar LIKE %1) OR (futar_nev LIKE %1) OR (rendszam LIKE %1) OR (telefon LIKE %1)").arg(p);
+    return SqlLikeFilter(QStringLiteral("futar;futar_nev;rendszam;telefon"), text, false);
 }
 
 QString CourierRegisterCondition(int kitchen, const QString& text)
 {
-    QString condition = QStringLiteral("(raktar=%1) AND (torolve='N')").arg(kitchen);
-    if (!text.isEmpty()) {
-        const QString p = CourierLikeLiteral(text);
-        condition += QStringLiteral(" AND ((futar.futar LIKE %1) OR (futar.futar_nev LIKE %1) OR "
-                                    "(futar.rendszam LIKE %1) OR (futar.telefon LIKE %1))")
-                         .arg(p);
-    }
-    return condition;
+    return QStringLiteral("(raktar=%1) AND (torolve='N')").arg(kitchen)
+        + SqlLikeFilter(QStringLiteral("futar.futar;futar.futar_nev;futar.rendszam;futar.telefon"), text, true);
 }
 
 bool StartsCourierSearch(const QString& keyText)

@@ -19,8 +19,6 @@ class QTableView;
 
 // --- Rules without widgets ----------------------------------------------------
 
-// The search text as a LIKE literal matching it anywhere: "%" + text + "%".
-QString CourierLikeLiteral(const QString& text);
 // What the picker lists at first: the couriers of the kitchen, not deleted.
 QString CourierPickerBaseCondition(int kitchen);
 // The picker's WHERE for a search text: the text in the code, name, vehicle

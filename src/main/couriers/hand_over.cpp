@@ -20,10 +20,10 @@ void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& 
             return;
     }
     {
-        // the log line stays only when the hand-over itself went through
+        // the log line stays only when the hand-over itself went through;
+        // the booking sets the courier, the hand-over time and status 3
         Transaction t;
         BookHandOver(order, courier);
-        SetOrderStatus(order, 3);
         t.commit();
     }
     if (refresh.board)

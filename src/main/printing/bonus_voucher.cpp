@@ -1,4 +1,5 @@
 #include "main/printing/bonus_voucher.h"
+#include "main/printing/ticket_text.h"
 
 #include "common/db.h"
 #include "common/mem_table.h"
@@ -95,17 +96,9 @@ void PrintBonusVoucher(qint64 order)
     ReadReportData(q, row);
     if (row.rowCount() == 0)
         return;
-    QString owner, address, phone;
-    QSqlQuery o = RunSql(QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos "
-                                        "ORDER BY tulajdonos DESC LIMIT 1"));
-    if (o.next()) {
-        owner = NullToStr(o.value(0));
-        address = NullToStr(o.value(1));
-        phone = NullToStr(o.value(2));
-    }
-    DrainResults(o);
+    const OwnerLines owner = ReadOwnerLines();
     const ReportDocument document =
-        LayoutReport(BuildBonusVoucherReport(row, owner, address, phone, Workstation().balMargo));
+        LayoutReport(BuildBonusVoucherReport(row, owner.name, owner.address, owner.phone, Workstation().balMargo));
     PrintReportDocument(document, ReceiptPrinterName());
 }
 

@@ -516,14 +516,10 @@ void LoadReceipt(ReceiptData& data, qint64 order, const ReceiptOptions& options,
         data.leftOut[components.value(0).toInt()] << components.value(1).toString();
     DrainResults(components);
 
-    QSqlQuery owner = RunSql(QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos "
-                                            "ORDER BY tulajdonos DESC LIMIT 1"));
-    if (owner.next()) {
-        data.ownerName = NullToStr(owner.value(0));
-        data.ownerAddress = NullToStr(owner.value(1));
-        data.ownerPhone = NullToStr(owner.value(2));
-    }
-    DrainResults(owner);
+    const OwnerLines owner = ReadOwnerLines();
+    data.ownerName = owner.name;
+    data.ownerAddress = owner.address;
+    data.ownerPhone = owner.phone;
 
     data.rows = std::make_unique<MemTable>();
     OpenReportData(*data.rows, QStringLiteral("CALL sp_nyomblokk(") + number + QStringLiteral(")"));

@@ -1,8 +1,10 @@
 #include "main/printing/ticket_text.h"
 
+#include "common/db.h"
 #include "common/text_util.h"
 
 #include <QRandomGenerator>
+#include <QSqlQuery>
 
 QString DisguisedSerial(int serial, const std::function<int(int)>& random)
 {
@@ -63,4 +65,18 @@ QStringList CommentLines(const QString& comment)
     if (comment.size() <= 40)
         return {QStringLiteral("Megj. : ") + comment};
     return QStringList{QStringLiteral("Megj. :")} + WrapColumns(comment, 40);
+}
+
+OwnerLines ReadOwnerLines()
+{
+    OwnerLines owner;
+    QSqlQuery q = RunSql(QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos "
+                                        "ORDER BY tulajdonos DESC LIMIT 1"));
+    if (q.next()) {
+        owner.name = NullToStr(q.value(0));
+        owner.address = NullToStr(q.value(1));
+        owner.phone = NullToStr(q.value(2));
+    }
+    DrainResults(q);
+    return owner;
 }

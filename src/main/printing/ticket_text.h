@@ -1,7 +1,7 @@
 #pragma once
-// Pieces of text that the kitchen ticket and the customer receipt print alike:
-// the serial number line, the disguised serial number and the order comment
-// wrapped for a 40-column roll.
+// Pieces of text that the kitchen ticket, the customer receipt and the voucher
+// print alike: the kitchen's own header lines, the serial number line, the
+// disguised serial number and the order comment wrapped for a 40-column roll.
 
 #include <QDate>
 #include <QString>
@@ -27,3 +27,12 @@ QStringList WrapColumns(const QString& text, int width);
 // "Megj. : " + comment up to 40 characters, otherwise "Megj. :" followed by
 // the comment wrapped at 40 columns.
 QStringList CommentLines(const QString& comment);
+
+// The kitchen's own lines at the top of receipts and vouchers (vw_tulajdonos:
+// name, "postal code town, street", phone); empty when there is no row.
+struct OwnerLines {
+    QString name;
+    QString address;
+    QString phone;
+};
+OwnerLines ReadOwnerLines();
