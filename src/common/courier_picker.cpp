@@ -53,39 +53,13 @@ bool StartsCourierSearch(const QString& keyText)
 
 // --- Model --------------------------------------------------------------------------
 
-void CourierRowsModel::setShownFields(const QStringList& fields, const QStringList& titles)
+QHash<QString, ListQueryModel::FieldColumn> ShownCourierFields(const QStringList& fields, const QStringList& titles)
 {
-    m_titles.clear();
+    QHash<QString, ListQueryModel::FieldColumn> columns;
     for (int i = 0; i < fields.size(); ++i)
-        m_titles.insert(fields.at(i), titles.value(i, fields.at(i)));
-}
-
-bool CourierRowsModel::shows(int column) const
-{
-    return m_titles.contains(record().fieldName(column));
-}
-
-QVariant CourierRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (index.isValid() && m_money.contains(record().fieldName(index.column()))) {
-        if (role == Qt::DisplayRole) {
-            const QVariant v = QSqlQueryModel::data(index, Qt::EditRole);
-            return v.isNull() ? v : QVariant(FormatFloat(QStringLiteral("### ### ##0"), NullToFloat(v)));
-        }
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return ListQueryModel::data(index, role);
-}
-
-QVariant CourierRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto it = m_titles.constFind(record().fieldName(section));
-        if (it != m_titles.constEnd())
-            return Translate(*it);
-    }
-    return QSqlQueryModel::headerData(section, orientation, role);
+        columns.insert(fields.at(i), {titles.value(i, fields.at(i)), QString(),
+                                      fields.at(i) == QLatin1String("ar") ? QStringLiteral("### ### ##0") : QString()});
+    return columns;
 }
 
 // --- The shared list --------------------------------------------------------------
@@ -95,7 +69,7 @@ CourierListWindow::CourierListWindow(const QString& objectName, const QString& c
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    m_model = new CourierRowsModel(this);
+    m_model = new ListQueryModel(this);
     grid = NewListGrid(this, m_model);
     grid->horizontalHeader()->setStretchLastSection(true);
     eKeres = new QLineEdit(this);
@@ -133,7 +107,7 @@ void CourierListWindow::reopen(const QString& keepCode)
 {
     QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
     for (int c = 0; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, !m_model->shows(c));
+        grid->setColumnHidden(c, !m_model->describes(c));
     locateCode(keepCode);
     showPosition();
 }
@@ -204,8 +178,7 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
         fields << QStringLiteral("ar");
         titles << QStringLiteral("Nála van");
     }
-    m_model->setShownFields(fields, titles);
-    m_model->setMoneyFields({QStringLiteral("ar")});
+    m_model->setFieldColumns(ShownCourierFields(fields, titles));
 
     auto* top = new QWidget(this);
     auto* topRow = new QHBoxLayout(top);

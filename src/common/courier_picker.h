@@ -33,21 +33,9 @@ bool StartsCourierSearch(const QString& keyText);
 
 // --- The shared list --------------------------------------------------------
 
-// Shows the listed fields with their titles (the others are hidden by the
-// window), 'I'/'N' flags as boxes and money as "### ### ##0".
-class CourierRowsModel : public ListQueryModel {
-public:
-    explicit CourierRowsModel(QObject* parent = nullptr) : ListQueryModel(parent) {}
-    void setShownFields(const QStringList& fields, const QStringList& titles);
-    void setMoneyFields(const QStringList& fields) { m_money = fields; }
-    bool shows(int column) const;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QHash<QString, QString> m_titles;
-    QStringList m_money;
-};
+// The columns a courier list shows, by field, with their titles; the money a
+// courier holds ("ar") as "### ### ##0".
+QHash<QString, ListQueryModel::FieldColumn> ShownCourierFields(const QStringList& fields, const QStringList& titles);
 
 class CourierListWindow : public QDialog {
     Q_OBJECT
@@ -78,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QStringList m_lines;
-    CourierRowsModel* m_model;
+    ListQueryModel* m_model;
 
 private:
     void showPosition();

@@ -5,6 +5,8 @@
 #include "common/dataset.h"
 #include "common/db.h"
 #include "common/sql_text.h"
+#include "common/text_util.h"
+#include "common/translate.h"
 #include "common/workstation.h"
 
 #include <QHeaderView>
@@ -248,8 +250,38 @@ QString GridPositionText(const QTableView* grid)
     return RecordPositionText(grid->model() ? grid->model()->rowCount() : 0, current.isValid() ? current.row() + 1 : 0);
 }
 
+bool ListQueryModel::describes(int column) const
+{
+    return m_fieldColumns.contains(record().fieldName(column));
+}
+
+QString ListQueryModel::widthList() const
+{
+    QStringList widths;
+    const QSqlRecord fields = record();
+    for (int c = 0; c < fields.count(); ++c) {
+        const auto it = m_fieldColumns.constFind(fields.fieldName(c));
+        widths << (it == m_fieldColumns.constEnd() || it->width.isEmpty() ? QStringLiteral("0") : it->width);
+    }
+    return widths.join(QLatin1Char(';'));
+}
+
 QVariant ListQueryModel::data(const QModelIndex& index, int role) const
 {
+    if (index.isValid() && !m_fieldColumns.isEmpty()
+        && (role == Qt::DisplayRole || role == Qt::TextAlignmentRole)) {
+        const auto it = m_fieldColumns.constFind(record().fieldName(index.column()));
+        if (it != m_fieldColumns.constEnd() && !it->format.isEmpty()) {
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            const QVariant v = QSqlQueryModel::data(index, Qt::EditRole);
+            if (v.isNull())
+                return QVariant();
+            if (it->format == QLatin1String("00000"))
+                return ZeroPad(v.toLongLong(), 5);
+            return FormatFloat(it->format, NullToFloat(v));
+        }
+    }
     if (index.isValid() && m_flagFields.contains(record().fieldName(index.column()), Qt::CaseInsensitive)) {
         if (role == Qt::CheckStateRole)
             return QSqlQueryModel::data(index, Qt::EditRole).toString() == QLatin1String("I") ? Qt::Checked : Qt::Unchecked;
@@ -261,6 +293,11 @@ QVariant ListQueryModel::data(const QModelIndex& index, int role) const
 
 QVariant ListQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && !m_fieldColumns.isEmpty()) {
+        const auto it = m_fieldColumns.constFind(record().fieldName(section));
+        if (it != m_fieldColumns.constEnd())
+            return Translate(it->title);
+    }
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
         return m_titles.at(section);
     return QSqlQueryModel::headerData(section, orientation, role);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQueryModel>
 #include <QStringList>
 // Grid routines shared by every list window: column widths from a width
@@ -42,12 +43,24 @@ using ReopenQuery = std::function<void(const QString& sql)>;
 ReopenQuery QueryModelReopener(QSqlQueryModel* model);
 
 // The model of a list window: its own column titles, and 'I'/'N' flag
-// columns shown as check boxes instead of letters.
+// columns shown as check boxes instead of letters. Columns can also be
+// described by field name, whatever order the query returns them in: title,
+// width entry and number picture ("00000" pads with zeros).
 class ListQueryModel : public QSqlQueryModel {
 public:
+    struct FieldColumn {
+        QString title;
+        QString width;    // an entry of a width list; empty hides the column
+        QString format;   // a number picture, right-aligned
+    };
     explicit ListQueryModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
     void setTitles(const QStringList& titles) { m_titles = titles; }
     void setFlagFields(const QStringList& fields) { m_flagFields = fields; }
+    void setFieldColumns(const QHash<QString, FieldColumn>& columns) { m_fieldColumns = columns; }
+    // True when the column's field is described (the window shows it).
+    bool describes(int column) const;
+    // The width list of the current fields; fields without a width are hidden.
+    QString widthList() const;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The stored value of a cell as text.
@@ -56,6 +69,7 @@ public:
 private:
     QStringList m_titles;
     QStringList m_flagFields;
+    QHash<QString, FieldColumn> m_fieldColumns;
 };
 
 // Sorts on the clicked column: highlights it, orders ascending when it differs

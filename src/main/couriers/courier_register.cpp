@@ -94,10 +94,11 @@ Tfrm_Futar::Tfrm_Futar(QWidget* parent)
                QStringLiteral("WHERE (futar.futar <> '') AND (futar.torolve = 'N')"),
                QStringLiteral("ORDER BY 1;")};
     AppendSqlWhere(m_lines, QStringLiteral(" AND (raktar=%1)").arg(CurrentSession().kitchen));
-    m_model->setShownFields({QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"),
-                             QStringLiteral("beosztas"), QStringLiteral("fuvar"), QStringLiteral("ofutar")},
-                            {QStringLiteral("Kód"), QStringLiteral("Futár neve"), QStringLiteral("Telefon"),
-                             QStringLiteral("Beosztás"), QStringLiteral("Fuvar"), QStringLiteral("Futár?")});
+    m_model->setFieldColumns(ShownCourierFields(
+        {QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"), QStringLiteral("beosztas"),
+         QStringLiteral("fuvar"), QStringLiteral("ofutar")},
+        {QStringLiteral("Kód"), QStringLiteral("Futár neve"), QStringLiteral("Telefon"), QStringLiteral("Beosztás"),
+         QStringLiteral("Fuvar"), QStringLiteral("Futár?")}));
     m_model->setFlagFields({QStringLiteral("ofutar")});
 
     aUj = NewListAction(this, "aUj", QStringLiteral("Új Futár"), QKeySequence(Qt::Key_Insert));
@@ -153,11 +154,11 @@ void Tfrm_Futar::search(const QString& text)
 
 void Tfrm_Futar::sortByColumn(int column)
 {
-    if (!m_model->shows(column))
+    if (!m_model->describes(column))
         return;
     SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{QStringLiteral("futar"), QString()});
     for (int c = 0; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, !m_model->shows(c));
+        grid->setColumnHidden(c, !m_model->describes(c));
 }
 
 void Tfrm_Futar::newPerson()

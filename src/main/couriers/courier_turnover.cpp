@@ -114,8 +114,8 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
     pnlCim->setFrameShadow(QFrame::Raised);
     pnlCim->setAlignment(Qt::AlignCenter);
 
-    m_settlements = new CourierListModel(this);
-    m_settlements->setColumns({
+    m_settlements = new ListQueryModel(this);
+    m_settlements->setFieldColumns({
         {QStringLiteral("futarszamol"), {QStringLiteral("#"), QStringLiteral("f60"), kFiveDigits}},
         {QStringLiteral("futar_nev"), {QStringLiteral("Futár"), QStringLiteral("25"), QString()}},
         {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
@@ -125,8 +125,8 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
         {QStringLiteral("kiszallas"), {QStringLiteral("Kiszállás"), QStringLiteral("12"), kMoney}},
         {QStringLiteral("leadando"), {QStringLiteral("Leadandó"), QStringLiteral("12"), kMoney}},
     });
-    m_orders = new CourierListModel(this);
-    m_orders->setColumns({
+    m_orders = new ListQueryModel(this);
+    m_orders->setFieldColumns({
         {QStringLiteral("rendeles"), {QStringLiteral("Rendelés"), QStringLiteral("f70"), kFiveDigits}},
         {QStringLiteral("dat_kiadva"), {QStringLiteral("Kiadva"), QStringLiteral("15"), QString()}},
         {QStringLiteral("ugyfel_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("30"), QString()}},

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <functional>
 
-class CourierListModel;
+class ListQueryModel;
 class QAction;
 class QLabel;
 class QSplitter;
@@ -62,8 +62,8 @@ private:
     QStringList m_lower;
     SortState m_upperSort;
     SortState m_lowerSort;
-    CourierListModel* m_settlements;
-    CourierListModel* m_orders;
+    ListQueryModel* m_settlements;
+    ListQueryModel* m_orders;
 };
 
 // The browser for a period, modal.

@@ -19,45 +19,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-// --- CourierListModel -------------------------------------------------------------
-
-QString CourierListModel::widthList() const
-{
-    QStringList widths;
-    const QSqlRecord fields = record();
-    for (int c = 0; c < fields.count(); ++c) {
-        const auto it = m_columns.constFind(fields.fieldName(c));
-        widths << (it == m_columns.constEnd() || it->width.isEmpty() ? QStringLiteral("0") : it->width);
-    }
-    return widths.join(QLatin1Char(';'));
-}
-
-QVariant CourierListModel::data(const QModelIndex& index, int role) const
-{
-    if (index.isValid() && role == Qt::DisplayRole) {
-        const auto it = m_columns.constFind(record().fieldName(index.column()));
-        if (it != m_columns.constEnd() && !it->format.isEmpty()) {
-            const QVariant v = QSqlQueryModel::data(index, Qt::EditRole);
-            if (v.isNull())
-                return QVariant();
-            if (it->format == QLatin1String("00000"))
-                return ZeroPad(v.toLongLong(), 5);
-            return FormatFloat(it->format, NullToFloat(v));
-        }
-    }
-    return ListQueryModel::data(index, role);
-}
-
-QVariant CourierListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto it = m_columns.constFind(record().fieldName(section));
-        if (it != m_columns.constEnd())
-            return it->title;
-    }
-    return ListQueryModel::headerData(section, orientation, role);
-}
-
 // --- Tfrm_Elszamolhato ----------------------------------------------------------------
 
 namespace {
@@ -94,11 +55,11 @@ Tfrm_Elszamolhato::Tfrm_Elszamolhato(QWidget* parent)
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolBar->addActions({aNyomtat, aBezar});
 
-    m_couriers = new CourierListModel(this);
-    m_couriers->setColumns({{QStringLiteral("futar"), {QStringLiteral("Kód"), QStringLiteral("33"), QString()}},
+    m_couriers = new ListQueryModel(this);
+    m_couriers->setFieldColumns({{QStringLiteral("futar"), {QStringLiteral("Kód"), QStringLiteral("33"), QString()}},
                             {QStringLiteral("futar_nev"), {QStringLiteral("Futár neve"), QStringLiteral("67"), QString()}}});
-    m_orders = new CourierListModel(this);
-    m_orders->setColumns({
+    m_orders = new ListQueryModel(this);
+    m_orders->setFieldColumns({
         {QStringLiteral("futar_nev"), {QStringLiteral("Futár"), QStringLiteral("15"), QString()}},
         {QStringLiteral("rendel"), {QStringLiteral("Ssz."), QStringLiteral("05"), QString()}},
         {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},

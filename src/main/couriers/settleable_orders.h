@@ -19,26 +19,6 @@ class QStatusBar;
 class QTableView;
 class QToolBar;
 
-// A list model of a courier window whose columns are titled, formatted and
-// sized by field name, whatever order the query returns them in.
-class CourierListModel : public ListQueryModel {
-public:
-    struct Column {
-        QString title;
-        QString width;    // an entry of a width list (grid_utils.h)
-        QString format;   // a number picture; "00000" pads with zeros
-    };
-    using ListQueryModel::ListQueryModel;
-    void setColumns(const QHash<QString, Column>& columns) { m_columns = columns; }
-    // The width list of the current fields; fields without a column are hidden.
-    QString widthList() const;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QHash<QString, Column> m_columns;
-};
-
 // The WHERE condition of the order list for a courier; every settleable
 // order when the code is empty.
 QString SettleableOrdersCondition(const QString& courier);
@@ -79,8 +59,8 @@ private:
     void applyWidths();
     void showPosition();
 
-    CourierListModel* m_couriers;
-    CourierListModel* m_orders;
+    ListQueryModel* m_couriers;
+    ListQueryModel* m_orders;
     QStringList m_lines;
     SortState m_sort;
 };
