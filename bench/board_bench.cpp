@@ -4,11 +4,11 @@
 // the grid's model) and the daily summary, with 1 000 and with the full
 // history. Run through bench/run.sh.
 
-#include "common/db.h"
-#include "common/customer_search.h"
-#include "common/schema_loader.h"
-#include "common/sql_text.h"
-#include "main/orders/board_rules.h"
+#include "core/db.h"
+#include "core/schema_loader.h"
+#include "core/sql_text.h"
+#include "customers/customer_search.h"
+#include "orders/board_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,4 +10,4 @@ db_dir="$(mktemp -d /tmp/ravio-bench-db-XXXXXX)"
 cleanup() { ravio_db_stop "$db_dir"; rm -rf "$db_dir"; }
 trap cleanup EXIT INT TERM
 ravio_db_start "$db_dir"
-"$RAVIO_BUILD/bench/board_bench" "$@"
+"$RAVIO_BUILD/bin/board_bench" "$@"

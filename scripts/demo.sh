@@ -44,7 +44,7 @@ if [ "$reset" -eq 1 ]; then
 fi
 if [ -z "$(ravio_sql "$db_dir" -N -e "SHOW DATABASES LIKE '$db_name'")" ]; then
   say "Creating the demo database $db_name"
-  "$RAVIO_BUILD/src/ravio-setup" create-database --host 127.0.0.1 --port "$RAVIO_DB_PORT" \
+  "$RAVIO_BUILD/bin/ravio-setup" create-database --host 127.0.0.1 --port "$RAVIO_DB_PORT" \
     --user ravio --password-env RAVIO_DB_PASSWORD --database "$db_name" --demo
 fi
 
@@ -53,20 +53,20 @@ export RAVIO_HOME="$ws_dir"
 # Two stored connections (the same database under two names), so the start
 # shows the database choice, then the login (admin / pirosfa).
 for name in "Demó étterem" "Demó étterem - második pult"; do
-  "$RAVIO_BUILD/src/ravio-setup" store-connection --workstation "$ws_dir" \
+  "$RAVIO_BUILD/bin/ravio-setup" store-connection --workstation "$ws_dir" \
     --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name"
 done
 
 # No printer hardware needed: the two demo printers print into the spool folder.
-"$RAVIO_BUILD/src/ravio-setup" demo-printers --workstation "$ws_dir"
+"$RAVIO_BUILD/bin/ravio-setup" demo-printers --workstation "$ws_dir"
 export RAVIO_PRINT_SPOOL="${RAVIO_PRINT_SPOOL:-$run_dir/spool}"
 mkdir -p "$RAVIO_PRINT_SPOOL"
 
 if [ -n "$offscreen" ]; then
-  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/src/RavioFutar" --screenshot "$offscreen"
+  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/RavioFutar" --screenshot "$offscreen"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   say "No display found (DISPLAY is empty): run 'scripts/demo.sh --offscreen shot.png' to start the program offscreen and save a screenshot of its window."
   exit 1
 fi
-exec "$RAVIO_BUILD/src/RavioFutar"
+exec "$RAVIO_BUILD/bin/RavioFutar"

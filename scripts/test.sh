@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs all tests against a private MariaDB server,
 # which is stopped afterwards whatever happened. Extra arguments go to ctest
-# (for example: scripts/test.sh -R common).
+# (for example: scripts/test.sh -L orders, or -R tst_board$).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 

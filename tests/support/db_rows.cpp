@@ -1,6 +1,6 @@
 #include "support/db_rows.h"
 
-#include "common/db.h"
+#include "core/db.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,10 +1,10 @@
 #include "support/main_window_setup.h"
 
-#include "common/ini_file.h"
-#include "common/session.h"
-#include "common/stored_connections.h"
-#include "common/workstation.h"
-#include "common/workstation_settings.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "core/stored_connections.h"
+#include "core/workstation.h"
+#include "core/workstation_settings.h"
 #include "support/test_database.h"
 
 void ResetProgramState(const TestDatabase& db)

@@ -1,6 +1,6 @@
 #include "support/print_spool.h"
 
-#include "common/report_engine.h"
+#include "report/report_engine.h"
 
 #include <QDir>
 #include <QFile>

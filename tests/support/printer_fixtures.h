@@ -3,7 +3,7 @@
 // writing the registry of the workstation, and comparing printed bytes with
 // a readable failure.
 
-#include "common/printers.h"
+#include "print/printers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // A prompt service for tests: records every message and question and answers
 // from a script. Installed for its lifetime.
 
-#include "common/prompt.h"
+#include "core/prompt.h"
 
 #include <QFont>
 #include <QQueue>

@@ -1,8 +1,8 @@
 #pragma once
 // Answers the start-up's questions from a script and counts them.
 
-#include "common/login_dialog.h"
-#include "common/startup.h"
+#include "ui/login_dialog.h"
+#include "ui/startup.h"
 
 #include <QStringList>
 

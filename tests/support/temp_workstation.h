@@ -1,7 +1,7 @@
 #pragma once
 // A workstation folder of its own for a test; the previous one is restored.
 
-#include "common/workstation.h"
+#include "core/workstation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "support/test_database.h"
 
-#include "common/schema_loader.h"
+#include "core/schema_loader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

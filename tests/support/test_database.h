@@ -3,7 +3,7 @@
 // server that scripts/test.sh starts (RAVIO_DB_* environment variables). The
 // database becomes the main connection and is dropped at the end.
 
-#include "common/db.h"
+#include "core/db.h"
 
 #include <QString>
 

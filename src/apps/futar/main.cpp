@@ -1,0 +1,12 @@
+#include "apps/futar/main_window.h"
+#include "print/printers.h"
+#include "ui/program_start.h"
+#include "ui/startup.h"
+
+int main(int argc, char** argv)
+{
+    PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
+    StartupOptions options;
+    options.refuseCourierOnly = false;
+    return RunProgram(argc, argv, QStringLiteral("Ravio.Futár"), options, [] { return std::make_unique<Tfrm_Main>(); });
+}

@@ -1,0 +1,1091 @@
+#include "apps/ravio_futar/main_window.h"
+
+#include "admin/users.h"
+#include "apps/ravio_futar/logo_window.h"
+#include "apps/ravio_futar/settings_window.h"
+#include "core/dataset.h"
+#include "core/db.h"
+#include "core/desktop.h"
+#include "core/error_handler.h"
+#include "core/lookups.h"
+#include "core/password.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+#include "core/translate.h"
+#include "core/vendor_links.h"
+#include "core/version.h"
+#include "core/workstation.h"
+#include "core/workstation_settings.h"
+#include "couriers/courier_register.h"
+#include "couriers/courier_turnover.h"
+#include "couriers/dispatch_actions.h"
+#include "couriers/settlement.h"
+#include "customers/customer_panel.h"
+#include "customers/customer_windows.h"
+#include "customers/payment_delivery.h"
+#include "customers/postal_codes.h"
+#include "orders/board.h"
+#include "orders/board_rules.h"
+#include "orders/discounts.h"
+#include "orders/order_entry.h"
+#include "orders/order_printing.h"
+#include "orders/order_view.h"
+#include "print/printer_settings.h"
+#include "print/printers.h"
+#include "ui/ask_dialogs.h"
+#include "ui/code_table.h"
+#include "ui/form_conventions.h"
+#include "ui/login_dialog.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <exception>
+#include <QVBoxLayout>
+
+namespace {
+// The daily summary: both numbers as "### ### ##0".
+class SummaryModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() >= 1 && role == Qt::DisplayRole) {
+            const QVariant v = QSqlQueryModel::data(index, role);
+            return v.isNull() ? v : QVariant(FormatFloat(QStringLiteral("### ### ##0"), NullToFloat(v)));
+        }
+        if (index.column() >= 1 && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QSqlQueryModel::data(index, role);
+    }
+};
+
+StartupDialogs& DefaultDialogs()
+{
+    static StartupDialogs dialogs;
+    return dialogs;
+}
+} // namespace
+
+Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion);
+
+    auto* splitter = new QSplitter(this);
+    m_customers = new CustomerPanel(splitter);
+    m_customerSearch = m_customers->Edit1;
+    auto* orders = new QWidget(splitter);
+    auto* ordersLayout = new QVBoxLayout(orders);
+    ordersLayout->setContentsMargins(0, 0, 0, 0);
+    m_dayPanel = new QLabel(orders);
+    m_dayPanel->setObjectName(QStringLiteral("Panel4"));
+    ordersLayout->addWidget(m_dayPanel);
+    m_board = new OrderBoard(orders);
+    ordersLayout->addWidget(m_board, 1);
+    m_panel3 = new QFrame(splitter);
+    m_panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* summaryLayout = new QVBoxLayout(m_panel3);
+    auto* summaryTitle = new QLabel(QStringLiteral("Napi összegző"), m_panel3);
+    m_summaryGrid = new QTableView(m_panel3);
+    m_summaryModel = new SummaryModel(m_panel3);
+    m_summaryGrid->setModel(m_summaryModel);
+    m_summaryGrid->verticalHeader()->hide();
+    m_summaryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* summaryClose = new QPushButton(QStringLiteral("Bezár"), m_panel3);
+    summaryLayout->addWidget(summaryTitle);
+    summaryLayout->addWidget(m_summaryGrid, 1);
+    summaryLayout->addWidget(summaryClose);
+    connect(summaryClose, &QPushButton::clicked, m_panel3, &QWidget::hide);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 6);
+    splitter->setStretchFactor(2, 2);
+
+    m_messagePanel = new QFrame(this);
+    m_messagePanel->setObjectName(QStringLiteral("pUzenet"));
+    m_messagePanel->hide();
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->addWidget(splitter, 1);
+    centralLayout->addWidget(m_messagePanel);
+    setCentralWidget(central);
+    connect(m_board, &OrderBoard::activated, this, [this] { trigger(QStringLiteral("aRendelSzerkeszt")); });
+    connect(m_customers, &CustomerPanel::editRequested, this, [this] { trigger(QStringLiteral("aSzerkeszt")); });
+    m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
+    m_orderHooks.pickAddress = [](qint64 customer, bool selectable) { return ShowAddresses(customer, selectable); };
+    // the customer editor presets a new customer from the search box
+    CustomerWindowContext().searchText = [box = QPointer<QLineEdit>(m_customerSearch)] {
+        return box ? box->text() : QString();
+    };
+    connect(m_board, &OrderBoard::shortNoteClicked, this,
+            [this] { RunAction(objectName(), QStringLiteral("RovidMegjegyzes"), [this] { editShortNote(); }); });
+
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        statusBar()->addWidget(panel, i == 0 ? 3 : 1);
+        m_statusPanels << panel;
+    }
+    // the current customer: its position in the list, its e-mail address, the list's order
+    connect(m_customers, &CustomerPanel::positionChanged, statusPanel(1), &QLabel::setText);
+    connect(m_customers, &CustomerPanel::emailChanged, statusPanel(2), &QLabel::setText);
+    connect(m_customers, &CustomerPanel::sortChanged, statusPanel(3), &QLabel::setText);
+
+    buildCommands();
+    buildMenus();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(30000);
+    connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_Main::updateClock);
+    m_refreshTimer = new QTimer(this);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer1"), [this] { autoRefresh(); }); });
+    m_callerIdTimer = new QTimer(this);
+    m_callerIdTimer->setInterval(1000);
+    connect(m_callerIdTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer2"), [this] { pollCallerId(); }); });
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(100);
+    connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    resize(1024, 700);
+    qApp->installEventFilter(this);
+
+    Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
+    m_failed = !startup.run();
+    if (!m_failed)
+        TranslateForm(this);
+}
+
+Tfrm_Main::~Tfrm_Main() = default;
+
+QLabel* Tfrm_Main::statusPanel(int index) const
+{
+    return index >= 1 && index <= m_statusPanels.size() ? m_statusPanels.at(index - 1) : nullptr;
+}
+
+void Tfrm_Main::buildCommands()
+{
+    const auto right = [](bool UserRights::*flag) { return [flag](const UserRights& r) { return r.*flag; }; };
+    auto filterTo = [this](int f) { return [this, f] { m_board->setFilter(f); }; };
+    auto searchMode = [this](bool filter) {
+        return [this, filter] {
+            m_actions.value(filter ? QStringLiteral("aSzur") : QStringLiteral("aKeres"))->setChecked(true);
+            m_customers->setFilterMode(filter);
+        };
+    };
+    QList<Command> commands{
+        {"aRendeles", QStringLiteral("Új rendelés"), QKeySequence(Qt::Key_F5), {}, [this] { newOrder(); }, true},
+        // the right is checked after the board's refresh, as the row under the cursor may change
+        {"aRendelSzerkeszt", QStringLiteral("Módosít"), QKeySequence(), {}, [this] { changeOrder(); }, true},
+        {"aRendelTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { cancelOrder(); }, true},
+
+        // the courier commands check their rights after the board's refresh
+        {"aKiadFutar", QStringLiteral("Futárnak"), QKeySequence(Qt::Key_F4), {}, [this] { HandOverFromBoard(dispatchContext()); }, true},
+        {"aFutJav", QStringLiteral("Futár javít"), QKeySequence(), {}, [this] { CorrectCourier(dispatchContext()); }},
+        {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), {}, [this] { UndoHandOver(dispatchContext()); }},
+        {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, [this] { CourierReturned(dispatchContext()); }},
+        {"aFutar", QStringLiteral("Futárok"), QKeySequence(), right(&UserRights::torzsszerkeszt), [this] { ShowCouriers(this); }},
+        {"aFutarSzamol", QStringLiteral("Futár elszámoltatás"), QKeySequence(), right(&UserRights::futelszamolhat),
+         [this] { ShowCourierSettlement(SettlementDate(), this); }},
+        {"aFutarForgBong", QStringLiteral("Futárok forgalma böngésző"), QKeySequence(),
+         [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; }, [this] {
+             QDate from, to;
+             if (CourierTurnoverPeriod(ServerDate(), from, to))
+                 ShowCourierTurnover(from, to, this);
+         }},
+        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, [this] { reprint(false); }},
+        {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {},
+         [this] { reprint(true); }},
+        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
+        {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
+        {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
+        {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] {
+             if (m_customers->isOpen())
+                 m_customers->refresh();
+             else
+                 m_customers->open();
+             m_board->refresh();
+             refreshSummary();
+         }},
+        {"aSzur0", QStringLiteral("Összes"), QKeySequence(), {}, filterTo(0)},
+        {"aSzur1", QStringLiteral("Előrendelés"), QKeySequence(), {}, filterTo(1)},
+        {"aSzur2", QStringLiteral("Konyhán"), QKeySequence(), {}, filterTo(2)},
+        {"aSzur3", QStringLiteral("Futárnak kiadva"), QKeySequence(), {}, filterTo(3)},
+        {"aSzur4", QStringLiteral("Kiszállítva"), QKeySequence(), {}, filterTo(4)},
+        {"aSzur5", QStringLiteral("Elszámolva"), QKeySequence(), {}, filterTo(5)},
+        {"aSzur99", QStringLiteral("Törölt"), QKeySequence(), {}, filterTo(99)},
+        {"aSzallIdo", QStringLiteral("Száll.idő"), QKeySequence(), {}, [this] { deliveryTime(); }},
+        {"aBetuNovel", QStringLiteral("Betűméret növelése"), QKeySequence(Qt::Key_F11), {}, [this] { changeFontSize(+1); }},
+        {"aBetuCsokkent", QStringLiteral("Betűméret csökkentése"), QKeySequence(Qt::Key_F12), {}, [this] { changeFontSize(-1); }},
+        {"aRegiTorol", QStringLiteral("Régi adatok törlése"), QKeySequence(), right(&UserRights::regitorol), [this] { deleteOldData(); }},
+        {"aFelhasznalo", QStringLiteral("Felhasználók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { ShowUsers(this); }},
+        {"aBejelentkezik", QStringLiteral("Újra bejelentkezés"), QKeySequence(), {}, [this] { relogin(); }},
+        {"aBeallit", QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return), right(&UserRights::rendszergazda), [this] { editSettings(); }},
+        {"aOsszegzo", QStringLiteral("Napi összegző"), QKeySequence(), {}, [this] { m_panel3->setVisible(!m_panel3->isVisible()); }},
+        {"aKeres", QStringLiteral("Keresés"), QKeySequence(), {}, searchMode(false)},
+        {"aSzur", QStringLiteral("Szűrés"), QKeySequence(), {}, searchMode(true)},
+        {"aUj", QStringLiteral("Új ügyfél"), QKeySequence(Qt::Key_Insert), {}, [this] { m_customers->newCustomer(); }},
+        {"aSzerkeszt", QStringLiteral("Módosítás"), QKeySequence(Qt::Key_F2), {}, [this] { m_customers->editCurrent(); }},
+        {"aTorol", QStringLiteral("Ügyfél törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete), {}, [this] { m_customers->deleteCurrent(); }},
+        {"aCimek", QStringLiteral("Címek"), QKeySequence(), {}, [this] { m_customers->showAddressesOfCurrent(); }},
+        {"aTerkep", QStringLiteral("Térkép..."), QKeySequence(), {}, [this] { openMap(false); }},
+        {"aTerkep2", QStringLiteral("Térkép"), QKeySequence(), {}, [this] { openMap(true); }},
+        {"aUgyfelre", QStringLiteral("Ügyfélre..."), QKeySequence(), {}, [this] {
+             const QVariant customer = m_board->currentValue(QStringLiteral("ugyfel"));
+             if (customer.isNull() || !customer.isValid())
+                 m_customers->refresh();
+             else
+                 m_customers->showCustomer(customer.toLongLong());
+         }},
+        {"aBonusz", QStringLiteral("Bónusz"), QKeySequence(), {}, [this] { ShowBonuses(m_customers->currentCustomer()); }},
+        {"aKedvKat", QStringLiteral("Kedvezmény kategóriák"), QKeySequence(), right(&UserRights::torzsszerkeszt),
+         [] { PickDiscountCategory(-1, false); }},
+        {"aHappy", QStringLiteral("Happy Hour"), QKeySequence(), right(&UserRights::rendszergazda), [] { ShowHappyHours(); }},
+        {"aAjandek", QStringLiteral("Vásárlási érték feletti ajándék"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { EditPromotions(); }},
+        {"aIrsz", QStringLiteral("Irányítószámok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { ShowPostalCodes(QString(), false); }},
+        {"aFiztip", QStringLiteral("Fizetési módok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickPaymentType(-1, false); }},
+        {"aTorzsSzallmod", QStringLiteral("Szállítási módok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickDeliveryMethod(-1, false); }},
+        {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
+        {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
+        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
+             const qint64 order = m_board->currentOrder();
+             if (order >= 0 && OrderPrinters().closingLabels)
+                 OrderPrinters().closingLabels(order);
+         }},
+        {"aNyomtato", QStringLiteral("Nyomtatók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditPrinters(this); }},
+        {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), right(&UserRights::napzar), {}},
+        {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
+        {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
+        {"aBesorolas", QStringLiteral("Besorolások"), QKeySequence(), {}, [this] {
+             PickFromCodeTable(-1, false, QStringLiteral("besorolas"), false, false, QString(), QVariant(), QStringLiteral("Besorolás"));
+         }},
+        {"aOnline1", QStringLiteral("Online felület"), QKeySequence(), {}, [this] { online(true); }},
+        {"aOnline2", QStringLiteral("Online azonosító másolása"), QKeySequence(), {}, [this] { online(false); }},
+        {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
+    };
+    for (const CustomerSortAction& sort : CustomerSortActions()) {
+        const QString column = QLatin1String(sort.column);
+        const QString caption = QString::fromUtf8(sort.statusCaption);
+        commands.append({sort.name, QString::fromUtf8(sort.caption),
+                         QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + sort.functionKey - 1)), {},
+                         [this, column, caption] { m_customers->sortBy(column, caption); }});
+    }
+    // Commands whose windows belong to later parts of the program: present,
+    // guarded by their rights, disabled with a hint until their window exists.
+    const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
+    const auto stockList = [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; };
+    struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
+    const QList<Later> later{
+        {"aBefizet", "Befizetés", {}, {}, false},
+        {"aEgyenleg", "Egyenleg", {}, {}, false},
+        {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
+        {"aKorabbi", "Történet", {}, {}, false},
+        {"aMaiNap", "Mai nap...", {}, {}, false},
+        {"aFalatozz", "Falatozz", {}, {}, false},
+        {"aFoodPanda", "FoodPanda", {}, {}, false},
+        {"aWebBanner", "Web bannerek", {}, {}, false},
+        {"aWebSzoveg", "Web szövegek", {}, {}, false},
+        {"aEtelek", "Árlista (rendelhető tételek)", QKeySequence(Qt::Key_F6), [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aCikkat", "Cikk kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aKomponens", "Komponensek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aMert", "Mértékegységek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
+        {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
+        {"aKeszlet", "Raktári készletek", {}, stockList, false},
+        {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
+        {"aKasszaNyom", "Pénztár lista", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
+        {"aKasszaFiztipNyom", "Pénztár lista fizetési módonként", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
+        {"aKeszletModosit", "Készletek módosítása", {}, [](const UserRights& r) { return r.leltarozhat; }, false},
+        {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aRaktMozog", "Raktári mozgások", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
+        {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
+        {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
+        {"aNyomUgyfelIdoszak2", "Ügyfelek forgalma (részletes)", {}, reports, false},
+        {"aNyomRendelIdoszak", "Rendelések időszakra", {}, reports, false},
+        {"aNyomEtelSzerint", "Forgalom ételek szerint", {}, reports, false},
+        {"aNyomFutarSzerint", "Forgalom futárok szerint", {}, reports, false},
+        {"aNyomFutarSzerint2", "Forgalom futárok szerint (részletes)", {}, reports, false},
+        {"aNyomFutarSzerintOssz", "Futárok összesítő", {}, reports, false},
+        {"aNyomRendelSzam", "Rendelések száma", {}, reports, false},
+        {"aNyomRendelFutar", "Rendelések futáronként", {}, reports, false},
+        {"aTop50", "Top 50", {}, reports, false},
+        {"aAlapaFogyBong", "Alapanyag fogyás", {}, reports, false},
+        {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
+        {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
+        {"aFoodPandaOssz", "FoodPanda összesítő", {}, reports, false},
+        {"aBeerkRend", "Beérkezett rendelések", {}, reports, false},
+    };
+    QList<Command> all = commands;
+    for (const Later& l : later)
+        all.append({l.name, QString::fromUtf8(l.caption), l.shortcut, l.allowed, {}, l.lock});
+    for (const Command& c : all) {
+        auto* a = new QAction(c.caption, this);
+        a->setObjectName(QLatin1String(c.name));
+        a->setShortcut(c.shortcut);
+        if (!c.run) {
+            a->setEnabled(false);
+            a->setToolTip(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+        }
+        const QString name = QLatin1String(c.name);
+        connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        // the hint of the command under the pointer, in the first panel
+        connect(a, &QAction::hovered, this, [this, a] {
+            const QString hint = a->toolTip() == a->text() ? QString() : a->toolTip();
+            statusPanel(1)->setText(hint.isEmpty() ? QString() : QStringLiteral("  ") + hint);
+        });
+        m_actions.insert(name, a);
+        m_commands.insert(name, c);
+    }
+    for (const char* name : {"aKeres", "aSzur"})
+        m_actions.value(QLatin1String(name))->setCheckable(true);
+    m_actions.value(QStringLiteral("aKeres"))->setToolTip(QStringLiteral("Keresés"));
+    m_actions.value(QStringLiteral("aSzur"))->setToolTip(QStringLiteral("Szűrés"));
+    m_actions.value(QStringLiteral("aCimek"))->setToolTip(QStringLiteral("További címek"));
+    m_actions.value(QStringLiteral("aKiadFutar"))->setToolTip(QStringLiteral("Kiadás futárnak"));
+    auto* group = new QActionGroup(this);
+    group->addAction(m_actions.value(QStringLiteral("aKeres")));
+    group->addAction(m_actions.value(QStringLiteral("aSzur")));
+}
+
+void Tfrm_Main::buildMenus()
+{
+    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (!n)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(QLatin1String(n)));
+        }
+    };
+    QMenu* system = menuBar()->addMenu(QStringLiteral("Rendszer"));
+    add(system, {"aBeallit", "aFelhasznalo", "aBejelentkezik", "aRegiTorol", "aBesorolas", nullptr, "aOnline1", "aOnline2",
+                 nullptr, "aBezar"});
+    QMenu* orders = menuBar()->addMenu(QStringLiteral("Rendelések"));
+    add(orders, {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aMegnez", "aJelol", "aMasol", nullptr, "aKiadFutar",
+                 "aFutJav", "aFutarTorol", "aFutarVissza", nullptr, "aUjraNyom", "aUjraNyom2", "aZaroCimke", "aSzla"});
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Nézet"));
+    add(view, {"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur99", nullptr, "aFrissit", "aOsszegzo",
+               "aSzallIdo", "aBetuNovel", "aBetuCsokkent", nullptr, "aPenztargepExe"});
+    QMenu* customers = menuBar()->addMenu(QStringLiteral("Ügyfelek"));
+    add(customers, {"aUj", "aSzerkeszt", "aTorol", "aCimek", "aTerkep", "aTerkep2", "aUgyfelre", nullptr, "aBefizet",
+                    "aEgyenleg", "aUgyfForg", "aKorabbi", "aBonusz", nullptr, "aSzur", "aKeres", nullptr, "aSor1", "aSor2",
+                    "aSor3", "aSor5", "aSor6", "aSor7", "aSor8", "aSor9"});
+    QMenu* masters = menuBar()->addMenu(QStringLiteral("Törzsadatok"));
+    add(masters, {"aEtelek", "aCikkat", "aKomponens", "aFutar", "aKedvKat", "aBesorolas", nullptr, "aGyujto", "aKategoria",
+                  "aMert", "aRaktar", nullptr, "aAfakulcs", "aFiztip", "aTorzsSzallmod", "aTorzsLevelSzoveg", "aKasszaTip",
+                  "aIrsz", nullptr, "aHappy", "aAjandek", "aUgyfelImport", "aToroltAdatok"});
+    QMenu* printing = menuBar()->addMenu(QStringLiteral("Nyomtatások"));
+    add(printing, {"aNyomNapi", "aNyomUgyfelIdoszak", "aNyomUgyfelIdoszak2", "aNyomRendelIdoszak", "aNyomEtelSzerint",
+                   "aNyomFutarSzerint", "aNyomFutarSzerint2", "aNyomFutarSzerintOssz", "aNyomRendelSzam",
+                   "aNyomRendelFutar", "aTop50", "aFutarForgBong", "aKiszDijFutarOssz", "aNyomFiztipOssz",
+                   "aFoodPandaOssz", "aBeerkRend", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
+    QMenu* stock = menuBar()->addMenu(QStringLiteral("Készlet"));
+    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong"});
+    QMenu* cash = menuBar()->addMenu(QStringLiteral("Pénztár"));
+    add(cash, {"aKassza", "aKasszaNyom", "aKasszaFiztipNyom", "aFutarSzamol", "aMaiNap", nullptr, "aPenztargep"});
+    QMenu* online = menuBar()->addMenu(QStringLiteral("Online"));
+    add(online, {"aFalatozz", "aFoodPanda", "aCsv", "aWebBanner", "aWebSzoveg", nullptr, "aOnline1", "aOnline2"});
+    QMenu* admin = menuBar()->addMenu(QStringLiteral("Adatbázis"));
+    add(admin, {"aAdatbazis", "aBiztMent", "aSQL", "aNyomtato"});
+    m_ntakMenu = menuBar()->addMenu(QStringLiteral("NTAK"));
+    m_ntakMenu->setObjectName(QStringLiteral("mnNtak"));
+    add(m_ntakMenu, {"aNapZar", "aNtakNaplo", "aZarasok"});
+    QToolBar* tools = addToolBar(QStringLiteral("Rendelések"));
+    tools->setObjectName(QStringLiteral("tbRendeles"));
+    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar", "aMegnez", "aJelol", "aFrissit"})
+        tools->addAction(m_actions.value(QLatin1String(n)));
+}
+
+void Tfrm_Main::trigger(const QString& name)
+{
+    const auto it = m_commands.constFind(name);
+    if (it == m_commands.constEnd())
+        return;
+    RunAction(objectName(), name, [&] {
+        if (it->allowed && !it->allowed(CurrentSession().rights)) {
+            refuse();
+            return;
+        }
+        if (it->run)
+            it->run();
+    });
+}
+
+void Tfrm_Main::refuse()
+{
+    ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+}
+
+void Tfrm_Main::iniLoaded()
+{
+    const WorkstationSettings& ws = Workstation();
+    auto show = [this](const char* name, bool on) {
+        QAction* a = m_actions.value(QLatin1String(name));
+        a->setVisible(on);
+    };
+    show("aSzla", ws.vanTallor);
+    show("aPenztargepExe", ws.penztargepTipus == 1 || ws.penztargepTipus == 3 || ws.penztargepTipus == 4);
+    show("aZaroCimke", !ws.bixFile.isEmpty());
+    m_actions.value(QStringLiteral("aKeres"))->setChecked(ws.mindentKeres);
+    m_actions.value(QStringLiteral("aSzur"))->setChecked(!ws.mindentKeres);
+    m_customers->setFilterMode(!ws.mindentKeres);
+}
+
+void Tfrm_Main::settingsLoaded()
+{
+    const bool ntak = Beall().vanntak;
+    m_ntakMenu->menuAction()->setVisible(ntak);
+    for (const char* name : {"aNapZar", "aNtakNaplo", "aZarasok"})
+        m_actions.value(QLatin1String(name))->setVisible(ntak);
+}
+
+void Tfrm_Main::loggedIn(bool loginRequired)
+{
+    QAction* relogin = m_actions.value(QStringLiteral("aBejelentkezik"));
+    relogin->setVisible(loginRequired);
+    relogin->setEnabled(loginRequired);
+    const bool summary = CurrentSession().rights.osszegzolatszik;
+    m_panel3->setVisible(summary);
+    m_actions.value(QStringLiteral("aOsszegzo"))->setVisible(summary);
+    m_actions.value(QStringLiteral("aOsszegzo"))->setEnabled(summary);
+    if (loginRequired)
+        statusPanel(4)->setText(QStringLiteral("felhasználó: ") + CurrentSession().userName);
+}
+
+void Tfrm_Main::ownerLoaded()
+{
+    const Session& s = CurrentSession();
+    setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion + QStringLiteral(": [") + s.ownerName
+                   + QStringLiteral(" (") + s.displayName + QStringLiteral(")]"));
+}
+
+int Tfrm_Main::loadPrinters()
+{
+    return RegisteredPrinterCount();
+}
+
+void Tfrm_Main::datasetsReady()
+{
+    m_customers->open();
+    m_board->setFilter(2);
+    refreshSummary();
+}
+
+void Tfrm_Main::timersReady()
+{
+    m_clockTimer->start();
+    updateClock();
+    m_refreshTimer->setInterval(qMax(1, Beall().idokoz) * 60000);
+    if (Workstation().autoFrissit)
+        m_refreshTimer->start();
+    QApplication::setApplicationDisplayName(CurrentSession().displayName);
+}
+
+void Tfrm_Main::updateClock()
+{
+    if (!MainConnectionOpen())
+        return;
+    try {
+        statusPanel(5)->setText(ServerTime().toString(QStringLiteral("hh:mm")));
+    } catch (const DbError&) {
+        // the clock waits for the next tick; the connection error surfaces elsewhere
+    }
+}
+
+void Tfrm_Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    whenShown();
+}
+
+void Tfrm_Main::whenShown()
+{
+    if (m_failed) {
+        m_closeTimer->start();
+        return;
+    }
+    const WorkstationSettings& ws = Workstation();
+    if (ws.teljesKep) {
+        setGeometry(WorkArea());
+    } else {
+        int left = 10, top = 10, height = this->height(), width = this->width();
+        LoadFormPlacement(objectName(), left, top, height, width);
+        resize(width, height);
+        move(left, top);
+    }
+    QFont f = font();
+    f.setPointSize(DialogFontSize());
+    setFont(f);
+    const ShownSteps& steps = m_shownSteps;
+    if (!ws.atInputFile.isEmpty())
+        m_callerIdTimer->start();
+    RunAction(objectName(), QStringLiteral("Uzenet"), [this] { fillMessages(); });
+    for (const auto& step : {steps.startCallerIdPoll, steps.fillMessages, steps.startNotices})
+        if (step)
+            step();
+    if (ws.penztargepTipus > 0 && steps.openFiscalLink)
+        steps.openFiscalLink();
+    if (Beall().vanntak && steps.startNtakSender)
+        steps.startNtakSender();
+    if ((ws.penztargepTipus == 1 || ws.penztargepTipus == 2) && steps.showRegisterCheckBox)
+        steps.showRegisterCheckBox();
+    if (Beall().vanntak && steps.openBusinessDay)
+        steps.openBusinessDay();
+    else
+        SetDefaultBusinessDay();
+    const Session& s = CurrentSession();
+    m_dayPanel->setText(s.businessDate.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" / %1. műszak").arg(s.shift));
+    if (!qEnvironmentVariableIsSet("RAVIO_NO_LOGO"))
+        ShowLogo();
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event)
+{
+    if (!m_failed && !m_saved) {
+        m_saved = true;
+        m_refreshTimer->stop();
+        m_clockTimer->stop();
+        m_callerIdTimer->stop();
+        CloseMainConnection();
+        SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
+        Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
+        SaveWorkstationOnExit();
+    }
+    event->accept();
+}
+
+void Tfrm_Main::relogin()
+{
+    // A cancelled login keeps the user and rights of the session.
+    const Session before = CurrentSession();
+    if (!Login()) {
+        CurrentSession() = before;
+        return;
+    }
+    loggedIn(true);
+}
+
+void Tfrm_Main::editSettings()
+{
+    EditSettings(this);
+    LoadSettings();
+    settingsLoaded();
+}
+
+void Tfrm_Main::refreshSummary()
+{
+    QString sql = QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo\nWHERE raktar>0;");
+    if (!Beall().csakegykonyha) {
+        QStringList lines = sql.split(QLatin1Char('\n'));
+        sql = SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
+    }
+    SetLastStatement(sql);
+    m_summaryModel->setQuery(sql, MainDb());
+    if (m_summaryModel->lastError().isValid())
+        ThrowDbError(m_summaryModel->lastError());
+    const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
+    for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
+        m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
+    m_summaryGrid->resizeColumnsToContents();
+}
+
+void Tfrm_Main::fillMessages()
+{
+    QSqlQuery q = RunSql(QStringLiteral("SELECT * FROM uzenet WHERE olvasva = 'N' ORDER BY 1;"));
+    if (!q.next()) {
+        DrainResults(q);
+        return;
+    }
+    const qint64 key = q.value(QStringLiteral("uzenet")).toLongLong();
+    const QString text = NullToStr(q.value(QStringLiteral("szoveg")));
+    const QString link = NullToStr(q.value(QStringLiteral("link"))).trimmed();
+    const bool repeat = NullToStr(q.value(QStringLiteral("csakegyszer"))) == QLatin1String("N");
+    DrainResults(q);
+
+    delete m_messagePanel->layout();
+    qDeleteAll(m_messagePanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    auto* row = new QHBoxLayout(m_messagePanel);
+    auto* marker = new QFrame(m_messagePanel);
+    marker->setFixedWidth(8);
+    marker->setAutoFillBackground(true);
+    QPalette p = marker->palette();
+    p.setColor(QPalette::Window, repeat ? QColor(0, 128, 192) : QColor(255, 128, 128));
+    marker->setPalette(p);
+    row->addWidget(marker);
+    auto* label = new QLabel(text, m_messagePanel);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    if (!link.isEmpty()) {
+        auto* linkLabel = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()), m_messagePanel);
+        linkLabel->setObjectName(QStringLiteral("lLink"));
+        // only web links open (R6); anything else stays a text
+        connect(linkLabel, &QLabel::linkActivated, this, [](const QString& url) { OpenWebUrl(QUrl(url)); });
+        row->addWidget(linkLabel);
+    }
+    auto* ok = new QPushButton(QStringLiteral("Rendben"), m_messagePanel);
+    ok->setObjectName(QStringLiteral("bRendben"));
+    row->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this, key] {
+        RunAction(objectName(), QStringLiteral("Rendben"), [&] {
+            ExecSql(QStringLiteral("UPDATE uzenet SET dat_olvasva = NOW() WHERE uzenet = %1;").arg(key));
+            m_messagePanel->hide();
+        });
+    });
+    if (repeat) {
+        auto* never = new QPushButton(QStringLiteral("Rendben\r\ntöbbet ne figyelmeztessen"), m_messagePanel);
+        never->setObjectName(QStringLiteral("bTobbetNe"));
+        row->addWidget(never);
+        connect(never, &QPushButton::clicked, this, [this, key] {
+            RunAction(objectName(), QStringLiteral("TobbetNe"), [&] {
+                ExecSql(QStringLiteral("UPDATE uzenet SET olvasva = 'I', dat_olvasva = NOW() WHERE uzenet = %1;").arg(key));
+                m_messagePanel->hide();
+            });
+        });
+    }
+    m_messagePanel->show();
+}
+
+void Tfrm_Main::autoRefresh()
+{
+    // A question shown inside a refresh must not let the next tick run it again.
+    if (m_refreshBusy)
+        return;
+    QScopedValueRollback<bool> busy(m_refreshBusy, true);
+    const qint64 keep = m_board->currentOrder();
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    m_board->refresh();
+    m_board->locate(keep);
+    refreshSummary();
+    const WorkstationSettings& ws = Workstation();
+    // Orders are claimed for printing only when this program can print them;
+    // a claimed order is never offered again.
+    const OrderPrinting& print = OrderPrinters();
+    if (ws.csakRogzit || !ws.nyomtatHaUj || !print.kitchenTickets || !print.receipt)
+        return;
+    QList<qint64> orders;
+    {
+        QSqlQuery q = RunSql(QStringLiteral("CALL sp_nyomtatni(%1);").arg(CurrentSession().kitchen));
+        while (q.next())
+            orders << q.value(0).toLongLong();
+        DrainResults(q);
+    }
+    if (orders.isEmpty())
+        return;
+    PlayNewOrderSound();
+    for (qint64 order : orders) {
+        if (Beall().elsokonyhara) {
+            print.kitchenTickets(order, true, false);
+            if (!Beall().elsocsakkonyhara)
+                print.receipt(order, true);
+        } else {
+            print.receipt(order, true);
+        }
+    }
+}
+
+void Tfrm_Main::pollCallerId()
+{
+    if (m_callerIdBusy)
+        return;
+    QScopedValueRollback<bool> busy(m_callerIdBusy, true);
+    const QString path = Workstation().atInputFile;
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        m_callerIdSize = -1;
+        return;
+    }
+    // A file still being written (its size changed since the last tick) waits a tick.
+    if (info.size() != m_callerIdSize) {
+        m_callerIdSize = info.size();
+        return;
+    }
+    m_callerIdSize = -1;
+    QFile f(path);
+    QString text;
+    if (f.open(QIODevice::ReadOnly))
+        text = QString::fromLocal8Bit(f.readAll());
+    f.close();
+    const QString number = CallerIdNumber(text);
+    if (!number.isEmpty())
+        m_customers->showCallerNumber(number);
+    QFile::remove(path);
+}
+
+void Tfrm_Main::setShiftClosed(bool closed)
+{
+    m_shiftClosed = closed;
+    for (auto it = m_commands.constBegin(); it != m_commands.constEnd(); ++it)
+        if (it->lock && it->run)
+            m_actions.value(it.key())->setEnabled(!closed);
+}
+
+DispatchContext Tfrm_Main::dispatchContext()
+{
+    DispatchContext c;
+    c.board = m_board;
+    c.owner = this;
+    c.handOverAction = m_actions.value(QStringLiteral("aKiadFutar"));
+    c.refreshAndKeep = [this](qint64& order) { return refreshAndKeep(order); };
+    c.refreshSummary = [this] { refreshSummary(); };
+    c.shiftClosed = [this] { return m_shiftClosed; };
+    return c;
+}
+
+bool Tfrm_Main::refreshAndKeep(qint64& order)
+{
+    // Another workstation may have changed the board: act only when the row
+    // under the cursor is still the same order.
+    order = m_board->currentOrder();
+    m_board->refresh();
+    return order >= 0 && m_board->currentOrder() == order;
+}
+
+bool Tfrm_Main::autoRefreshRunning() const
+{
+    return m_refreshTimer->isActive();
+}
+
+void Tfrm_Main::newOrder()
+{
+    const qint64 customer = m_customers->currentCustomer();
+    const QString refusal = NewOrderRefusal(m_shiftClosed, customer);
+    if (!refusal.isEmpty()) {
+        ShowError(refusal, this);
+        return;
+    }
+    qint64 address = -1;
+    if (CustomerHasAddresses(customer)) {
+        address = m_orderHooks.pickAddress(customer, true);
+        if (address < 0)
+            return;
+    }
+    // The board must not refresh under the order window; afterwards the
+    // timer is as it was, even when something failed in between.
+    struct TimerPause {
+        QTimer* timer;
+        bool wasActive;
+        explicit TimerPause(QTimer* t) : timer(t), wasActive(t->isActive()) { timer->stop(); }
+        ~TimerPause()
+        {
+            if (wasActive)
+                timer->start();
+        }
+    } pause(m_refreshTimer);
+    const QString blocked = BlockedCustomerRefusal(customer);
+    if (!blocked.isEmpty()) {
+        ShowError(blocked, this);
+        return;
+    }
+    const qint64 order = m_orderHooks.editOrder(-1, customer, address);
+    if (order <= 0)
+        return;
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    if (m_board->isOpen())
+        m_board->refresh();
+    else
+        m_board->setFilter(m_board->filter());
+    m_board->locate(order);
+    m_customerSearch->clear();
+    m_customerSearch->setFocus();
+    if (!m_panel3->isHidden())
+        refreshSummary();
+}
+
+void Tfrm_Main::changeOrder()
+{
+    if (!m_board->isOpen()) {
+        m_board->setFilter(m_board->filter());
+        return;
+    }
+    qint64 order = -1;
+    if (!refreshAndKeep(order))
+        return;
+    if (!CurrentSession().rights.rendmodosit) {
+        refuse();
+        return;
+    }
+    if (!Beall().toroljelszo.isEmpty()) {
+        QString typed;
+        if (!AskText(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), typed, 0, -1, true, true))
+            return;
+        if (!DeletionPasswordMatches(Beall().toroljelszo, typed)) {
+            ShowError(QStringLiteral("Nem megfelelő jelszó"), this);
+            return;
+        }
+    }
+    if (NullToStr(m_board->currentValue(QStringLiteral("kiadva"))) == QLatin1String("I")) {
+        ShowError(QStringLiteral("Ez a tétel már ki lett adva."), this);
+        return;
+    }
+    LogAction(QStringLiteral("Rendelést módosít: %1").arg(order));
+    const qint64 customer = NullToInt(m_board->currentValue(QStringLiteral("ugyfel")), -1);
+    const qint64 address = NullToInt(m_board->currentValue(QStringLiteral("cimek")), -1);
+    // Whatever happened in order entry (even a failure), the order goes back
+    // to the pre-orders and the database decides whether it is due in the
+    // kitchen again; an order another workstation handed over meanwhile keeps
+    // its status.
+    std::exception_ptr failed;
+    try {
+        m_orderHooks.editOrder(order, customer, address);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    ExecSql(QStringLiteral("UPDATE rendeles SET statusz=1 WHERE rendeles=%1 AND kiadva='N' AND statusz<3;").arg(order));
+    ExecSql(QStringLiteral("CALL sp_setstatusz();"));
+    if (failed) {
+        m_board->refresh();
+        std::rethrow_exception(failed);
+    }
+    m_board->refresh();
+    refreshSummary();
+}
+
+void Tfrm_Main::openMap(bool ofOrder)
+{
+    QUrl url;
+    if (ofOrder) {
+        if (m_board->currentOrder() < 0)
+            return;
+        QStringList parts;
+        for (const char* field : {"cim_irsz", "cim_varos", "cim_cim", "cim_hazszam"})
+            parts << NullToStr(m_board->currentValue(QLatin1String(field)));
+        url = MapSearchUrl(VendorLink(VendorKey::Map), parts);
+    } else {
+        url = m_customers->currentMapUrl();
+    }
+    if (url.isValid() && !url.isEmpty())
+        OpenWebUrl(url);
+}
+
+void Tfrm_Main::cancelOrder()
+{
+    qint64 order = -1;
+    if (!refreshAndKeep(order))
+        return;
+    // the right is checked after the refresh, as the board may have changed under the cursor
+    if (!CurrentSession().rights.rendtorol) {
+        refuse();
+        return;
+    }
+    const int status = NullToInt(m_board->currentValue(QStringLiteral("statusz")));
+    if (Beall().lehetstorno && status == 5) {
+        ShowError(QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető"), this);
+        return;
+    }
+    if (!Beall().lehetstorno && status >= 3) {
+        ShowError(QStringLiteral("Ez a tétel már ki lett adva"), this);
+        return;
+    }
+    if (!DeletionPasswordGiven(this))
+        return;
+    if (AskYesNo(QStringLiteral("Valóban sztornózzam a sort?"), QStringLiteral("Megerősítés"), this, PromptIcon::Question)) {
+        LogAction(QStringLiteral("Rendelést töröl: %1").arg(order));
+        ExecSql(QStringLiteral("CALL sp_rendelstorno(%1,").arg(order) + SqlQuote(CurrentSession().userName)
+                + QStringLiteral(");"));
+        m_board->refresh();
+    }
+    // whatever the answer, the kitchen gets its tickets again (a cancelled order's say STORNO)
+    if (OrderPrinters().kitchenTickets)
+        OrderPrinters().kitchenTickets(order, true, true);
+    refreshSummary();
+}
+
+void Tfrm_Main::reprint(bool kitchen)
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    const OrderPrinting& print = OrderPrinters();
+    if (kitchen && print.kitchenTickets)
+        print.kitchenTickets(order, true, true);
+    else if (!kitchen && print.receipt)
+        print.receipt(order, true);
+}
+
+void Tfrm_Main::markOrder()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    ExecSql(QStringLiteral("CALL sp_jelol(%1);").arg(order));
+    m_board->refresh();
+    const int row = m_board->DBGrid2->currentIndex().row();
+    if (row + 1 < m_board->rowCount())
+        m_board->DBGrid2->selectRow(row + 1);
+}
+
+void Tfrm_Main::viewOrder()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    const OrderPrinting& print = OrderPrinters();
+    std::function<void(qint64)> kitchen, receipt;
+    if (print.kitchenTickets)
+        kitchen = [print](qint64 o) { print.kitchenTickets(o, true, false); };
+    if (print.receipt)
+        receipt = [print](qint64 o) { print.receipt(o, true); };
+    ShowOrder(order, kitchen, receipt, this);
+}
+
+void Tfrm_Main::deleteOldData()
+{
+    QDate date = ServerDate().addMonths(-1);
+    if (!AskDate(date, QStringLiteral("Törlés dátuma")))
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban törlöd a ") + date.toString(QStringLiteral("yyyy.MM.dd"))
+                      + QStringLiteral(" előtti adatokat?\n\rA folyamat nem visszafordítható"),
+                  QStringLiteral("Megerősítés"), this))
+        return;
+    ExecSql(QStringLiteral("CALL sp_torol(") + SqlDate(date) + QStringLiteral(", ") + SqlQuote(CurrentSession().userName)
+            + QStringLiteral(");"));
+    ShowInfo(QStringLiteral("Törlés kész."), this);
+    m_board->refresh();
+    refreshSummary();
+}
+
+void Tfrm_Main::deliveryTime()
+{
+    int minutes = QueryInt(QStringLiteral("SELECT szallido FROM beallit;"), 0);
+    if (!AskNumber(QStringLiteral("Szállítási idő"), QStringLiteral("Add meg a szállítási időt percben!"), minutes, 0))
+        return;
+    ExecSql(QStringLiteral("UPDATE beallit SET szallido = %1;").arg(minutes));
+    m_actions.value(QStringLiteral("aSzallIdo"))->setText(QStringLiteral("Száll.idő: %1").arg(minutes));
+}
+
+void Tfrm_Main::editShortNote()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    QString text = NullToStr(m_board->currentValue(QStringLiteral("rmegjegyzes")));
+    if (!AskText(QStringLiteral("Belső megjegyzés"), QStringLiteral("Add meg a megjegyzést"), text, 0, -1, true))
+        return;
+    ExecSql(QStringLiteral("UPDATE rendeles SET rmegjegyzes=") + SqlQuote(text)
+            + QStringLiteral(" WHERE rendeles=%1;").arg(order));
+    m_board->refresh();
+}
+
+void Tfrm_Main::changeFontSize(int step)
+{
+    int& size = Workstation().fontSize;
+    if (size <= 0)
+        size = 9;
+    if (step > 0 && size <= 9)
+        size = qMin(10, size + 1);
+    else if (step < 0 && size >= 9)
+        size = qMax(8, size - 1);
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+}
+
+QStringList InvoiceCopyLines(qint64 order, QChar decimalPoint)
+{
+    // Cancelled lines are not invoiced.
+    QSqlQuery q = RunBound(QStringLiteral(
+        "SELECT rendeles_sor.cikkszam, SUM(rendeles_sor.db) AS db, "
+        "rendeles_sor.ar * 1 / (1 + cikkszam.afakulcs / 100) AS ar, cikkszam.afakulcs "
+        "FROM rendeles_sor JOIN cikkszam ON (rendeles_sor.cikkszam = cikkszam.cikkszam) "
+        "WHERE (rendeles_sor.rendeles = ?) AND (rendeles_sor.storno = 'N') "
+        "GROUP BY rendeles_sor.cikkszam, rendeles_sor.ar, cikkszam.afakulcs "
+        "ORDER BY MIN(rendeles_sor.sor)"), {order});
+    QStringList lines;
+    while (q.next())
+        lines << QStringList{NullToStr(q.value(0)), FloatText(decimalPoint, NullToFloat(q.value(1))),
+                             FloatText(decimalPoint, NullToFloat(q.value(2))), FloatText(decimalPoint, NullToFloat(q.value(3)))}
+                     .join(QLatin1Char(';'));
+    DrainResults(q);
+    return lines;
+}
+
+void Tfrm_Main::copyForInvoicing()
+{
+    const qint64 order = m_board->currentOrder();
+    if (order < 0)
+        return;
+    const QStringList lines = InvoiceCopyLines(order, QLocale().decimalPoint().at(0));
+    SetClipboardText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n")));
+}
+
+void Tfrm_Main::online(bool openWeb)
+{
+    if (!IsHostedServer(MainConnectionParams().host)) {
+        ShowError(QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges."), this);
+        return;
+    }
+    const QString id = QueryStr(QStringLiteral("SELECT sha FROM tulajdonos;"), QString()).trimmed();
+    if (id.isEmpty()) {
+        ShowError(QStringLiteral("Az online azonosító nincs beállítva. Kérjük, keresse a szolgáltatót: ")
+                      + VendorLink(VendorKey::Contact),
+                  this);
+        return;
+    }
+    if (openWeb)
+        OpenWebUrl(QUrl(VendorLink(VendorKey::RelayWeb) + QString::fromLatin1(QUrl::toPercentEncoding(id))));
+    else
+        SetClipboardText(id);
+}
+
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wheel notch is an arrow key on the focused control: grids move one row per notch.
+    if (event->type() == QEvent::Wheel) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0) {
+                QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(focus, &key);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,488 @@
+#include "core/db.h"
+
+#include "core/codepage.h"
+#include "core/session.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTimeZone>
+
+namespace {
+
+QString g_lastStatement;
+QString g_lastAction;
+ConnectionParams g_mainParams;
+int g_transactionDepth = 0;
+bool g_rollbackOnly = false;
+
+bool IsLostConnection(int code)
+{
+    return code == 2006 || code == 2013 || code == 2055;
+}
+
+void Configure(QSqlDatabase& db, const ConnectionParams& p)
+{
+    db.setDatabaseName(p.database);
+    db.setUserName(p.user);
+    db.setPassword(p.password);
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=30"),
+                        QStringLiteral("CLIENT_COMPRESS")};
+    if (!p.socket.isEmpty()) {
+        options << QStringLiteral("UNIX_SOCKET=") + p.socket;
+        db.setHostName(QStringLiteral("localhost"));
+    } else {
+        db.setHostName(p.host);
+        db.setPort(p.port > 0 ? p.port : 3306);
+    }
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
+void Open(QSqlDatabase& db, const ConnectionParams& p)
+{
+    Configure(db, p);
+    if (!db.open())
+        ThrowDbError(db.lastError());
+    ApplySessionSettings(db, p);
+}
+
+} // namespace
+
+DbError::DbError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+{
+}
+
+QString ConnectionParams::toConnectionString() const
+{
+    return QStringList{database, host, QString::number(port), user, password, displayName}.join(QLatin1Char(';'));
+}
+
+ConnectionParams ParseConnectionString(const QString& text)
+{
+    // The password may itself hold ";" only if nothing follows it but the display
+    // name, so fields are taken from both ends.
+    ConnectionParams p;
+    QStringList f = text.split(QLatin1Char(';'));
+    if (f.size() > 6 && f.last().isEmpty())
+        f.removeLast();
+    auto field = [&](int i) { return i < f.size() ? f.at(i).trimmed() : QString(); };
+    p.database = field(0);
+    p.host = field(1);
+    p.port = field(2).isEmpty() ? 3306 : TextToInt(field(2));
+    p.user = field(3);
+    if (f.size() > 6) {
+        p.displayName = f.last().trimmed();
+        p.password = f.mid(4, f.size() - 5).join(QLatin1Char(';'));
+    } else {
+        p.password = f.size() > 4 ? f.at(4) : QString();
+        p.displayName = field(5);
+    }
+    return p;
+}
+
+ConnectionParams ServerParamsFromEnvironment()
+{
+    ConnectionParams p;
+    p.host = qEnvironmentVariable("RAVIO_DB_HOST", QStringLiteral("127.0.0.1"));
+    p.port = qEnvironmentVariableIntValue("RAVIO_DB_PORT");
+    p.socket = qEnvironmentVariable("RAVIO_DB_SOCKET");
+    p.user = qEnvironmentVariable("RAVIO_DB_USER");
+    p.password = qEnvironmentVariable("RAVIO_DB_PASSWORD");
+    return p;
+}
+
+QSqlDatabase MainDb()
+{
+    return QSqlDatabase::database(QLatin1String(kMainConnection), false);
+}
+
+void OpenMainConnection(const ConnectionParams& params)
+{
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kMainConnection))
+        ? QSqlDatabase::database(QLatin1String(kMainConnection), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kMainConnection));
+    if (db.isOpen())
+        db.close();
+    g_mainParams = params;
+    g_transactionDepth = 0;
+    g_rollbackOnly = false;
+    Open(db, params);
+}
+
+void CloseMainConnection()
+{
+    if (!QSqlDatabase::contains(QLatin1String(kMainConnection)))
+        return;
+    {
+        QSqlDatabase db = MainDb();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kMainConnection));
+}
+
+bool MainConnectionOpen()
+{
+    return QSqlDatabase::contains(QLatin1String(kMainConnection)) && MainDb().isOpen();
+}
+
+const ConnectionParams& MainConnectionParams()
+{
+    return g_mainParams;
+}
+
+QSqlDatabase OpenNamedConnection(const QString& name, const ConnectionParams& params)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    if (db.isOpen())
+        db.close();
+    Open(db, params);
+    return db;
+}
+
+QString SessionTimeZone(const ConnectionParams& params)
+{
+    if (!params.timeZone.isEmpty())
+        return params.timeZone;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    return id.isEmpty() ? QString() : QString::fromLatin1(id);
+}
+
+void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params)
+{
+    // Backslash escapes must stay on: SqlQuote relies on them.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,"
+                               "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")))
+        ThrowDbError(q.lastError());
+    // Dates (CURDATE(), NOW()) follow the restaurant's clock even on a server
+    // kept in another zone. A server without time zone tables knows no
+    // names; the current offset stands in then.
+    const QString zone = SessionTimeZone(params);
+    if (zone.isEmpty() || q.exec(QStringLiteral("SET SESSION time_zone = ") + SqlQuote(zone)))
+        return;
+    const QTimeZone tz(zone.toLatin1());
+    if (!tz.isValid() && !params.timeZone.isEmpty())
+        ThrowDbError(q.lastError());   // a misspelt setting is an error, not a silent guess
+    const int offset = (tz.isValid() ? tz.offsetFromUtc(QDateTime::currentDateTimeUtc())
+                                     : QDateTime::currentDateTime().offsetFromUtc()) / 60;
+    const QString text = QStringLiteral("%1%2:%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+    if (!q.exec(QStringLiteral("SET SESSION time_zone = ") + SqlQuote(text)))
+        ThrowDbError(q.lastError());
+}
+
+QString LastStatement() { return g_lastStatement; }
+void SetLastStatement(const QString& sql) { g_lastStatement = sql; }
+QString LastAction() { return g_lastAction; }
+void SetLastAction(const QString& action) { g_lastAction = action; }
+
+void ThrowDbError(const QSqlError& error, QSqlDatabase* db)
+{
+    const int code = error.nativeErrorCode().toInt();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (code > 0)
+        text += QStringLiteral(" (%1)").arg(code);
+    if (IsLostConnection(code)) {
+        // The failed statement is reported, never repeated; the next one runs on
+        // a fresh connection with the session settings applied again.
+        if (db == nullptr || db->connectionName() == QLatin1String(kMainConnection)) {
+            if (QSqlDatabase::contains(QLatin1String(kMainConnection))) {
+                QSqlDatabase main = MainDb();
+                main.close();
+                g_transactionDepth = 0;
+                g_rollbackOnly = false;
+                try { Open(main, g_mainParams); } catch (const DbError&) {}
+            }
+        }
+    }
+    throw DbError(text, code);
+}
+
+void DrainResults(QSqlQuery& q)
+{
+    while (q.nextResult()) {
+    }
+}
+
+QSqlQuery RunSql(const QString& sql, bool record)
+{
+    if (record)
+        SetLastStatement(sql);
+    QSqlDatabase db = MainDb();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Sent exactly as built: turning escaped line breaks back into real ones
+    // here would change a user's text that holds a literal "\\r\\n".
+    if (!q.exec(sql))
+        ThrowDbError(q.lastError(), &db);
+    return q;
+}
+
+QSqlQuery RunBound(const QString& sql, const QVariantList& params, bool record)
+{
+    if (record)
+        SetLastStatement(sql);
+    QSqlDatabase db = MainDb();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        ThrowDbError(q.lastError(), &db);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec())
+        ThrowDbError(q.lastError(), &db);
+    return q;
+}
+
+void ExecSql(const QString& sql)
+{
+    SetLastStatement(sql);
+    if (sql.trimmed().isEmpty())
+        return;
+    QSqlQuery q = RunSql(sql, false);
+    DrainResults(q);
+}
+
+void ExecBound(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = RunBound(sql, params);
+    DrainResults(q);
+}
+
+QVariant QueryValue(const QString& sql)
+{
+    QSqlQuery q = RunSql(sql);
+    QVariant v;
+    if (q.next()) {
+        v = q.value(0);
+        if (!v.isValid())
+            v = QVariant(QString());
+    }
+    DrainResults(q);
+    return v;
+}
+
+namespace {
+// Integer text, or a decimal whose fraction is zero ("12.00" from a DECIMAL
+// column); anything else is 0.
+int ToIntLenient(const QVariant& v)
+{
+    const QString text = v.toString().trimmed();
+    bool ok = false;
+    const int i = text.toInt(&ok);
+    if (ok)
+        return i;
+    const double d = text.toDouble(&ok);
+    if (ok && d == static_cast<double>(static_cast<qint64>(d)) && d >= INT_MIN && d <= INT_MAX)
+        return static_cast<int>(d);
+    return 0;
+}
+} // namespace
+
+int QueryInt(const QString& sql, int def)
+{
+    const QVariant v = QueryValue(sql);
+    if (!v.isValid() || v.isNull())
+        return def;
+    return ToIntLenient(v);
+}
+
+QString QueryStr(const QString& sql, const QString& def)
+{
+    const QVariant v = QueryValue(sql);
+    if (!v.isValid() || v.isNull())
+        return def;
+    return v.toString();
+}
+
+double QueryFloat(const QString& sql, double def)
+{
+    const QVariant v = QueryValue(sql);
+    if (!v.isValid() || v.isNull())
+        return def;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);   // "." whatever the locale
+    return ok ? d : 0.0;
+}
+
+QDateTime QueryDateTime(const QString& sql, const QDateTime& def)
+{
+    const QVariant v = QueryValue(sql);
+    if (!v.isValid() || v.isNull())
+        return def;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.metaType().id() == QMetaType::QTime)
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    const QString text = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (d.isValid())
+            dt = d.startOfDay();
+    }
+    if (!dt.isValid()) {
+        const QTime t = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
+        if (t.isValid())
+            dt = QDateTime(QDate(1899, 12, 30), t);
+    }
+    return dt;   // invalid: not convertible
+}
+
+int NextId(const QString& keyColumn, const QString& table)
+{
+    const QString t = table.isEmpty() ? keyColumn : table;
+    QSqlQuery q = RunSql(QStringLiteral("SELECT MAX(") + keyColumn + QStringLiteral(") AS maxid FROM ") + t
+                             + QStringLiteral(";"),
+                         false);
+    int max = 0;
+    if (q.next() && !q.value(0).isNull())
+        max = ToIntLenient(q.value(0));
+    DrainResults(q);
+    return max + 1;
+}
+
+QString LookupName(qint64 id, const QString& table, const QString& def)
+{
+    return QueryStr(QStringLiteral("SELECT %1_nev FROM %1 WHERE %1=%2;").arg(table).arg(id), def);
+}
+
+QString LookupNameByText(const QString& key, const QString& table, const QString& def)
+{
+    return QueryStr(QStringLiteral("SELECT %1_nev FROM %1 WHERE %1=").arg(table) + SqlQuote(key) + QStringLiteral(";"), def);
+}
+
+QDate ServerDate()
+{
+    return QueryDateTime(QStringLiteral("SELECT CURDATE();"), QDateTime()).date();
+}
+
+QTime ServerTime()
+{
+    return QueryDateTime(QStringLiteral("SELECT CURTIME();"), QDateTime()).time();
+}
+
+QString ServerMd5(const QString& text)
+{
+    return QueryStr(QStringLiteral("SELECT MD5(") + SqlQuote(text) + QStringLiteral(");"), QString());
+}
+
+QString ServerBase64(const QString& text, bool toUtf8, bool urlSafe)
+{
+    // Computed here rather than by the server: the same result, and the text
+    // (often a credential) never travels in a statement.
+    const QByteArray bytes = toUtf8 ? text.toUtf8() : ToCp1250(text);
+    QString out = QString::fromLatin1(bytes.toBase64());
+    if (urlSafe) {
+        out.replace(QLatin1Char('+'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('_'));
+        out.remove(QLatin1Char('='));
+    }
+    return out;
+}
+
+void SoftDeleteById(const QString& table, qint64 id)
+{
+    ExecSql(QStringLiteral("UPDATE %1 SET torolve = 'I' WHERE %1 = %2;").arg(table).arg(id));
+    try {
+        ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) SELECT ") + SqlQuote(table)
+                + QStringLiteral(", %1_nev, ").arg(table) + SqlQuote(CurrentSession().userName)
+                + QStringLiteral(" FROM %1 WHERE %1 = %2;").arg(table).arg(id));
+    } catch (const DbError&) {
+    }
+}
+
+void SoftDelete(const QString& table, const QString& key)
+{
+    ExecSql(QStringLiteral("UPDATE %1 SET torolve = 'I' WHERE %1 = ").arg(table) + SqlQuote(key) + QStringLiteral(";"));
+    try {
+        ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) SELECT ") + SqlQuote(table)
+                + QStringLiteral(", %1_nev, ").arg(table) + SqlQuote(CurrentSession().userName)
+                + QStringLiteral(" FROM %1 WHERE %1 = ").arg(table) + SqlQuote(key) + QStringLiteral(";"));
+    } catch (const DbError&) {
+    }
+}
+
+void LogDeletion(const QString& table, const QString& value, const QString& userName)
+{
+    try {
+        ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) VALUES (") + SqlQuote(table)
+                + QStringLiteral(", ") + SqlQuote(value) + QStringLiteral(", ") + SqlQuote(userName)
+                + QStringLiteral(");"));
+    } catch (const DbError&) {
+    }
+}
+
+Transaction::Transaction()
+{
+    if (g_transactionDepth == 0) {
+        m_outer = true;
+        g_rollbackOnly = false;
+        QSqlDatabase db = MainDb();
+        SetLastStatement(QStringLiteral("START TRANSACTION"));
+        if (!db.transaction())
+            ThrowDbError(db.lastError(), &db);
+    }
+    ++g_transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    if (g_transactionDepth > 0)
+        --g_transactionDepth;
+    if (m_outer) {
+        QSqlDatabase db = MainDb();
+        if (db.isOpen())
+            db.rollback();
+        g_rollbackOnly = false;
+    } else {
+        g_rollbackOnly = true;   // an inner part failed: the whole must not commit
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (g_transactionDepth > 0)
+        --g_transactionDepth;
+    if (!m_outer)
+        return;
+    QSqlDatabase db = MainDb();
+    if (g_rollbackOnly) {
+        db.rollback();
+        g_rollbackOnly = false;
+        throw DbError(QStringLiteral("A tranzakció egy része sikertelen volt, a változások visszavonva."), 0);
+    }
+    SetLastStatement(QStringLiteral("COMMIT"));
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        ThrowDbError(e, &db);
+    }
+}
+
+QString RefusalText(const DbError& error)
+{
+    if (error.code() != 1644)
+        return QString();
+    QString text = error.message();
+    const QString suffix = QStringLiteral(" (1644)");
+    if (text.endsWith(suffix))
+        text.chop(suffix.size());
+    return text.trimmed();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Choosing a courier (Tfrm_FutarValaszt), used by the hand-over, the
+// settlement, the order browser, the user editor and the dispatch station;
+// and the list pattern the courier windows share: a search box over a grid,
+// a typed letter in the grid starting the search, the position in the
+// status bar, rows kept by the courier's code.
+
+#include "ui/grid_utils.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+// --- Rules without widgets ----------------------------------------------------
+
+// What the picker lists at first: the couriers of the kitchen, not deleted.
+QString CourierPickerBaseCondition(int kitchen);
+// The picker's WHERE for a search text: the text in the code, name, vehicle
+// or phone; every row of the view when the text is empty.
+QString CourierPickerSearchCondition(const QString& text);
+// The register's WHERE: the kitchen's persons not deleted, with the search
+// text (when any) in the code, name, vehicle or phone.
+QString CourierRegisterCondition(int kitchen, const QString& text);
+// True for a key that starts the search when typed in a courier grid: a
+// digit, a letter a-z (either case) or an accented Hungarian letter.
+bool StartsCourierSearch(const QString& keyText);
+
+// --- The shared list --------------------------------------------------------
+
+// The columns a courier list shows, by field, with their titles; the money a
+// courier holds ("ar") as "### ### ##0".
+QHash<QString, ListQueryModel::FieldColumn> ShownCourierFields(const QStringList& fields, const QStringList& titles);
+
+class CourierListWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The current row's code and name; empty without a row.
+    QString currentCode() const;
+    QString currentName() const;
+    // Makes the row of the code current; false (first row current) when it is not listed.
+    bool locateCode(const QString& code);
+    QStringList queryLines() const { return m_lines; }
+    int rowCount() const;
+
+    QLineEdit* eKeres;
+    QTableView* grid;
+    QStatusBar* statusBar;
+
+protected:
+    CourierListWindow(const QString& objectName, const QString& caption, QWidget* parent);
+    // Lays out the rows above the grid, the grid and the status bar.
+    void layOut(QWidget* top, QWidget* bottom);
+    // Reopens the query and returns to the code (first row when gone).
+    void reopen(const QString& keepCode);
+    // Each change of the search box.
+    virtual void search(const QString& text) = 0;
+    // Enter in the grid.
+    virtual void enterInGrid() {}
+    void runAction(const QString& name, const std::function<void()>& body);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QStringList m_lines;
+    ListQueryModel* m_model;
+
+private:
+    void showPosition();
+};
+
+// "Futár választás": the couriers of the kitchen; "Nála van" only when the
+// settings show the money a courier holds.
+class Tfrm_FutarValaszt : public CourierListWindow {
+    Q_OBJECT
+public:
+    explicit Tfrm_FutarValaszt(QWidget* parent = nullptr);
+    // Opens the list on the code (first row when empty or not listed).
+    void openOn(const QString& code);
+
+    QPushButton* bKivalaszt;
+    QPushButton* bMegsem;
+
+protected:
+    void search(const QString& text) override;
+    void enterInGrid() override;
+
+private:
+    void choose();
+};
+
+// The chosen courier's code, empty when cancelled.
+QString PickCourier(QWidget* parent = nullptr);
+// The picker positioned on preselect (may be empty). True with the chosen
+// courier's code and name; false with both emptied when cancelled.
+bool PickCourierWithName(const QString& preselect, QString& code, QString& name, QWidget* parent = nullptr);

@@ -1,0 +1,370 @@
+#include "couriers/courier_register.h"
+
+#include "core/dataset.h"
+#include "core/db.h"
+#include "core/error_handler.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+#include "core/translate.h"
+#include "core/workstation.h"
+#include "report/report_html_export.h"
+#include "ui/export_dialog.h"
+#include "ui/form_conventions.h"
+#include "ui/list_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+
+bool IsPlainLetter(const QString& key)
+{
+    return key.size() == 1 && key.at(0) >= QLatin1Char('a') && key.at(0) <= QLatin1Char('z');
+}
+
+QString Flag(bool on)
+{
+    return on ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+QLineEdit* MakeEdit(QWidget* owner, const char* name, int maxLength)
+{
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+// --- Rules ------------------------------------------------------------------------
+
+QString CourierCodeText(const QString& text)
+{
+    return text.toUpper();
+}
+
+QString NewCourierCodeRefusal(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("Futár kód megadás kötelező.");
+    if (QueryValue(QStringLiteral("SELECT futar FROM futar WHERE futar = ") + SqlQuote(code) + QLatin1Char(';')).isValid())
+        return QStringLiteral("Ez a futár kód már létezik.");
+    return QString();
+}
+
+QString CourierNameKey(const QString& text, int cursorPosition, const QString& key)
+{
+    return IsPlainLetter(key) ? UpperWordStartKey(text, cursorPosition, key) : key;
+}
+
+QString CourierFirstLetterKey(const QString& text, const QString& key)
+{
+    return IsPlainLetter(key) ? UpperFirstKey(text, key) : key;
+}
+
+// --- Register window --------------------------------------------------------------
+
+Tfrm_Futar::Tfrm_Futar(QWidget* parent)
+    : CourierListWindow(QStringLiteral("frm_Futar"), QStringLiteral("Futárok, alkalmazottak adatai "), parent)
+{
+    m_lines = {QStringLiteral("SELECT"),
+               QStringLiteral("futar.*,"),
+               QStringLiteral("vw_futarossz.fuvar"),
+               QStringLiteral("FROM futar"),
+               QStringLiteral("LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar)"),
+               QStringLiteral("WHERE (futar.futar <> '') AND (futar.torolve = 'N')"),
+               QStringLiteral("ORDER BY 1;")};
+    AppendSqlWhere(m_lines, QStringLiteral(" AND (raktar=%1)").arg(CurrentSession().kitchen));
+    m_model->setFieldColumns(ShownCourierFields(
+        {QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"), QStringLiteral("beosztas"),
+         QStringLiteral("fuvar"), QStringLiteral("ofutar")},
+        {QStringLiteral("Kód"), QStringLiteral("Futár neve"), QStringLiteral("Telefon"), QStringLiteral("Beosztás"),
+         QStringLiteral("Fuvar"), QStringLiteral("Futár?")}));
+    m_model->setFlagFields({QStringLiteral("ofutar")});
+
+    aUj = NewListAction(this, "aUj", QStringLiteral("Új Futár"), QKeySequence(Qt::Key_Insert));
+    aSzerkeszt = NewListAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
+    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aExcel = NewListAction(this, "aExcel", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    aHtml = NewListAction(this, "aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    toolBar = NewListToolBar(this, {aUj, aSzerkeszt, aTorol, aExcel, aHtml, aBezar});
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(toolBar);
+    auto* searchRow = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Keresés:"), top);
+    label->setBuddy(eKeres);
+    searchRow->addWidget(label);
+    searchRow->addWidget(eKeres, 1);
+    topLayout->addLayout(searchRow);
+    layOut(top, nullptr);
+    resize(640, 480);
+
+    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newPerson(); }); });
+    connect(aSzerkeszt, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCurrent(); }); });
+    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCurrent(); }); });
+    connect(aExcel, &QAction::triggered, this, [this] {
+        runAction(QStringLiteral("aExcel"),
+                  [this] { ExportDataset(grid, QDir(WorkstationFolder()).filePath(QStringLiteral("Futarok.xlsx"))); });
+    });
+    connect(aHtml, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aHtml"), [this] { ExportGridHtml(grid, QStringLiteral("Futárok")); }); });
+    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { aSzerkeszt->trigger(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { runAction(QStringLiteral("grid.rendez"), [this, column] { sortByColumn(column); }); });
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
+}
+
+void Tfrm_Futar::open(const QString& code)
+{
+    reopen(code);
+    HighlightColumn(grid, 0);
+}
+
+void Tfrm_Futar::search(const QString& text)
+{
+    const QString keep = currentCode();
+    SetSqlWhere(m_lines, CourierRegisterCondition(CurrentSession().kitchen, text));
+    reopen(keep);
+}
+
+void Tfrm_Futar::sortByColumn(int column)
+{
+    if (!m_model->describes(column))
+        return;
+    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{QStringLiteral("futar"), QString()});
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        grid->setColumnHidden(c, !m_model->describes(c));
+}
+
+void Tfrm_Futar::newPerson()
+{
+    const QString code = EditCourier(QString(), this);
+    reopen(code.isEmpty() ? currentCode() : code);
+}
+
+void Tfrm_Futar::editCurrent()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    EditCourier(code, this);
+    reopen(code);
+}
+
+void Tfrm_Futar::deleteCurrent()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    // the list stays near the deleted row: on the one after it, or before it at the end
+    const int row = grid->currentIndex().row();
+    const int column = m_model->record().indexOf(QStringLiteral("futar"));
+    const int next = row + 1 < m_model->rowCount() ? row + 1 : row - 1;
+    const QString nextCode = next >= 0 ? m_model->text(next, column) : QString();
+    SoftDelete(QStringLiteral("futar"), code);
+    reopen(nextCode);
+}
+
+// --- Editor ----------------------------------------------------------------------------
+
+Tfrm_FutarSzerkeszt::Tfrm_FutarSzerkeszt(const QString& code, QWidget* parent)
+    : QDialog(parent), m_code(code), m_new(code.isEmpty()), m_kitchen(CurrentSession().kitchen)
+{
+    setObjectName(QStringLiteral("frm_FutarSzerkeszt"));
+    setWindowTitle(QStringLiteral("Futár, alkalmazott adatainak szerkesztése"));
+
+    eFutar = MakeEdit(this, "eFutar", 15);
+    eNev = MakeEdit(this, "eNev", 25);
+    eMegjegyzes = MakeEdit(this, "eMegjegyzes", 40);
+    eIrsz = MakeEdit(this, "eIrsz", 5);
+    eVaros = MakeEdit(this, "eVaros", 25);
+    eCim = MakeEdit(this, "eCim", 50);
+    eTelefon = MakeEdit(this, "eTelefon", 25);
+    eRendszam = MakeEdit(this, "eRendszam", 15);
+    eBeosztas = MakeEdit(this, "eBeosztas", 15);
+    cbFutar = new QCheckBox(QStringLiteral("Futár?"), this);
+    cbFutar->setObjectName(QStringLiteral("cbFutar"));
+    cbWeb = new QCheckBox(QStringLiteral("Web?"), this);
+    cbWeb->setObjectName(QStringLiteral("cbWeb"));
+    mWebMegjegyzes = new QPlainTextEdit(this);
+    mWebMegjegyzes->setObjectName(QStringLiteral("mWebMegjegyzes"));
+    mWebMegjegyzes->setTabChangesFocus(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kód"), eFutar);
+    form->addRow(QStringLiteral("Név"), eNev);
+    form->addRow(QStringLiteral("Megjegyzés"), eMegjegyzes);
+    form->addRow(QStringLiteral("Irányítószám"), eIrsz);
+    form->addRow(QStringLiteral("Város"), eVaros);
+    form->addRow(QStringLiteral("Cím"), eCim);
+    form->addRow(QStringLiteral("Telefon"), eTelefon);
+    form->addRow(QStringLiteral("Rendszám"), eRendszam);
+    form->addRow(QStringLiteral("Beosztás"), eBeosztas);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(cbFutar);
+    flags->addWidget(cbWeb);
+    flags->addStretch(1);
+    form->addRow(QString(), flags);
+    form->addRow(QStringLiteral("Megjegyzés a honlapon"), mWebMegjegyzes);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
+
+    connect(bOk, &QPushButton::clicked, this, [this] { RunAction(objectName(), QStringLiteral("bOk"), [this] { save(); }); });
+    connect(eFutar, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = CourierCodeText(text);
+        if (upper != text) {
+            const int cursor = eFutar->cursorPosition();
+            eFutar->setText(upper);
+            eFutar->setCursorPosition(cursor);
+        }
+    });
+    connect(eFutar, &QLineEdit::editingFinished, this, [this] {
+        RunAction(objectName(), QStringLiteral("eFutar"), [this] { codeLeft(); });
+    });
+    for (QLineEdit* e : {eNev, eVaros, eCim})
+        e->installEventFilter(this);
+
+    load();
+    eFutar->setEnabled(m_new);
+    ApplyFormConventions(this, {PlacementKind::Position});
+    (m_new ? eFutar : eNev)->setFocus();
+}
+
+void Tfrm_FutarSzerkeszt::load()
+{
+    if (m_new) {
+        cbFutar->setChecked(true);
+        cbWeb->setChecked(false);
+        eBeosztas->setText(QStringLiteral("Futár"));
+        return;
+    }
+    QSqlQuery q = RunSql(QStringLiteral("SELECT futar, futar_nev, megjegyzes, irsz, varos, cim, telefon, rendszam, "
+                                        "beosztas, ofutar, web, webmegjegyzes FROM futar WHERE futar = ")
+                         + SqlQuote(m_code) + QLatin1Char(';'));
+    if (!q.next()) {
+        m_loaded = false;
+        return;
+    }
+    eFutar->setText(NullToStr(q.value(0)));
+    int i = 1;
+    for (QLineEdit* e : {eNev, eMegjegyzes, eIrsz, eVaros, eCim, eTelefon, eRendszam, eBeosztas})
+        e->setText(NullToStr(q.value(i++)));
+    cbFutar->setChecked(NullToStr(q.value(9)) == QLatin1String("I"));
+    cbWeb->setChecked(NullToStr(q.value(10)) == QLatin1String("I"));
+    mWebMegjegyzes->setPlainText(NullToStr(q.value(11)));
+}
+
+void Tfrm_FutarSzerkeszt::codeLeft()
+{
+    if (!m_new || eFutar->text().isEmpty() || !isVisible())
+        return;
+    const QVariant name = QueryValue(QStringLiteral("SELECT futar_nev FROM futar WHERE futar=") + SqlQuote(eFutar->text())
+                                     + QLatin1Char(';'));
+    if (!name.isValid())
+        return;
+    ShowError(Translate(QStringLiteral("Ez a futár már létezik: ")) + NullToStr(name), this);
+    eFutar->setFocus();
+}
+
+void Tfrm_FutarSzerkeszt::save()
+{
+    const QString code = eFutar->text().trimmed();
+    if (m_new) {
+        const QString refusal = NewCourierCodeRefusal(code);
+        if (!refusal.isEmpty()) {
+            ShowErrorTr(refusal, this);
+            eFutar->setFocus();
+            return;
+        }
+    }
+    const QVariantList values{eNev->text(),      eMegjegyzes->text(),    eIrsz->text(),
+                              eVaros->text(),    eCim->text(),           eTelefon->text(),
+                              eRendszam->text(), eBeosztas->text(),      Flag(cbFutar->isChecked()),
+                              Flag(cbWeb->isChecked()), mWebMegjegyzes->toPlainText()};
+    try {
+        if (m_new) {
+            ExecBound(QStringLiteral("INSERT INTO futar (futar_nev, megjegyzes, irsz, varos, cim, telefon, rendszam, "
+                                     "beosztas, ofutar, web, webmegjegyzes, raktar, torolve, futar) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,'N',?)"),
+                      values + QVariantList{m_kitchen, code});
+        } else {
+            ExecBound(QStringLiteral("UPDATE futar SET futar_nev=?, megjegyzes=?, irsz=?, varos=?, cim=?, telefon=?, "
+                                     "rendszam=?, beosztas=?, ofutar=?, web=?, webmegjegyzes=? WHERE futar=?"),
+                      values + QVariantList{m_code});
+        }
+    } catch (const DbError&) {
+        ShowErrorTr(QStringLiteral("Hiányos adat megadás"), this);
+        return;
+    }
+    m_saved = m_new ? code : m_code;
+    accept();
+}
+
+bool Tfrm_FutarSzerkeszt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (edit && plain && IsPlainLetter(key->text())) {
+            const QString typed = edit == eNev ? CourierNameKey(edit->text(), edit->cursorPosition(), key->text())
+                                               : CourierFirstLetterKey(edit->text(), key->text());
+            if (typed != key->text()) {
+                edit->insert(typed);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Entry functions ------------------------------------------------------------------
+
+void ShowCouriers(QWidget* parent)
+{
+    if (!CurrentSession().rights.torzsszerkeszt) {
+        ShowErrorTr(kNoRight, parent);
+        return;
+    }
+    Tfrm_Futar w(parent);
+    w.open();
+    w.exec();
+}
+
+QString EditCourier(const QString& code, QWidget* parent)
+{
+    Tfrm_FutarSzerkeszt dlg(code, parent);
+    if (!dlg.loaded())
+        return QString();
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    return dlg.savedCode();
+}

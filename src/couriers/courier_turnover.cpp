@@ -1,0 +1,285 @@
+#include "couriers/courier_turnover.h"
+
+#include "core/dataset.h"
+#include "core/error_handler.h"
+#include "core/session.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+#include "core/workstation.h"
+#include "couriers/settleable_orders.h"
+#include "ui/ask_dialogs.h"
+#include "ui/form_conventions.h"
+#include "ui/list_window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMoney = QStringLiteral("### ### ##0");
+const QString kFiveDigits = QStringLiteral("00000");
+// The lower panel keeps at least this height when the splitter is dragged.
+constexpr int kLowerMinimum = 200;
+
+// Shows a field's column at a visual position, whatever the query's order.
+void MoveFieldTo(QTableView* grid, const QSqlRecord& fields, const QString& field, int visual)
+{
+    const int logical = fields.indexOf(field);
+    if (logical < 0)
+        return;
+    QHeaderView* header = grid->horizontalHeader();
+    if (header->visualIndex(logical) != visual)
+        header->moveSection(header->visualIndex(logical), visual);
+}
+
+// The designed query's parameters, filled with dates from code.
+QString WithPeriod(const QString& sql, const QDate& from, const QDate& to)
+{
+    QString text = sql;
+    return text.replace(QStringLiteral(":pd1"), SqlDate(from)).replace(QStringLiteral(":pd2"), SqlDate(to));
+}
+
+QString WithSettlement(const QString& sql, int settlement)
+{
+    QString text = sql;
+    return text.replace(QStringLiteral(":pfutarszamol"), QString::number(settlement));
+}
+
+} // namespace
+
+bool CourierTurnoverPeriod(const QDate& today, QDate& from, QDate& to)
+{
+    if (CurrentSession().rights.csakmainyomtat) {
+        from = today;
+        to = today;
+        return true;
+    }
+    QDate f = today;
+    QDate t = today;
+    if (!AskPeriod(f, t))
+        return false;
+    from = f;
+    to = t;
+    return true;
+}
+
+Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* parent)
+    : QDialog(parent),
+      m_from(from),
+      m_to(to),
+      m_upper{QStringLiteral("SELECT"),
+              QStringLiteral(" futarszamol.*,"),
+              QStringLiteral(" futar.futar_nev"),
+              QStringLiteral("FROM futarszamol"),
+              QStringLiteral(" INNER JOIN futar ON (futarszamol.futar=futar.futar)"),
+              QStringLiteral("WHERE (futarszamol.datum BETWEEN :pd1 AND :pd2)"),
+              QStringLiteral("ORDER BY 1;")},
+      m_lower{QStringLiteral("SELECT"),
+              QStringLiteral(" r.futarszamol,"),
+              QStringLiteral(" r.rendeles,"),
+              QStringLiteral(" r.dat_kiadva,"),
+              QStringLiteral(" u.ugyfel_nev,"),
+              QStringLiteral(" r.ar,"),
+              QStringLiteral(" fn_csakcimstr(u.cim_cim, u.cim_hazszam, u.cim_ajto) cimstr"),
+              QStringLiteral("FROM rendeles r"),
+              QStringLiteral(" JOIN ugyfel u ON (r.ugyfel = u.ugyfel)"),
+              QStringLiteral("WHERE (r.storno = 'N') AND (r.kiadva = 'I') AND (r.futarszamol = :pfutarszamol)"),
+              QStringLiteral("ORDER BY 1;")}
+{
+    setObjectName(QStringLiteral("frm_FutarForg"));
+    setWindowTitle(QStringLiteral("Futárok forgalma"));
+    resize(820, 600);
+
+    aIdoszak = new QAction(QStringLiteral("Időszak"), this);
+    aIdoszak->setObjectName(QStringLiteral("aIdoszak"));
+    aIdoszak->setShortcut(QKeySequence(Qt::Key_F3));
+    aBezar = new QAction(QStringLiteral("Bezár"), this);
+    aBezar->setObjectName(QStringLiteral("aBezar"));
+    aBezar->setShortcut(QKeySequence(Qt::Key_Escape));
+    addActions({aIdoszak, aBezar});
+    toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->addActions({aIdoszak, aBezar});
+
+    pnlCim = new QLabel(this);
+    pnlCim->setObjectName(QStringLiteral("pnlCim"));
+    pnlCim->setFrameShape(QFrame::Panel);
+    pnlCim->setFrameShadow(QFrame::Raised);
+    pnlCim->setAlignment(Qt::AlignCenter);
+
+    m_settlements = new ListQueryModel(this);
+    m_settlements->setFieldColumns({
+        {QStringLiteral("futarszamol"), {QStringLiteral("#"), QStringLiteral("f60"), kFiveDigits}},
+        {QStringLiteral("futar_nev"), {QStringLiteral("Futár"), QStringLiteral("25"), QString()}},
+        {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
+        {QStringLiteral("forgalom"), {QStringLiteral("Forgalom"), QStringLiteral("12"), kMoney}},
+        {QStringLiteral("napidij"), {QStringLiteral("Napidíj"), QStringLiteral("12"), kMoney}},
+        {QStringLiteral("cimpenz"), {QStringLiteral("Címpénz"), QStringLiteral("12"), kMoney}},
+        {QStringLiteral("kiszallas"), {QStringLiteral("Kiszállás"), QStringLiteral("12"), kMoney}},
+        {QStringLiteral("leadando"), {QStringLiteral("Leadandó"), QStringLiteral("12"), kMoney}},
+    });
+    m_orders = new ListQueryModel(this);
+    m_orders->setFieldColumns({
+        {QStringLiteral("rendeles"), {QStringLiteral("Rendelés"), QStringLiteral("f70"), kFiveDigits}},
+        {QStringLiteral("dat_kiadva"), {QStringLiteral("Kiadva"), QStringLiteral("15"), QString()}},
+        {QStringLiteral("ugyfel_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("30"), QString()}},
+        {QStringLiteral("cimstr"), {QStringLiteral("Cím"), QStringLiteral("40"), QString()}},
+        {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), kMoney}},
+    });
+    gridSzamol = NewListGrid(this, m_settlements, QStringLiteral("gridSzamol"));
+    gridRendeles = NewListGrid(this, m_orders, QStringLiteral("gridRendeles"));
+
+    auto* lower = new QWidget(this);
+    lower->setMinimumHeight(kLowerMinimum);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* lRendelesek = new QLabel(QStringLiteral("Rendelések"), lower);
+    lRendelesek->setObjectName(QStringLiteral("lRendelesek"));
+    lowerLayout->addWidget(lRendelesek);
+    lowerLayout->addWidget(gridRendeles, 1);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(gridSzamol);
+    splitter->addWidget(lower);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(toolBar);
+    layout->addWidget(pnlCim);
+    layout->addWidget(splitter, 1);
+
+    connect(aIdoszak, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aIdoszak"), [this] { choosePeriod(); }); });
+    connect(aBezar, &QAction::triggered, this, [this] { reject(); });
+    connect(gridSzamol->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { runAction(QStringLiteral("gridSzamol.Change"), [this] { reopenOrders(); }); });
+    connect(gridSzamol->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        runAction(QStringLiteral("gridSzamol.TitleClick"), [this, column] { sortSettlementsByColumn(column); });
+    });
+    connect(gridRendeles->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        runAction(QStringLiteral("gridRendeles.TitleClick"), [this, column] { sortOrdersByColumn(column); });
+    });
+
+    HighlightColumn(gridSzamol, 0);
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
+    installEventFilter(this);
+    gridSzamol->installEventFilter(this);
+    gridRendeles->installEventFilter(this);
+}
+
+void Tfrm_FutarForg::runAction(const QString& name, const std::function<void()>& body)
+{
+    RunAction(objectName(), name, body);
+}
+
+void Tfrm_FutarForg::setPeriod(const QDate& from, const QDate& to)
+{
+    m_from = from;
+    m_to = to;
+    pnlCim->setText(QStringLiteral("Futárok forgalma ") + PeriodText(from, to));
+    reopenSettlements();
+}
+
+void Tfrm_FutarForg::choosePeriod()
+{
+    QDate from;
+    QDate to;
+    if (!CourierTurnoverPeriod(Now().date(), from, to))
+        return;
+    setPeriod(from, to);
+}
+
+void Tfrm_FutarForg::reopenSettlements()
+{
+    QueryModelReopener(m_settlements)(WithPeriod(m_upper.join(QLatin1Char('\n')), m_from, m_to));
+    MoveFieldTo(gridSzamol, m_settlements->record(), QStringLiteral("futar_nev"), 1);
+    MoveFieldTo(gridSzamol, m_settlements->record(), QStringLiteral("datum"), 2);
+    ApplyColumnWidths(gridSzamol, m_settlements->widthList());
+    SelectGridRow(gridSzamol, 0);
+    // An empty list moves no row, so the orders are reread here.
+    if (m_settlements->rowCount() == 0)
+        reopenOrders();
+}
+
+void Tfrm_FutarForg::reopenOrders()
+{
+    QueryModelReopener(m_orders)(WithSettlement(m_lower.join(QLatin1Char('\n')), currentSettlement()));
+    ApplyColumnWidths(gridRendeles, m_orders->widthList());
+}
+
+void Tfrm_FutarForg::sortSettlementsByColumn(int column)
+{
+    auto reopen = [this](const QString& sql) { QueryModelReopener(m_settlements)(WithPeriod(sql, m_from, m_to)); };
+    SortGridByTitle(gridSzamol, column, m_upper, m_upperSort, reopen,
+                    ListSort{QStringLiteral("futarszamol"), QStringLiteral("futarszamol")});
+    ApplyColumnWidths(gridSzamol, m_settlements->widthList());
+    reopenOrders();
+}
+
+void Tfrm_FutarForg::sortOrdersByColumn(int column)
+{
+    const int settlement = currentSettlement();
+    auto reopen = [this, settlement](const QString& sql) {
+        QueryModelReopener(m_orders)(WithSettlement(sql, settlement));
+    };
+    SortGridByTitle(gridRendeles, column, m_lower, m_lowerSort, reopen,
+                    ListSort{QStringLiteral("rendeles"), QStringLiteral("futarszamol")});
+    ApplyColumnWidths(gridRendeles, m_orders->widthList());
+}
+
+int Tfrm_FutarForg::currentSettlement() const
+{
+    const int column = m_settlements->record().indexOf(QStringLiteral("futarszamol"));
+    if (!GridHasCurrent(gridSzamol) || column < 0)
+        return -1;
+    return m_settlements->text(gridSzamol->currentIndex().row(), column).toInt();
+}
+
+int Tfrm_FutarForg::settlementCount() const
+{
+    return m_settlements->rowCount();
+}
+
+int Tfrm_FutarForg::orderCount() const
+{
+    return m_orders->rowCount();
+}
+
+void Tfrm_FutarForg::halveSplitter()
+{
+    const int total = splitter->height();
+    splitter->setSizes({total - total / 2, total / 2});
+}
+
+void Tfrm_FutarForg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    halveSplitter();
+}
+
+bool Tfrm_FutarForg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == this)
+            halveSplitter();
+        else if (watched == gridSzamol)
+            ApplyColumnWidths(gridSzamol, m_settlements->widthList());
+        else if (watched == gridRendeles)
+            ApplyColumnWidths(gridRendeles, m_orders->widthList());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowCourierTurnover(const QDate& from, const QDate& to, QWidget* parent)
+{
+    Tfrm_FutarForg window(from, to, parent);
+    window.setPeriod(from, to);
+    window.exec();
+}

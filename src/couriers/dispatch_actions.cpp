@@ -1,0 +1,260 @@
+#include "couriers/dispatch_actions.h"
+
+#include "core/db.h"
+#include "core/lookups.h"
+#include "core/password.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+#include "couriers/courier_picker.h"
+#include "couriers/hand_over.h"
+#include "orders/board.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <exception>
+
+namespace {
+
+const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+const QString kNotHandedOver = QStringLiteral("Nincs kiadva.");
+const QString kSettled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
+const QString kAlreadyHandedOver = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
+
+// One hand-over at a time: a second press while the courier picker is open
+// or the orders are being handed over does nothing.
+bool g_handOverRunning = false;
+
+// Disables the hand-over command for its lifetime and gives it back its
+// state afterwards, whatever happened.
+class ActionPause {
+public:
+    explicit ActionPause(QAction* action) : m_action(action), m_enabled(action && action->isEnabled())
+    {
+        if (m_action)
+            m_action->setEnabled(false);
+    }
+    ~ActionPause()
+    {
+        if (m_action)
+            m_action->setEnabled(m_enabled);
+    }
+    ActionPause(const ActionPause&) = delete;
+    ActionPause& operator=(const ActionPause&) = delete;
+
+private:
+    QPointer<QAction> m_action;
+    bool m_enabled;
+};
+
+HandOverRefresh RefreshOf(const DispatchContext& context)
+{
+    HandOverRefresh refresh;
+    if (OrderBoard* board = context.board)
+        refresh.board = [board] {
+            if (board->isOpen())
+                board->refresh();
+            else
+                board->setFilter(board->filter());
+        };
+    refresh.summary = context.refreshSummary;
+    return refresh;
+}
+
+void RefreshBoard(const DispatchContext& context)
+{
+    if (const HandOverRefresh refresh = RefreshOf(context); refresh.board)
+        refresh.board();
+}
+
+void RefreshSummary(const DispatchContext& context)
+{
+    if (context.refreshSummary)
+        context.refreshSummary();
+}
+
+// Remember the current order, refresh the board, compare.
+bool SameOrderAfterRefresh(const DispatchContext& context, qint64& order)
+{
+    if (context.refreshAndKeep)
+        return context.refreshAndKeep(order);
+    order = context.board ? context.board->currentOrder() : -1;
+    if (context.board)
+        context.board->refresh();
+    return order >= 0 && context.board && context.board->currentOrder() == order;
+}
+
+QString BoardText(const DispatchContext& context, const char* column)
+{
+    return NullToStr(context.board->currentValue(QLatin1String(column)));
+}
+
+int BoardStatus(const DispatchContext& context)
+{
+    return NullToInt(context.board->currentValue(QStringLiteral("statusz")));
+}
+
+QString ErrorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+        const QString refusal = RefusalText(*db);
+        return refusal.isEmpty() ? db->message() : refusal;
+    }
+    return QString::fromUtf8(e.what());
+}
+
+void HandOverCurrent(const DispatchContext& context)
+{
+    qint64 order = -1;
+    if (!SameOrderAfterRefresh(context, order))
+        return;
+    const int status = BoardStatus(context);
+    if (status >= 3) {
+        ShowError(kAlreadyHandedOver, context.owner);
+        return;
+    }
+    if (status != 2 && !(status == 1 && CurrentSession().rights.elokiad)) {
+        ShowError(QStringLiteral("Hibás státusz"), context.owner);
+        return;
+    }
+    ActionPause pause(context.handOverAction);
+    QString courier, name;
+    if (!PickCourierWithName(QString(), courier, name, context.owner))
+        return;
+    try {
+        HandOverOrder(order, courier, RefreshOf(context));
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Hiba: ") + ErrorText(e), context.owner);
+    }
+}
+
+} // namespace
+
+void HandOverFromBoard(const DispatchContext& context)
+{
+    if (g_handOverRunning)
+        return;
+    QScopedValueRollback<bool> running(g_handOverRunning, true);
+    if (context.shiftClosed && context.shiftClosed()) {
+        ShowError(QStringLiteral("Lezárt műszak."), context.owner);
+        return;
+    }
+    if (QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE (statusz = 2) AND (jelolve = 'I');"), 0) > 0)
+        HandOverMarked(context);
+    else
+        HandOverCurrent(context);
+}
+
+void HandOverMarked(const DispatchContext& context)
+{
+    QString courier, name;
+    if (!PickCourierWithName(QString(), courier, name, context.owner))
+        return;
+    ActionPause pause(context.handOverAction);
+    QList<qint64> orders;
+    QSqlQuery q = RunSql(QStringLiteral("SELECT rendeles FROM rendeles WHERE (statusz = 2) AND (jelolve = 'I') "
+                                        "ORDER BY rendeles;"));
+    while (q.next())
+        orders << q.value(0).toLongLong();
+    // Each hand-over clears its own order's mark in the database, so the
+    // marks of orders not handed over (an error stopped the batch, or the
+    // register refused one) stay for the next try. The board and the
+    // summary are read again once, after the last order or the error.
+    try {
+        for (qint64 order : orders)
+            HandOverOrder(order, courier);
+    } catch (...) {
+        const std::exception_ptr failed = std::current_exception();
+        try {
+            RefreshBoard(context);
+        } catch (...) {
+            // the hand-over's error is the one the user must see
+        }
+        std::rethrow_exception(failed);
+    }
+    RefreshBoard(context);
+    RefreshSummary(context);
+}
+
+QString CorrectCourierRefusal(bool mayChange, const QString& courier, const QString& settledFlag, bool lateCancel)
+{
+    if (!mayChange)
+        return kNoRight;
+    if (courier.isEmpty())
+        return kNotHandedOver;
+    if (lateCancel && settledFlag == QLatin1String("I"))
+        return kSettled;
+    return QString();
+}
+
+QString UndoHandOverRefusal(bool mayChange, int status, bool lateCancel)
+{
+    if (!mayChange)
+        return kNoRight;
+    if (status <= 2)
+        return kNotHandedOver;
+    if (lateCancel && status == 5)
+        return kSettled;
+    return QString();
+}
+
+void CorrectCourier(const DispatchContext& context)
+{
+    qint64 order = -1;
+    if (!SameOrderAfterRefresh(context, order))
+        return;
+    const QString refusal = CorrectCourierRefusal(CurrentSession().rights.futarmodosit, BoardText(context, "futar"),
+                                                  BoardText(context, "futelszamol"), Beall().lehetstorno);
+    if (!refusal.isEmpty()) {
+        ShowError(refusal, context.owner);
+        return;
+    }
+    if (!DeletionPasswordGiven(context.owner))
+        return;
+    QString courier, name;
+    if (PickCourierWithName(QString(), courier, name, context.owner)) {
+        Transaction t;
+        LogAction(QStringLiteral("Futár javít: %1 - ").arg(order) + courier);
+        ExecSql(QStringLiteral("UPDATE rendeles SET futar=") + SqlQuote(courier)
+                + QStringLiteral(" WHERE rendeles=%1;").arg(order));
+        t.commit();
+        RefreshBoard(context);
+    }
+    RefreshSummary(context);
+}
+
+void UndoHandOver(const DispatchContext& context)
+{
+    qint64 order = -1;
+    if (!SameOrderAfterRefresh(context, order))
+        return;
+    const QString refusal = UndoHandOverRefusal(CurrentSession().rights.futarmodosit, BoardStatus(context),
+                                                Beall().lehetstorno);
+    if (!refusal.isEmpty()) {
+        ShowError(refusal, context.owner);
+        return;
+    }
+    if (!DeletionPasswordGiven(context.owner))
+        return;
+    {
+        Transaction t;
+        LogAction(QStringLiteral("Futár kiadást töröl: %1").arg(order));
+        ExecSql(QStringLiteral("UPDATE rendeles SET statusz=2,futar='',kiadva='N' WHERE rendeles=%1;").arg(order));
+        t.commit();
+    }
+    RefreshBoard(context);
+    RefreshSummary(context);
+}
+
+void CourierReturned(const DispatchContext& context)
+{
+    const QString courier = PickCourier(context.owner);
+    if (courier.isEmpty())
+        return;
+    ExecSql(QStringLiteral("CALL sp_futarvissza(") + SqlQuote(courier) + QStringLiteral(");"));
+    RefreshBoard(context);
+}

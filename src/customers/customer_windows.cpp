@@ -1,0 +1,98 @@
+#include "customers/customer_windows.h"
+
+#include "core/db.h"
+#include "core/error_handler.h"
+#include "core/password.h"
+#include "core/prompt.h"
+#include "core/settings.h"
+#include "core/translate.h"
+#include "customers/customer_addresses.h"
+#include "customers/customer_edit.h"
+#include "customers/customer_picker.h"
+
+namespace {
+
+const QString kNoRow = QStringLiteral("Nincs sor kiválasztva.");
+
+} // namespace
+
+CustomerContext& CustomerWindowContext()
+{
+    static CustomerContext context;
+    return context;
+}
+
+qint64 EditCustomer(qint64 customer)
+{
+    qint64 result = -1;
+    RunAction(QStringLiteral("frm_Ugyfel"), QStringLiteral("EditCustomer"), [&] {
+        Tfrm_Ugyfel dialog(customer);
+        if (!dialog.loaded()) {
+            ShowErrorTr(kNoRow);
+            return;
+        }
+        if (dialog.exec() == QDialog::Accepted)
+            result = dialog.customer();
+    });
+    return result;
+}
+
+qint64 PickCustomer(qint64 preselect)
+{
+    qint64 result = -1;
+    RunAction(QStringLiteral("frm_UgyfelValaszt"), QStringLiteral("PickCustomer"), [&] {
+        Tfrm_UgyfelValaszt window;
+        window.openQuery(preselect);
+        if (window.exec() == QDialog::Accepted)
+            result = window.currentCustomer();
+    });
+    return result;
+}
+
+bool DeleteCustomerAsked(qint64 customer)
+{
+    if (customer < 1)
+        return false;
+    const QString stored = Beall().toroljelszo;
+    if (!stored.isEmpty()) {
+        QString typed;
+        if (!InputMasked(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), QString(), typed,
+                         QLatin1Char('*')))
+            return false;
+        if (!DeletionPasswordMatches(stored, typed)) {
+            ShowErrorTr(QStringLiteral("Nem megfelelő jelszó"));
+            return false;
+        }
+    }
+    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+        return false;
+    SoftDeleteById(QStringLiteral("ugyfel"), customer);
+    return true;
+}
+
+qint64 ShowAddresses(qint64 customer, bool selectable)
+{
+    if (customer < 1)
+        return -1;
+    qint64 result = -1;
+    RunAction(QStringLiteral("frm_TorzsCimek"), QStringLiteral("ShowAddresses"), [&] {
+        Tfrm_TorzsCimek window(customer, selectable);
+        window.openQuery(-1);
+        if (window.exec() == QDialog::Accepted && selectable)
+            result = window.currentAddress();
+    });
+    return result;
+}
+
+qint64 EditAddress(qint64 address, qint64 customer)
+{
+    if (address < 1 && customer < 1)
+        return -1;
+    qint64 result = -1;
+    RunAction(QStringLiteral("frm_TorzsCimek_Szerkeszt"), QStringLiteral("EditAddress"), [&] {
+        Tfrm_TorzsCimek_Szerkeszt dialog(address, customer);
+        if (dialog.exec() == QDialog::Accepted)
+            result = dialog.address();
+    });
+    return result;
+}

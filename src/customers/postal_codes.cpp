@@ -1,0 +1,947 @@
+#include "customers/postal_codes.h"
+
+#include "core/dataset.h"
+#include "core/db.h"
+#include "core/error_handler.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/sql_text.h"
+#include "core/translate.h"
+#include "ui/form_conventions.h"
+#include "ui/grid_utils.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kListWindow = QStringLiteral("frm_TorzsIrsz");
+const QString kCodeDialog = QStringLiteral("frm_TorzsIrsz_Szerkeszt");
+const QString kStreetDialog = QStringLiteral("frm_Utca_Szerkeszt");
+const QString kStreetPicker = QStringLiteral("frm_Utca");
+const QString kPostFailed = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
+const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+
+// Columns (in the order of the tables) with hidden keys and the widths of the lists.
+const QString kCodeWidths = QStringLiteral("0;20;40;20;20;0");
+const QString kStreetListWidths = QStringLiteral("0;33;17;17;33;0");
+const QString kStreetPickerWidths = QStringLiteral("0;35;15;15;25;10");
+
+// A query model that shows captions by field name and money in the
+// workstation's format.
+class CaptionModel : public QSqlQueryModel {
+public:
+    CaptionModel(QHash<QString, QString> captions, QStringList moneyFields, QObject* parent)
+        : QSqlQueryModel(parent), m_captions(std::move(captions)), m_money(std::move(moneyFields))
+    {
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const QString field = record().fieldName(section);
+            if (m_captions.contains(field))
+                return Translate(m_captions.value(field));
+        }
+        return QSqlQueryModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && m_money.contains(record().fieldName(index.column()))) {
+            const QVariant v = QSqlQueryModel::data(index, Qt::EditRole);
+            return v.isNull() ? QVariant() : QVariant(FormatFloat(NumberFormatForTag(0, false), v.toDouble()));
+        }
+        if (role == Qt::TextAlignmentRole && m_money.contains(record().fieldName(index.column())))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QSqlQueryModel::data(index, role);
+    }
+
+    QVariant value(int row, const QString& field) const
+    {
+        return row >= 0 && row < rowCount() ? record(row).value(field) : QVariant();
+    }
+
+    int findRow(const QString& field, const QVariant& value) const
+    {
+        const int column = record().indexOf(field);
+        if (column < 0 || !value.isValid())
+            return -1;
+        for (int r = 0; r < rowCount(); ++r)
+            if (QSqlQueryModel::data(index(r, column), Qt::EditRole).toString() == value.toString())
+                return r;
+        return -1;
+    }
+
+    int findPrefix(const QString& field, const QString& prefix) const
+    {
+        const int column = record().indexOf(field);
+        if (column < 0)
+            return -1;
+        for (int r = 0; r < rowCount(); ++r)
+            if (QSqlQueryModel::data(index(r, column), Qt::EditRole).toString().startsWith(prefix, Qt::CaseInsensitive))
+                return r;
+        return -1;
+    }
+
+private:
+    QHash<QString, QString> m_captions;
+    QStringList m_money;
+};
+
+CaptionModel* Captioned(QSqlQueryModel* model)
+{
+    return static_cast<CaptionModel*>(model);
+}
+
+QTableView* MakeGrid(QWidget* parent, QAbstractItemModel* model, const char* name)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+QAction* MakeAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& shortcut)
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(text);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    owner->addAction(a);
+    return a;
+}
+
+bool IsPlainPrintable(const QKeyEvent* key)
+{
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = key->text();
+    return plain && text.size() == 1 && text.at(0).isPrint();
+}
+
+// Runs a post and turns its failure into the dialog's message; the caller's
+// fields stay as they are.
+bool PostOrComplain(QWidget* owner, const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const DbError& e) {
+        ShowError(Translate(kPostFailed) + e.message(), owner);
+    } catch (const std::exception& e) {
+        ShowError(Translate(kPostFailed) + QString::fromUtf8(e.what()), owner);
+    }
+    return false;
+}
+
+} // namespace
+
+// --- Decisions without widgets -------------------------------------------------
+
+QString BudapestDistrict(const QString& code)
+{
+    const QString c = code.trimmed();
+    return c.startsWith(QLatin1Char('1')) ? c.mid(1, 2) : QString();
+}
+
+std::optional<PostalInfo> PostalLookup(const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = RunSql(QStringLiteral("SELECT varos, kiszdij, cimpenz FROM irsz WHERE irsz=") + SqlQuote(c)
+                         + QStringLiteral(";"));
+    if (!q.next())
+        return std::nullopt;
+    PostalInfo info;
+    info.town = q.value(0).toString();
+    info.fee = q.value(1).toDouble();
+    info.addressMoney = q.value(2).toDouble();
+    info.district = BudapestDistrict(c);
+    DrainResults(q);
+    return info;
+}
+
+QString PostalCodeSearchCondition(const QString& text)
+{
+    return QStringLiteral("(1=1)") + SqlLikeFilter(QStringLiteral("irsz;varos"), text, true);
+}
+
+QString StreetSearchCondition(const QString& text, const QString& code)
+{
+    const QString inCode = QStringLiteral("irsz=") + SqlQuote(code);
+    if (text.isEmpty())
+        return code.isEmpty() ? QStringLiteral("(utca>0)") : inCode;
+    QString condition = QStringLiteral("(utca.utca_nev LIKE ")
+        + SqlLikePattern(QLatin1Char('%') + text + QLatin1Char('%')) + QLatin1Char(')');
+    if (!code.isEmpty())
+        condition += QStringLiteral(" AND (") + inCode + QLatin1Char(')');
+    return condition;
+}
+
+// --- Postal code window --------------------------------------------------------
+
+Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent) : QDialog(parent), m_pickMode(pickMode)
+{
+    m_lines = {QStringLiteral("SELECT * FROM irsz"), QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY irsz;")};
+    setObjectName(kListWindow);
+    setWindowTitle(QStringLiteral("Irányítószámok"));
+    resize(640, 600);
+
+    aElfogad = MakeAction(this, "aElfogad", QStringLiteral("Elfogad"), {});
+    aUj = MakeAction(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
+    aSzerkeszt = MakeAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
+    aTorol = MakeAction(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aBezar = MakeAction(this, "aBezar", QStringLiteral("Bezár"), {});
+    aUjUtca = MakeAction(this, "aUjUtca", QStringLiteral("Új utca"), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    aSzerkesztUtca = MakeAction(this, "aSzerkesztUtca", QStringLiteral("Szerkeszt"), QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    aTorolUtca = MakeAction(this, "aTorolUtca", QStringLiteral("Töröl"),
+                            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete));
+    toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->addActions({aElfogad, aUj, aSzerkeszt, aTorol, aBezar});
+
+    pnlCaption = new QLabel(QStringLiteral("Irányítószámok (terület kódok)"), this);
+    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
+    pnlCaption->setFrameShape(QFrame::Panel);
+    pnlCaption->setFrameShadow(QFrame::Raised);
+    eKeres = new QLineEdit(this);
+    eKeres->setObjectName(QStringLiteral("eKeres"));
+    eKeres->setClearButtonEnabled(true);
+    auto* top = new QHBoxLayout;
+    top->addWidget(pnlCaption, 1);
+    top->addWidget(eKeres, 1);
+
+    m_model = new CaptionModel({{QStringLiteral("irsz"), QStringLiteral("Irányítószám")},
+                                {QStringLiteral("varos"), QStringLiteral("Település")},
+                                {QStringLiteral("kiszdij"), QStringLiteral("Kisz.díj")},
+                                {QStringLiteral("cimpenz"), QStringLiteral("Címpénz")}},
+                               {QStringLiteral("kiszdij"), QStringLiteral("cimpenz")}, this);
+    grid = MakeGrid(this, m_model, "grid");
+
+    auto* streetsCaption = new QLabel(QStringLiteral("Utcák"), this);
+    streetsCaption->setFrameShape(QFrame::Panel);
+    streetsCaption->setFrameShadow(QFrame::Raised);
+    eUtcaKeres = new QLineEdit(this);
+    eUtcaKeres->setObjectName(QStringLiteral("eUtcaKeres"));
+    eUtcaKeres->setClearButtonEnabled(true);
+    auto* streetsTop = new QHBoxLayout;
+    streetsTop->addWidget(streetsCaption, 1);
+    streetsTop->addWidget(eUtcaKeres, 1);
+
+    m_streets = new CaptionModel({{QStringLiteral("utca_nev"), QStringLiteral("Utca")},
+                                  {QStringLiteral("hazszamtol"), QStringLiteral("Házszámtól")},
+                                  {QStringLiteral("hazszamig"), QStringLiteral("Házszámig")},
+                                  {QStringLiteral("varos"), QStringLiteral("Város")}},
+                                 {}, this);
+    gridUtca = MakeGrid(this, m_streets, "gridUtca");
+    gridUtca->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gridUtca->addActions({aUjUtca, aSzerkesztUtca, aTorolUtca});
+
+    statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(toolBar);
+    layout->addLayout(top);
+    layout->addWidget(grid, 3);
+    layout->addLayout(streetsTop);
+    layout->addWidget(gridUtca, 2);
+    layout->addWidget(statusBar);
+
+    aElfogad->setVisible(pickMode);
+    aElfogad->setEnabled(pickMode);
+
+    connect(aElfogad, &QAction::triggered, this, [this] { runAction(QStringLiteral("aElfogad"), [this] { acceptCurrent(); }); });
+    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newCode(); }); });
+    connect(aSzerkeszt, &QAction::triggered, this, [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCode(); }); });
+    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCode(); }); });
+    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
+    connect(aUjUtca, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aUjUtca"), [this] { editStreet(true); }); });
+    connect(aSzerkesztUtca, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aSzerkesztUtca"), [this] { editStreet(false); }); });
+    connect(aTorolUtca, &QAction::triggered, this,
+            [this] { runAction(QStringLiteral("aTorolUtca"), [this] { deleteStreet(); }); });
+    connect(eKeres, &QLineEdit::textChanged, this,
+            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
+    connect(eUtcaKeres, &QLineEdit::textChanged, this,
+            [this](const QString& text) { runAction(QStringLiteral("eUtcaKeres"), [this, text] { locateStreet(text); }); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_pickMode)
+            aElfogad->trigger();
+        else
+            aSzerkeszt->trigger();
+    });
+    connect(gridUtca, &QAbstractItemView::doubleClicked, aSzerkesztUtca, &QAction::trigger);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
+    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { runAction(QStringLiteral("grid.Change"), [this] { currentChanged(); }); });
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { runAction(QStringLiteral("grid.Change"), [this] { currentChanged(); }); });
+
+    HighlightColumn(grid, 1);
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
+    grid->installEventFilter(this);
+    gridUtca->installEventFilter(this);
+    eKeres->installEventFilter(this);
+    eUtcaKeres->installEventFilter(this);
+}
+
+void Tfrm_TorzsIrsz::runAction(const QString& name, const std::function<void()>& body)
+{
+    RunAction(objectName(), name, body);
+}
+
+void Tfrm_TorzsIrsz::openQuery(const QString& code)
+{
+    reopen(code);
+}
+
+void Tfrm_TorzsIrsz::reopen(const QString& keepCode)
+{
+    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
+    ApplyColumnWidths(grid, kCodeWidths);
+    locateCode(keepCode);
+}
+
+void Tfrm_TorzsIrsz::locateCode(const QString& code)
+{
+    const int row = Captioned(m_model)->findRow(QStringLiteral("irsz"), code);
+    SelectGridRow(grid, row >= 0 ? row : 0);
+    currentChanged();
+}
+
+void Tfrm_TorzsIrsz::locatePrefix(const QString& prefix)
+{
+    const int row = Captioned(m_model)->findPrefix(m_searchColumn, prefix);
+    if (row >= 0) {
+        SelectGridRow(grid, row);
+        currentChanged();
+    }
+}
+
+void Tfrm_TorzsIrsz::search(const QString& text)
+{
+    const QString code = currentCode();
+    SetSqlWhere(m_lines, PostalCodeSearchCondition(text), true);
+    reopen(code);
+    if (!text.isEmpty())
+        locatePrefix(text);
+}
+
+void Tfrm_TorzsIrsz::sortByColumn(int column)
+{
+    const QString field = m_model->record().fieldName(column);
+    if (!IsSqlIdentifier(field))
+        return;
+    const QString code = currentCode();
+    m_searchColumn = field;
+    SetSqlOrderBy(m_lines, field, false);
+    reopen(code);
+    HighlightColumn(grid, column);
+    eKeres->setFocus();
+}
+
+void Tfrm_TorzsIrsz::currentChanged()
+{
+    statusBar->showMessage(RecordPositionText(m_model->rowCount(), hasCurrent() ? grid->currentIndex().row() + 1 : 0));
+    const QString code = currentCode();
+    if (m_streetsShown && code == m_shownStreetsCode)
+        return;
+    refreshStreets(-1);
+}
+
+void Tfrm_TorzsIrsz::refreshStreets(int keepStreet)
+{
+    const QString code = currentCode();
+    m_shownStreetsCode = code;
+    m_streetsShown = true;
+    QueryModelReopener(m_streets)(QStringLiteral("SELECT utca.* FROM utca\nWHERE irsz=") + SqlQuote(code)
+                                  + QStringLiteral("\nORDER BY utca_nev;"));
+    ApplyColumnWidths(gridUtca, kStreetListWidths);
+    const int row = Captioned(m_streets)->findRow(QStringLiteral("utca"), keepStreet);
+    SelectGridRow(gridUtca, row >= 0 ? row : 0);
+}
+
+void Tfrm_TorzsIrsz::locateStreet(const QString& text)
+{
+    const int row = Captioned(m_streets)->findPrefix(QStringLiteral("utca_nev"), text);
+    if (row >= 0)
+        SelectGridRow(gridUtca, row);
+}
+
+bool Tfrm_TorzsIrsz::hasCurrent() const
+{
+    return GridHasCurrent(grid);
+}
+
+int Tfrm_TorzsIrsz::currentId() const
+{
+    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("id")).toInt() : -1;
+}
+
+QString Tfrm_TorzsIrsz::currentCode() const
+{
+    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("irsz")).toString()
+                        : QString();
+}
+
+QString Tfrm_TorzsIrsz::currentTown() const
+{
+    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("varos")).toString()
+                        : QString();
+}
+
+int Tfrm_TorzsIrsz::currentStreet() const
+{
+    return GridHasCurrent(gridUtca)
+        ? Captioned(m_streets)->value(gridUtca->currentIndex().row(), QStringLiteral("utca")).toInt()
+        : -1;
+}
+
+bool Tfrm_TorzsIrsz::allowed()
+{
+    if (CurrentSession().rights.rendszergazda)
+        return true;
+    ShowErrorTr(kNoRight, this);
+    return false;
+}
+
+void Tfrm_TorzsIrsz::newCode()
+{
+    if (!allowed())
+        return;
+    const int id = EditPostalCode(-1);
+    if (id < 0)
+        return;
+    reopen(QueryStr(QStringLiteral("SELECT irsz FROM irsz WHERE id=") + QString::number(id) + QStringLiteral(";"),
+                    QString()));
+}
+
+void Tfrm_TorzsIrsz::editCode()
+{
+    if (!allowed())
+        return;
+    const int id = EditPostalCode(currentId());
+    if (id < 0)
+        return;
+    reopen(QueryStr(QStringLiteral("SELECT irsz FROM irsz WHERE id=") + QString::number(id) + QStringLiteral(";"),
+                    QString()));
+}
+
+void Tfrm_TorzsIrsz::deleteCode()
+{
+    if (!allowed() || !hasCurrent())
+        return;
+    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const int row = grid->currentIndex().row();
+    // The grid stays where the row was: on its follower, or on the row above at the end.
+    QString next;
+    if (row + 1 < m_model->rowCount())
+        next = Captioned(m_model)->value(row + 1, QStringLiteral("irsz")).toString();
+    else if (row > 0)
+        next = Captioned(m_model)->value(row - 1, QStringLiteral("irsz")).toString();
+    ExecSql(QStringLiteral("DELETE FROM irsz WHERE id = ") + QString::number(currentId()) + QStringLiteral(";"));
+    reopen(next);
+}
+
+void Tfrm_TorzsIrsz::editStreet(bool newStreet)
+{
+    const int street = EditStreet(newStreet ? -1 : currentStreet(), currentCode(), currentTown());
+    if (street < 0)
+        return;
+    refreshStreets(street);
+}
+
+void Tfrm_TorzsIrsz::deleteStreet()
+{
+    const int street = currentStreet();
+    if (street < 0)
+        return;
+    ExecSql(QStringLiteral("DELETE FROM utca WHERE utca=") + QString::number(street) + QStringLiteral(";"));
+    refreshStreets(-1);
+}
+
+void Tfrm_TorzsIrsz::acceptCurrent()
+{
+    if (!m_pickMode)
+        return;
+    if (!hasCurrent()) {
+        ShowErrorTr(QStringLiteral("Nincs kiválasztott sor."), this);
+        return;
+    }
+    QDialog::accept();
+}
+
+bool Tfrm_TorzsIrsz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_pickMode) {
+            aElfogad->trigger();
+            return true;
+        }
+        if (IsPlainPrintable(key)) {
+            eKeres->setFocus();
+            eKeres->setText(key->text().toLower());
+            return true;
+        }
+    } else if (watched == gridUtca) {
+        if (IsPlainPrintable(key)) {
+            eUtcaKeres->setFocus();
+            eUtcaKeres->setText(key->text().toLower());
+            return true;
+        }
+    } else if (watched == eKeres) {
+        switch (key->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            grid->setFocus();
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == eUtcaKeres) {
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            gridUtca->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrm_TorzsIrsz::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    eKeres->setFocus();
+    eKeres->selectAll();
+}
+
+// --- Postal code dialog --------------------------------------------------------
+
+Tfrm_TorzsIrsz_Szerkeszt::Tfrm_TorzsIrsz_Szerkeszt(int id, QWidget* parent) : QDialog(parent), m_id(id)
+{
+    setObjectName(kCodeDialog);
+    setWindowTitle(QStringLiteral("Irányítószámok"));
+
+    eIrsz = new QLineEdit(this);
+    eIrsz->setObjectName(QStringLiteral("eIrsz"));
+    eIrsz->setMaxLength(10);
+    eVaros = new QLineEdit(this);
+    eVaros->setObjectName(QStringLiteral("eVaros"));
+    eVaros->setMaxLength(75);
+    auto money = [this](const char* name) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(-999999999.0, 999999999.0);
+        box->setDecimals(2);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return box;
+    };
+    eKiszdij = money("eKiszdij");
+    eCimpenz = money("eCimpenz");
+    eRaktar = new QLineEdit(this);
+    eRaktar->setObjectName(QStringLiteral("eRaktar"));
+    eRaktar->setReadOnly(true);
+    eRaktar->setFocusPolicy(Qt::NoFocus);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Irányítószám"), eIrsz);
+    form->addRow(QStringLiteral("Város"), eVaros);
+    form->addRow(QStringLiteral("Száll.díj (Vendég fizeti)"), eKiszdij);
+    form->addRow(QStringLiteral("Címpénz (Futár kapja)"), eCimpenz);
+    form->addRow(QStringLiteral("Raktar"), eRaktar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
+
+    if (m_id >= 0) {
+        QSqlQuery q = RunSql(QStringLiteral("SELECT irsz, varos, kiszdij, cimpenz, raktar FROM irsz WHERE id = ")
+                             + QString::number(m_id) + QStringLiteral(";"));
+        if (q.next()) {
+            eIrsz->setText(q.value(0).toString());
+            eVaros->setText(q.value(1).toString());
+            eKiszdij->setValue(q.value(2).toDouble());
+            eCimpenz->setValue(q.value(3).toDouble());
+            m_raktar = q.value(4).toInt();
+        } else {
+            m_id = -1;   // the row is gone: what is typed becomes a new row
+        }
+        DrainResults(q);
+    }
+    eRaktar->setText(LookupName(m_raktar, QStringLiteral("raktar"), QString()));
+
+    connect(bOk, &QPushButton::clicked, this, [this] {
+        RunAction(objectName(), QStringLiteral("bOk"), [this] {
+            if (post())
+                accept();
+        });
+    });
+    ApplyFormConventions(this);
+}
+
+bool Tfrm_TorzsIrsz_Szerkeszt::post()
+{
+    const QString code = eIrsz->text().trimmed();
+    const QString town = eVaros->text();
+    const double fee = eKiszdij->value();
+    const double money = eCimpenz->value();
+    int id = m_id;
+    const bool ok = PostOrComplain(this, [&] {
+        if (id < 0) {
+            // The key is taken at the insert, so a row added meanwhile by another
+            // workstation does not make this one fail.
+            id = NextId(QStringLiteral("id"), QStringLiteral("irsz"));
+            ExecBound(QStringLiteral("INSERT INTO irsz (id, irsz, varos, kiszdij, cimpenz, raktar) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {id, code, town, fee, money, m_raktar});
+        } else {
+            ExecBound(QStringLiteral("UPDATE irsz SET irsz = ?, varos = ?, kiszdij = ?, cimpenz = ? WHERE id = ?"),
+                      {code, town, fee, money, id});
+        }
+    });
+    if (ok)
+        m_id = id;
+    return ok;
+}
+
+// --- Street dialog -------------------------------------------------------------
+
+Tfrm_Utca_Szerkeszt::Tfrm_Utca_Szerkeszt(int street, const QString& code, const QString& town, QWidget* parent)
+    : QDialog(parent), m_street(street)
+{
+    setObjectName(kStreetDialog);
+    setWindowTitle(QStringLiteral("Utca adatai"));
+
+    eUtcaNev = new QLineEdit(this);
+    eUtcaNev->setObjectName(QStringLiteral("eUtcaNev"));
+    eUtcaNev->setMaxLength(50);
+    auto number = [this](const char* name) {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(0, 99999);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return box;
+    };
+    eHazszamtol = number("eHazszamtol");
+    eHazszamig = number("eHazszamig");
+    eVaros = new QLineEdit(this);
+    eVaros->setObjectName(QStringLiteral("eVaros"));
+    eVaros->setMaxLength(50);
+    eIrsz = new QLineEdit(this);
+    eIrsz->setObjectName(QStringLiteral("eIrsz"));
+    eIrsz->setMaxLength(6);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Utca"), eUtcaNev);
+    form->addRow(QStringLiteral("Házszámtól"), eHazszamtol);
+    form->addRow(QStringLiteral("Házszámig"), eHazszamig);
+    form->addRow(QStringLiteral("Város"), eVaros);
+    form->addRow(QStringLiteral("Területi kód (irsz)"), eIrsz);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(NewOkCancelRow(this, bOk, bMegsem));
+
+    bool found = false;
+    if (m_street >= 0) {
+        QSqlQuery q = RunSql(QStringLiteral("SELECT utca_nev, hazszamtol, hazszamig, varos, irsz FROM utca WHERE utca=")
+                             + QString::number(m_street) + QStringLiteral(";"));
+        if (q.next()) {
+            found = true;
+            eUtcaNev->setText(q.value(0).toString());
+            eHazszamtol->setValue(q.value(1).toInt());
+            eHazszamig->setValue(q.value(2).toInt());
+            eVaros->setText(q.value(3).toString());
+            eIrsz->setText(q.value(4).toString());
+        }
+        DrainResults(q);
+    }
+    if (!found) {
+        m_street = -1;
+        eHazszamtol->setValue(1);
+        eHazszamig->setValue(9999);
+        eVaros->setText(town);
+        eIrsz->setText(code);
+    }
+
+    connect(bOk, &QPushButton::clicked, this, [this] {
+        RunAction(objectName(), QStringLiteral("bOk"), [this] {
+            if (post())
+                accept();
+        });
+    });
+    ApplyFormConventions(this);
+    eUtcaNev->installEventFilter(this);
+    eVaros->installEventFilter(this);
+}
+
+bool Tfrm_Utca_Szerkeszt::post()
+{
+    const QString name = eUtcaNev->text();
+    const int from = eHazszamtol->value();
+    const int to = eHazszamig->value();
+    const QString town = eVaros->text();
+    const QString code = eIrsz->text().trimmed();
+    int street = m_street;
+    const bool ok = PostOrComplain(this, [&] {
+        if (street < 0) {
+            QSqlQuery q = RunBound(QStringLiteral("INSERT INTO utca (utca_nev, hazszamtol, hazszamig, varos, irsz) "
+                                                  "VALUES (?, ?, ?, ?, ?)"),
+                                   {name, from, to, town, code});
+            const QVariant key = q.lastInsertId();
+            DrainResults(q);
+            street = key.isValid() ? key.toInt() : QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        } else {
+            ExecBound(QStringLiteral("UPDATE utca SET utca_nev = ?, hazszamtol = ?, hazszamig = ?, varos = ?, irsz = ? "
+                                     "WHERE utca = ?"),
+                      {name, from, to, town, code, street});
+        }
+    });
+    if (ok)
+        m_street = street;
+    return ok;
+}
+
+bool Tfrm_Utca_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == eUtcaNev || watched == eVaros)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (edit->text().isEmpty() && IsPlainPrintable(key)) {
+            edit->insert(UpperFirstKey(edit->text(), key->text()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Street picker -------------------------------------------------------------
+
+Tfrm_Utca::Tfrm_Utca(const QString& code, QWidget* parent) : QDialog(parent), m_code(code)
+{
+    m_lines = {QStringLiteral("SELECT"), QStringLiteral(" utca.*"), QStringLiteral("FROM utca"),
+               QStringLiteral("WHERE (utca>0)"), QStringLiteral("ORDER BY 1;")};
+    if (!m_code.isEmpty())
+        SetSqlWhere(m_lines, StreetSearchCondition(QString(), m_code), true);
+    setObjectName(kStreetPicker);
+    setWindowTitle(QStringLiteral("Utcanév választás"));
+    resize(560, 480);
+
+    eKeres = new QLineEdit(this);
+    eKeres->setObjectName(QStringLiteral("eKeres"));
+    eKeres->setClearButtonEnabled(true);
+    m_model = new CaptionModel({{QStringLiteral("utca_nev"), QStringLiteral("Utca")},
+                                {QStringLiteral("hazszamtol"), QStringLiteral("Házszámtól")},
+                                {QStringLiteral("hazszamig"), QStringLiteral("Házszámig")},
+                                {QStringLiteral("varos"), QStringLiteral("Város")},
+                                {QStringLiteral("irsz"), QStringLiteral("Területi kód (irsz)")}},
+                               {}, this);
+    grid = MakeGrid(this, m_model, "grid");
+    bKivalaszt = new QPushButton(QStringLiteral("Kiválasztás"), this);
+    bKivalaszt->setObjectName(QStringLiteral("bKivalaszt"));
+    bMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    bMegsem->setObjectName(QStringLiteral("bMegsem"));
+    for (QPushButton* b : {bKivalaszt, bMegsem})
+        b->setAutoDefault(false);
+    statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bKivalaszt);
+    buttons->addWidget(bMegsem);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(eKeres);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(statusBar);
+
+    connect(bKivalaszt, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("aKivalaszt"), [this] { accept(); }); });
+    connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QAbstractItemView::doubleClicked, bKivalaszt, &QPushButton::click);
+    connect(eKeres, &QLineEdit::textChanged, this,
+            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
+    });
+    auto position = [this] {
+        statusBar->showMessage(RecordPositionText(m_model->rowCount(), GridHasCurrent(grid) ? grid->currentIndex().row() + 1 : 0));
+    };
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, position);
+    connect(m_model, &QAbstractItemModel::modelReset, this, position);
+
+    HighlightColumn(grid, 1);
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
+    grid->installEventFilter(this);
+    eKeres->installEventFilter(this);
+}
+
+void Tfrm_Utca::runAction(const QString& name, const std::function<void()>& body)
+{
+    RunAction(objectName(), name, body);
+}
+
+void Tfrm_Utca::openQuery(int street)
+{
+    reopen(street);
+}
+
+void Tfrm_Utca::reopen(int keepStreet)
+{
+    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
+    ApplyColumnWidths(grid, kStreetPickerWidths);
+    const int row = Captioned(m_model)->findRow(QStringLiteral("utca"), keepStreet);
+    SelectGridRow(grid, row >= 0 ? row : 0);
+    statusBar->showMessage(RecordPositionText(m_model->rowCount(), GridHasCurrent(grid) ? grid->currentIndex().row() + 1 : 0));
+}
+
+void Tfrm_Utca::search(const QString& text)
+{
+    const int street = currentStreet();
+    SetSqlWhere(m_lines, StreetSearchCondition(text, m_code), true);
+    reopen(street);
+}
+
+void Tfrm_Utca::sortByColumn(int column)
+{
+    const QString field = m_model->record().fieldName(column);
+    if (!IsSqlIdentifier(field))
+        return;
+    const int street = currentStreet();
+    SetSqlOrderBy(m_lines, field, false);
+    reopen(street);
+    HighlightColumn(grid, column);
+    eKeres->setFocus();
+}
+
+int Tfrm_Utca::currentStreet() const
+{
+    return GridHasCurrent(grid) ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("utca")).toInt()
+                                : -1;
+}
+
+bool Tfrm_Utca::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            bKivalaszt->click();
+            return true;
+        }
+        if (IsPlainPrintable(key)) {
+            eKeres->setFocus();
+            eKeres->setText(key->text().toLower());
+            return true;
+        }
+    } else if (watched == eKeres) {
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            grid->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            bKivalaszt->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Entry functions -------------------------------------------------------------
+
+QString ShowPostalCodes(const QString& code, bool pickMode)
+{
+    QString result;
+    RunAction(kListWindow, QStringLiteral("ShowPostalCodes"), [&] {
+        Tfrm_TorzsIrsz window(pickMode);
+        window.openQuery(code);
+        if (window.exec() == QDialog::Accepted && pickMode)
+            result = window.currentCode();
+    });
+    return result;
+}
+
+bool PickPostalCodeAndCity(QString& code, QString& town)
+{
+    bool accepted = false;
+    QString chosenCode;
+    QString chosenTown;
+    RunAction(kListWindow, QStringLiteral("PickPostalCodeAndCity"), [&] {
+        Tfrm_TorzsIrsz window(true);
+        window.openQuery(code);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        accepted = true;
+        chosenCode = window.currentCode();
+        chosenTown = window.currentTown();
+    });
+    code = chosenCode;
+    if (accepted)
+        town = chosenTown;
+    return accepted;
+}
+
+int EditPostalCode(int id)
+{
+    int result = -1;
+    RunAction(kCodeDialog, QStringLiteral("EditPostalCode"), [&] {
+        Tfrm_TorzsIrsz_Szerkeszt dialog(id);
+        if (dialog.exec() == QDialog::Accepted)
+            result = dialog.id();
+    });
+    return result;
+}
+
+int PickStreet(int street, const QString& code)
+{
+    int result = -1;
+    RunAction(kStreetPicker, QStringLiteral("PickStreet"), [&] {
+        Tfrm_Utca window(code);
+        window.openQuery(street);
+        if (window.exec() == QDialog::Accepted)
+            result = window.currentStreet();
+    });
+    return result;
+}
+
+int EditStreet(int street, const QString& code, const QString& town)
+{
+    int result = -1;
+    RunAction(kStreetDialog, QStringLiteral("EditStreet"), [&] {
+        Tfrm_Utca_Szerkeszt dialog(street, code, town);
+        if (dialog.exec() == QDialog::Accepted)
+            result = dialog.street();
+    });
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The prints of an order that every part of the program asks for: the kitchen
+// tickets, the customer receipt, the closing labels and the bonus voucher.
+// Empty parts print nothing (a workstation without the printing part, or a
+// test that watches the calls).
+
+#include <QtGlobal>
+#include <functional>
+
+struct OrderPrinting {
+    // direct: straight to the printer, without preview; reprint: the
+    // kitchen's second copy (a cancelled order's tickets say so).
+    std::function<void(qint64 order, bool direct, bool reprint)> kitchenTickets;
+    std::function<void(qint64 order, bool direct)> receipt;
+    std::function<void(qint64 order)> closingLabels;
+    std::function<void(qint64 order)> bonusVoucher;
+};
+OrderPrinting& OrderPrinters();
+

@@ -1,0 +1,376 @@
+#include "print/printer_settings.h"
+
+#include "core/dataset.h"
+#include "core/error_handler.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/translate.h"
+#include "core/workstation.h"
+#include "print/output_dialogs.h"
+#include "print/print_backend.h"
+#include "ui/ask_dialogs.h"
+#include "ui/form_conventions.h"
+#include "ui/grid_utils.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// --- Decisions ------------------------------------------------------------------------------
+
+int NextPrinterNumber(const QVector<TNyomtato>& printers)
+{
+    return printers.isEmpty() ? 1 : printers.last().nyomtato + 1;
+}
+
+void RenumberPrinters(QVector<TNyomtato>& printers)
+{
+    for (int i = 0; i < printers.size(); ++i)
+        printers[i].nyomtato = i + 1;
+}
+
+int MovePrinter(QVector<TNyomtato>& printers, int index, int delta)
+{
+    const int other = index + delta;
+    if (index < 0 || index >= printers.size() || other < 0 || other >= printers.size())
+        return index;
+    std::swap(printers[index].nyomtato, printers[other].nyomtato);
+    printers.swapItemsAt(index, other);
+    return other;
+}
+
+namespace {
+
+// A whole number asked in the decimal form; refused below the minimum and
+// asked again. nullopt when cancelled.
+std::optional<int> AskWholeNumber(const QString& caption, const QString& label, int preset, int minimum, int maximum)
+{
+    double value = preset;
+    for (;;) {
+        if (!AskNumber(caption, label, value, QStringLiteral("0"), maximum))
+            return std::nullopt;
+        if (qRound(value) >= minimum)
+            return qRound(value);
+        ShowError(Translate(QStringLiteral("Túl kicsi szám, legalább %1 lehet.")).arg(minimum));
+    }
+}
+
+// One of the installed printers; nullopt when cancelled or there is none.
+std::optional<QString> AskInstalledPrinter()
+{
+    PrintBackend& backend = Printing();
+    const QStringList names = backend.printerNames();
+    if (names.isEmpty()) {
+        ShowErrorTr(QStringLiteral("Nincs telepített nyomtató."));
+        return std::nullopt;
+    }
+    QString name;
+    if (PickFromList(int(qMax<qsizetype>(0, names.indexOf(backend.defaultPrinterName()))), names,
+                     QStringLiteral("Nyomtató választás"), 1, &name) < 0)
+        return std::nullopt;
+    return name;
+}
+
+// Width and extra lines, asked of every kind.
+bool AskPaper(TNyomtato& printer)
+{
+    const std::optional<int> width = AskWholeNumber(
+        QStringLiteral("Szélesség"), QStringLiteral("Add meg a papír szélességét karakterben!"), 40, 1, 255);
+    if (!width)
+        return false;
+    const std::optional<int> extra = AskWholeNumber(
+        QStringLiteral("Extra sorok"), QStringLiteral("Hány sort emeljen a nyomtató a nyomtatás után?"), 5, 0, 100);
+    if (!extra)
+        return false;
+    printer.szeles = *width;
+    printer.extrasor = *extra;
+    return true;
+}
+
+// Code page, brand, width, extra lines and cutter of a text printer.
+bool AskTextPrinter(TNyomtato& printer)
+{
+    const int codePage = PickFromList(0, CodePageNames(), QStringLiteral("Kódlap"), 1);
+    if (codePage < 0)
+        return false;
+    const int brand = PickFromList(0, BrandNames(), QStringLiteral("Nyomtató gyártmány"), 1);
+    if (brand < 0 || !AskPaper(printer))
+        return false;
+    printer.kodlapkonv = codePage;
+    printer.marka = brand;
+    printer.cutter = AskYesNo(Translate(QStringLiteral("A nyomtató rendelkezik vágóegységgel?")),
+                              Translate(QStringLiteral("Vágóegység")));
+    return true;
+}
+
+} // namespace
+
+std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner)
+{
+    TNyomtato printer;
+    printer.nyomtato = number;
+    printer.nyomtipus = printer.kodlapkonv = printer.marka = -1;
+
+    const int kind = PickFromList(0, OutputKindNames(), QStringLiteral("Nyomtatás típusa"), 1);
+    if (kind < 0)
+        return std::nullopt;
+    printer.nyomtipus = kind;
+
+    if (kind == kPrintGraphic || kind == kPrintRaw) {
+        const std::optional<QString> name = AskInstalledPrinter();
+        if (!name)
+            return std::nullopt;
+        printer.nyomtato_nev = *name;
+    }
+    if (kind == kPrintGraphic) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(10);   // 13 pixels on a 96 dpi screen
+        if (!ChooseFont(font, QStringLiteral("Betűtípus"), owner))
+            return std::nullopt;
+        printer.betutipus = font.family();
+        printer.betumeret = font.pointSize() > 0 ? font.pointSize() : qRound(font.pixelSize() * 72.0 / 96.0);
+        if (!AskPaper(printer))
+            return std::nullopt;
+    } else {
+        if (kind == kPrintPort) {
+            QString port;
+            if (PickFromList(0, PrinterPortNames(), QStringLiteral("Port választás"), 1, &port) < 0)
+                return std::nullopt;
+            printer.nyomtato_nev = port;
+        }
+        if (!AskTextPrinter(printer))
+            return std::nullopt;
+    }
+    SetPrinterDisplayTexts(printer);
+    return printer;
+}
+
+// --- The list model -----------------------------------------------------------------------------
+
+void PrinterListModel::setPrinters(const QVector<TNyomtato>& printers)
+{
+    beginResetModel();
+    m_printers = printers;
+    endResetModel();
+}
+
+int PrinterListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_printers.size());
+}
+
+int PrinterListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 5;
+}
+
+QVariant PrinterListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_printers.size() || role != Qt::DisplayRole)
+        return QVariant();
+    const TNyomtato& p = m_printers.at(index.row());
+    switch (index.column()) {
+    case 0: return p.nyomtato;
+    case 1: return p.nyomtipus_nev;
+    case 2: return p.nyomtato_nev;
+    case 3: return p.betutipus;
+    case 4: return p.betumeret > 0 ? QVariant(p.betumeret) : QVariant();
+    default: return QVariant();
+    }
+}
+
+QVariant PrinterListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList titles = {QStringLiteral("Sorszám"), QStringLiteral("Nyomt.típusa"),
+                                       QStringLiteral("Nyomtató"), QStringLiteral("Betűtípus"),
+                                       QStringLiteral("Betűméret")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+        return Translate(titles.at(section));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+namespace {
+const QString kColumnWidths = QStringLiteral("10;30;30;20;10");
+}
+
+Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_NyomBeall"));
+    setWindowTitle(QStringLiteral("Nyomtatók"));
+    resize(640, 360);
+
+    struct ActionRow {
+        QAction*& action;
+        const char* name;
+        QString caption;
+        QKeySequence shortcut;
+        std::function<void()> handler;
+    };
+    const ActionRow rows[] = {
+        {aUj, "aUj", QStringLiteral("Új nyomtató"), QKeySequence(Qt::Key_Insert), [this] { newPrinter(); }},
+        {aTorol, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteCurrent(); }},
+        {aFeljebb, "aFeljebb", QStringLiteral("Feljebb"), QKeySequence(Qt::Key_F7), [this] { moveCurrent(-1); }},
+        {aLejjebb, "aLejjebb", QStringLiteral("Lejjebb"), QKeySequence(Qt::Key_F8), [this] { moveCurrent(+1); }},
+        {aBezar, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); }},
+    };
+    toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ActionRow& row : rows) {
+        row.action = new QAction(row.caption, this);
+        row.action->setObjectName(QLatin1String(row.name));
+        row.action->setToolTip(row.caption);
+        row.action->setShortcut(row.shortcut);
+        row.action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(row.action);
+        toolBar->addAction(row.action);
+        const QString name = QLatin1String(row.name);
+        const std::function<void()> handler = row.handler;
+        connect(row.action, &QAction::triggered, this, [this, name, handler] { runAction(name, handler); });
+    }
+
+    m_model = new PrinterListModel(this);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(m_model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
+    grid->verticalHeader()->hide();
+    HighlightColumn(grid, 0);
+
+    statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(toolBar);
+    layout->addWidget(grid, 1);
+    layout->addWidget(statusBar);
+
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
+
+    const QString path = PrinterRegistryPath();
+    const std::optional<QVector<TNyomtato>> stored = ReadPrinterRegistry(path);
+    m_readFailed = !stored && QFile::exists(path);
+    setPrinters(stored.value_or(QVector<TNyomtato>()), 0);
+
+    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
+    grid->setFocus();
+}
+
+void Tfrm_NyomBeall::runAction(const QString& name, const std::function<void()>& body)
+{
+    RunAction(objectName(), name, body);
+}
+
+int Tfrm_NyomBeall::currentRow() const
+{
+    const QModelIndex current = grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Tfrm_NyomBeall::selectRow(int row)
+{
+    SelectGridRow(grid, row);
+    showPosition();
+}
+
+void Tfrm_NyomBeall::setPrinters(const QVector<TNyomtato>& printers, int currentRow)
+{
+    m_model->setPrinters(printers);
+    selectRow(currentRow);
+}
+
+void Tfrm_NyomBeall::showPosition()
+{
+    statusBar->showMessage(GridPositionText(grid));
+}
+
+void Tfrm_NyomBeall::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ApplyColumnWidths(grid, kColumnWidths);
+}
+
+void Tfrm_NyomBeall::newPrinter()
+{
+    QVector<TNyomtato> rows = printers();
+    selectRow(int(rows.size()) - 1);
+    const std::optional<TNyomtato> added = AskNewPrinter(NextPrinterNumber(rows), this);
+    if (!added)
+        return;
+    rows << *added;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TNyomtato& a, const TNyomtato& b) { return a.nyomtato < b.nyomtato; });
+    const auto at = std::find_if(rows.cbegin(), rows.cend(),
+                                 [&](const TNyomtato& p) { return p.nyomtato == added->nyomtato; });
+    setPrinters(rows, int(at - rows.cbegin()));
+}
+
+void Tfrm_NyomBeall::deleteCurrent()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    QVector<TNyomtato> rows = printers();
+    if (AskYesNo(Translate(QStringLiteral("Valóban töröljem a sort?")), Translate(QStringLiteral("Megerősítés")), this))
+        rows.removeAt(row);
+    RenumberPrinters(rows);
+    setPrinters(rows, qMin(row, int(rows.size()) - 1));
+}
+
+void Tfrm_NyomBeall::moveCurrent(int delta)
+{
+    QVector<TNyomtato> rows = printers();
+    const int row = MovePrinter(rows, currentRow(), delta);
+    setPrinters(rows, row);
+}
+
+bool Tfrm_NyomBeall::save()
+{
+    const QString path = PrinterRegistryPath();
+    if (m_readFailed) {
+        // An unreadable registry is kept beside the new one, not overwritten;
+        // a copy, so that a failed write below still leaves it in place.
+        const QString kept = path + QStringLiteral(".hibas");
+        QFile::remove(kept);
+        if (QFile::copy(path, kept))
+            AppendLogLine(QStringLiteral("A hibás nyomtatólista félretéve: ") + kept);
+        m_readFailed = false;
+    }
+    QString error;
+    if (WritePrinterRegistry(path, printers(), &error))
+        return true;
+    ShowError(Translate(QStringLiteral("A nyomtatók listája nem menthető:")) + QStringLiteral("\r\n") + error, this);
+    return false;
+}
+
+void Tfrm_NyomBeall::done(int result)
+{
+    if (!m_saved) {
+        m_saved = true;
+        save();
+    }
+    QDialog::done(result);
+}
+
+void EditPrinters(QWidget* parent)
+{
+    RunAction(QStringLiteral("frm_NyomBeall"), QStringLiteral("EditPrinters"), [parent] {
+        if (!CurrentSession().rights.rendszergazda) {
+            ShowErrorTr(QStringLiteral("Nincs jogosultság a művelethez."), parent);
+            return;
+        }
+        Tfrm_NyomBeall window(parent);
+        window.exec();
+    });
+}

@@ -1,0 +1,28 @@
+#include "tickets/install_prints.h"
+
+#include "catalogue/item_picker.h"
+#include "orders/discount_bonus.h"
+#include "orders/order_printing.h"
+#include "print/output_dialogs.h"
+#include "report/report_output.h"
+#include "tickets/bonus_voucher.h"
+#include "tickets/kitchen_ticket.h"
+#include "tickets/labels.h"
+#include "tickets/receipt.h"
+
+#include <QApplication>
+
+void InstallOrderPrinters()
+{
+    ReportOutputHooks hooks;
+    hooks.askOutputKind = [] { return AskOutputKind(); };
+    SetReportOutputHooks(hooks);
+
+    OrderPrinting& print = OrderPrinters();
+    print.kitchenTickets = [](qint64 order, bool direct, bool reprint) { PrintKitchenTickets(order, direct, reprint); };
+    print.receipt = [](qint64 order, bool direct) { PrintReceipt(order, direct); };
+    print.closingLabels = [](qint64 order) { PrintClosingLabels(order, QApplication::activeWindow()); };
+    print.bonusVoucher = [](qint64 order) { PrintBonusVoucher(order); };
+    SideDishLabelPrinter() = [](qint64 order, const QString& code) { PrintSideDishLabel(order, code); };
+    BonusListPrinter() = [](const QString& sql) { PrintBonusList(sql); };
+}

@@ -1,0 +1,292 @@
+// The main window's start and exit, its rights, and the settings window,
+// against the real server with scripted answers.
+
+#include "apps/ravio_futar/logo_window.h"
+#include "apps/ravio_futar/main_window.h"
+#include "apps/ravio_futar/settings_window.h"
+#include "core/db.h"
+#include "core/ini_file.h"
+#include "core/password.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/stored_connections.h"
+#include "core/workstation_settings.h"
+#include "support/main_window_setup.h"
+#include "support/modal_driver.h"
+#include "support/pdf_pictures.h"
+#include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+#include "ui/login_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsAndSavesAtExit();
+    void ntakAndLoginActions();
+    void refusedWithoutRight();
+    void failedStartupSavesNothing();
+    void reloginCancelledKeepsUser();
+    void settingsSaved();
+    void settingsCancelledChangesNothing();
+    void settingsTooLongStaysOpen();
+    void logoFades();
+    void screenshots();
+
+private:
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+};
+
+void TestMainWindow::initTestCase()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    QVERIFY2(m_db.create(true), qPrintable(m_db.error()));
+}
+
+void TestMainWindow::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    ResetProgramState(m_db);
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vanntak = 'N', toroljelszo = NULL"));
+    QVERIFY(StoreTestConnection(m_db, QStringLiteral("Teszt pult")));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_ws.reset();
+    ReopenMainConnection(m_db);
+}
+
+void TestMainWindow::startsAndSavesAtExit()
+{
+    ScriptedDialogs dialogs;
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ravio Futár V26.0.0.708: [Demó Étterem Kft. (Teszt pult)]"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.statusPanel(5)->text().contains(QLatin1Char(':')));
+    QVERIFY(w.dayPanel()->text().endsWith(QStringLiteral("1. műszak")));
+    QCOMPARE(w.statusPanel(3)->text(), QStringLiteral("sorrend: ügyfél"));   // the customer list, sorted by name
+    QVERIFY(w.summaryPanel()->isVisible());
+    w.action(QStringLiteral("aSzur"))->trigger();   // the customer box now filters
+    w.close();
+    const IniFile ini(IniPath());
+    QCOMPARE(ini.readString(QStringLiteral("Alapertek"), QStringLiteral("MindentKeres")), QStringLiteral("0"));
+    QCOMPARE(ini.readString(QStringLiteral("Screen"), QStringLiteral("FontSize")), QStringLiteral("9"));
+    QVERIFY(ini.hasKey(QStringLiteral("frm_Main"), QStringLiteral("Width")));
+    QVERIFY(!ReadStoredConnections(ini).isEmpty());   // the stored connection survives the write
+}
+
+void TestMainWindow::ntakAndLoginActions()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanntak = 'I', vanbelep = 'I'"));
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("admin");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(dialogs.loginCalls, 1);
+    QVERIFY(w.action(QStringLiteral("aNapZar"))->isVisible());
+    QVERIFY(w.action(QStringLiteral("aBejelentkezik"))->isVisible());
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("felhasználó: admin"));
+    w.close();
+}
+
+void TestMainWindow::refusedWithoutRight()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("pult");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    QVERIFY(!w.action(QStringLiteral("aNapZar"))->isVisible());
+    PromptRecorder prompts;
+    RejectStrayModalsAfter(3000);   // the settings window must not open at all
+    w.trigger(QStringLiteral("aBeallit"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    w.close();
+}
+
+void TestMainWindow::failedStartupSavesNothing()
+{
+    ExecSql(QStringLiteral("INSERT INTO verzio (verzio) VALUES ('27.0.0.1')"));
+    const QByteArray before = FileBytes(IniPath());
+    PromptRecorder prompts;
+    ScriptedDialogs dialogs;
+    {
+        Tfrm_Main w(&dialogs);
+        QVERIFY(w.startupFailed());
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 3000);   // the close timer ends it
+    }
+    OpenMainConnection(m_db.params());
+    ExecSql(QStringLiteral("DELETE FROM verzio WHERE verzio = '27.0.0.1'"));
+    QCOMPARE(prompts.errors().size(), 1);
+    QCOMPARE(FileBytes(IniPath()), before);
+}
+
+void TestMainWindow::reloginCancelledKeepsUser()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("admin");
+    Tfrm_Main w(&dialogs);
+    WhenModal<Tfrm_Login>([](Tfrm_Login* d) { d->bCancel->click(); });
+    w.trigger(QStringLiteral("aBejelentkezik"));
+    QCOMPARE(CurrentSession().userName, QStringLiteral("admin"));
+    QVERIFY(CurrentSession().rights.rendszergazda);
+    WhenModal<Tfrm_Login>([](Tfrm_Login* d) {
+        d->eUser->setText(QStringLiteral("pult"));
+        d->ePassword->setText(QStringLiteral("pirosfa"));
+        d->bOk->click();
+    });
+    w.trigger(QStringLiteral("aBejelentkezik"));
+    QCOMPARE(CurrentSession().userName, QStringLiteral("pult"));
+    QVERIFY(!CurrentSession().rights.rendszergazda);
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("felhasználó: pult"));
+    w.close();
+}
+
+void TestMainWindow::settingsSaved()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET toroljelszo = 'regi-titok'"));
+    PromptRecorder prompts;
+    Tfrm_Beallit dlg;
+    QCOMPARE(dlg.tabs()->count(), 12);
+    QCOMPARE(dlg.tabs()->tabText(0), QStringLiteral("Rendszer - Alap"));
+    qobject_cast<QCheckBox*>(dlg.control(QStringLiteral("vannaplozas")))->setChecked(true);
+    qobject_cast<QSpinBox*>(dlg.control(QStringLiteral("idokoz")))->setValue(3);
+    qobject_cast<QLineEdit*>(dlg.control(QStringLiteral("ravioosszevont_nev")))->setText(QStringLiteral("O'Brien \\ adatbázis"));
+    qobject_cast<QLineEdit*>(dlg.control(QStringLiteral("Alapertek/AlapVaros")))->setText(QStringLiteral("Győr"));
+    qobject_cast<QCheckBox*>(dlg.control(QStringLiteral("Printers/nw2")))->setChecked(true);
+    qobject_cast<QLineEdit*>(dlg.control(QStringLiteral("Barcode/BarcodeFontSize")))->setText(QStringLiteral("24 pt"));
+    dlg.save();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez.")});
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', vannaplozas, idokoz, ravioosszevont_nev) FROM beallit"), QString()),
+             QStringLiteral("I|3|O'Brien \\ adatbázis"));
+    // an old clear deletion password is kept, but as a hash from now on
+    const QString stored = QueryStr(QStringLiteral("SELECT toroljelszo FROM beallit"), QString());
+    QVERIFY(IsHashedDeletionPassword(stored));
+    QVERIFY(DeletionPasswordMatches(stored, QStringLiteral("regi-titok")));
+    QCOMPARE(Workstation().alapVaros, QStringLiteral("Győr"));
+    QVERIFY(Workstation().nw2);
+    QCOMPARE(Workstation().barcodeFontSize, 24);
+    // a new deletion password
+    Tfrm_Beallit again;
+    qobject_cast<QLineEdit*>(again.control(QStringLiteral("toroljelszo")))->setText(QStringLiteral("új törlő"));
+    again.save();
+    const QString second = QueryStr(QStringLiteral("SELECT toroljelszo FROM beallit"), QString());
+    QVERIFY(DeletionPasswordMatches(second, QStringLiteral("új törlő")));
+    QVERIFY(!DeletionPasswordMatches(second, QStringLiteral("regi-titok")));
+    ExecSql(QStringLiteral("UPDATE beallit SET vannaplozas = 'N', idokoz = 5, ravioosszevont_nev = NULL"));
+}
+
+void TestMainWindow::settingsCancelledChangesNothing()
+{
+    const QString rowBefore = QueryStr(QStringLiteral("SELECT CONCAT_WS('|', vannaplozas, idokoz, erintos) FROM beallit"), QString());
+    const QString townBefore = Workstation().alapVaros;
+    PromptRecorder prompts;
+    Tfrm_Beallit dlg;
+    qobject_cast<QCheckBox*>(dlg.control(QStringLiteral("erintos")))->setChecked(true);
+    qobject_cast<QSpinBox*>(dlg.control(QStringLiteral("idokoz")))->setValue(9);
+    qobject_cast<QLineEdit*>(dlg.control(QStringLiteral("Alapertek/AlapVaros")))->setText(QStringLiteral("Pécs"));
+    // "Mégsem" on the third tab
+    const QList<QPushButton*> buttons = dlg.tabs()->widget(2)->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->text() == QLatin1String("Mégsem"))
+            b->click();
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', vannaplozas, idokoz, erintos) FROM beallit"), QString()), rowBefore);
+    QCOMPARE(Workstation().alapVaros, townBefore);
+    QVERIFY(prompts.entries().isEmpty());
+}
+
+void TestMainWindow::settingsTooLongStaysOpen()
+{
+    PromptRecorder prompts;
+    Tfrm_Beallit dlg;
+    qobject_cast<QLineEdit*>(dlg.control(QStringLiteral("ravioosszevont_nev")))->setText(QString(150, QLatin1Char('x')));
+    qobject_cast<QSpinBox*>(dlg.control(QStringLiteral("idokoz")))->setValue(7);
+    for (QPushButton* b : dlg.tabs()->widget(0)->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("OK"))
+            b->click();
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));   // still open
+    QCOMPARE(prompts.errors().size(), 1);
+    QVERIFY(prompts.errors().first().startsWith(QStringLiteral("Túl hosszú adat: ")));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT idokoz FROM beallit"), 0), 5);   // nothing half-saved
+}
+
+void TestMainWindow::logoFades()
+{
+    QVERIFY(IsSeasonalLogoDate(QDate(2026, 12, 15)));
+    QVERIFY(IsSeasonalLogoDate(QDate(2026, 12, 31)));
+    QVERIFY(!IsSeasonalLogoDate(QDate(2026, 12, 14)));
+    QVERIFY(!IsSeasonalLogoDate(QDate(2027, 1, 1)));
+    LogoWindow plain(QDate(2026, 6, 1));
+    QCOMPARE(plain.size(), QSize(600, 200));
+    QPointer<LogoWindow> seasonal = new LogoWindow(QDate(2026, 12, 24));
+    QCOMPARE(seasonal->size(), QSize(300, 300));
+    seasonal->show();
+    int steps = 0;
+    while (seasonal && seasonal->isVisible() && steps < 100) {
+        seasonal->fadeStep();
+        ++steps;
+    }
+    QCOMPARE(steps, 23);   // 255 - 23*10 = 25: the first level at or below 33
+    QTRY_VERIFY(seasonal.isNull());   // closed and deleted itself
+}
+
+void TestMainWindow::screenshots()
+{
+    // Kept for people to look at (build/artifacts), not compared.
+    const QString dir = ArtifactsFolder();
+    Tfrm_Login login;
+    login.eUser->setText(QStringLiteral("admin"));
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QVERIFY(login.grab().save(dir + QStringLiteral("/login.png")));
+    Tfrm_Beallit settings;
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QVERIFY(settings.grab().save(dir + QStringLiteral("/settings.png")));
+    settings.tabs()->setCurrentIndex(2);
+    QVERIFY(settings.grab().save(dir + QStringLiteral("/settings_printing.png")));
+    settings.close();
+    ScriptedDialogs dialogs;
+    Tfrm_Main main(&dialogs);
+    QVERIFY(!main.startupFailed());
+    main.resize(1280, 760);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.trigger(QStringLiteral("aSzur0"));   // every live demo order
+    QVERIFY(main.grab().save(dir + QStringLiteral("/main_window.png")));
+    main.close();
+}
+
+RAVIO_TEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

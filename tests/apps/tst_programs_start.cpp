@@ -1,0 +1,101 @@
+// The three programs start on a workstation with a stored connection, open
+// their main window and exit cleanly; a wrong database version stops them.
+
+#include "core/ini_file.h"
+#include "core/stored_connections.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+class TestProgramsStart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startsAndExits_data();
+    void startsAndExits();
+    void loginWindowShownWhenAsked();
+    void versionMismatchStops();
+
+private:
+    struct Run { int exitCode; QString errors; };
+    Run run(const QString& program, const QStringList& args);
+    TestDatabase m_db;
+    TempWorkstation m_ws;
+};
+
+void TestProgramsStart::initTestCase()
+{
+    QVERIFY2(m_db.create(true), qPrintable(m_db.error()));
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"));
+    IniFile ini(IniPath());
+    ConnectionParams p = m_db.params();
+    p.displayName = QStringLiteral("Teszt konyha");
+    p.host = QStringLiteral("127.0.0.1");
+    StoreConnection(ini, p.toConnectionString());
+    QVERIFY(ini.save());
+}
+
+TestProgramsStart::Run TestProgramsStart::run(const QString& program, const QStringList& args)
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RAVIO_HOME"), m_ws.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("RAVIO_NO_LOGO"), QStringLiteral("1"));
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(RAVIO_BIN_DIR "/") + program, args);
+    if (!proc.waitForFinished(30000)) {
+        proc.kill();
+        proc.waitForFinished(5000);
+        return {-1, QStringLiteral("timed out")};
+    }
+    return {proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -2, QString::fromUtf8(proc.readAllStandardError())};
+}
+
+void TestProgramsStart::startsAndExits_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("main") << "RavioFutar";
+    QTest::newRow("dispatch") << "Futar";
+    QTest::newRow("menu") << "RavioMenu";
+}
+
+void TestProgramsStart::startsAndExits()
+{
+    QFETCH(QString, program);
+    const QString shot = m_ws.file(program + QStringLiteral(".png"));
+    const Run r = run(program, {QStringLiteral("--screenshot"), shot});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY2(!r.errors.contains(QStringLiteral("Hiba:")), qPrintable(r.errors));
+    QImage image(shot);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() > 200 && image.height() > 100);
+}
+
+void TestProgramsStart::loginWindowShownWhenAsked()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    const QString shot = m_ws.file(QStringLiteral("login.png"));
+    const Run r = run(QStringLiteral("RavioFutar"), {QStringLiteral("--screenshot"), shot});
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(!QImage(shot).isNull());
+}
+
+void TestProgramsStart::versionMismatchStops()
+{
+    ExecSql(QStringLiteral("INSERT INTO verzio (verzio) VALUES ('26.0.0.709')"));
+    const Run r = run(QStringLiteral("RavioFutar"), {QStringLiteral("--quit-after"), QStringLiteral("200")});
+    ExecSql(QStringLiteral("DELETE FROM verzio WHERE verzio = '26.0.0.709'"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errors.contains(QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, adatbázisát\r\n"
+                                              "adatbázis : 26.0.0.709\r\nprogram: 26.0.0.708")),
+             qPrintable(r.errors));
+}
+
+RAVIO_TEST_GUILESS_MAIN(TestProgramsStart)
+#include "tst_programs_start.moc"

@@ -1,0 +1,327 @@
+// Couriers in the database against the real server: booking a hand-over and
+// its refusals, two workstations handing over the same order, the courier's
+// return, the money a courier holds, trip counts and the orders still to be
+// settled, and the search conditions of the courier lists.
+
+#include "core/db.h"
+#include "core/lookups.h"
+#include "core/session.h"
+#include "core/sql_text.h"
+#include "couriers/courier_picker.h"
+#include "support/db_rows.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QtTest>
+
+#include <latch>
+#include <thread>
+
+namespace {
+
+// Hands the order over on a connection of its own once every thread is
+// ready; the refusal text (empty on success) goes to *result.
+void HandOverOn(const ConnectionParams& params, const QString& name, qint64 order, const QString& courier,
+                std::latch* start, QString* result)
+{
+    {
+        QSqlDatabase db = OpenNamedConnection(name, params);
+        QSqlQuery s(db);
+        s.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+        start->arrive_and_wait();
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CALL sp_konyvel(%1, '%2')").arg(order).arg(courier)))
+            *result = q.lastError().databaseText();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+class TestCourierDb : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void handOverBooked();
+    void refusals_data();
+    void refusals();
+    void refusalKeepsLogAndOrderUnchanged();
+    void sameOrderFromTwoWorkstations();
+    void lockedOrderWaitsForTheOther();
+    void courierReturns();
+    void moneyTripsAndSettleable();
+    void listSearches_data();
+    void listSearches();
+
+private:
+    qint64 addOrder(int status, const QString& courier = QString(), const QString& extra = QString());
+    TestDatabase m_db;
+};
+
+void TestCourierDb::initTestCase()
+{
+    QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
+}
+
+void TestCourierDb::init()
+{
+    ExecSql(QStringLiteral("DELETE FROM rendeles"));
+    ExecSql(QStringLiteral("DELETE FROM naplozas"));
+    ExecSql(QStringLiteral("DELETE FROM futar"));
+    ExecSql(QStringLiteral("DELETE FROM cimek"));
+    ExecSql(QStringLiteral("DELETE FROM ugyfel"));
+    ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, telefon, rendszam, raktar, ofutar, torolve) VALUES "
+                           "('KOVACS', 'Kovács Bence', '+36 30 111', 'ABC-123', 0, 'I', 'N'),"
+                           "('SZABO', 'Szabó Dániel', '+36 20 222', 'KLM-456', 0, 'I', 'N'),"
+                           "('OBRIEN', 'O''Brien \\\\ Kft', '+36 70 333', 'XYZ-789', 0, 'I', 'N'),"
+                           "('FARKAS', 'Farkas Péter', NULL, NULL, 0, 'N', 'N'),"
+                           "('VARGA', 'Varga Tamás', NULL, NULL, 0, 'I', 'I'),"
+                           "('MASIK', 'Másik Konyhás', NULL, NULL, 1, 'I', 'N')"));
+    CurrentSession() = Session();
+    CurrentSession().userName = QStringLiteral("pult");
+    CurrentSession().logActions = true;
+}
+
+qint64 TestCourierDb::addOrder(int status, const QString& courier, const QString& extra)
+{
+    // extra: "column=value" pairs separated by ";" set after the insert
+    const bool handedOver = status >= 3;
+    ExecSql(QStringLiteral("INSERT INTO rendeles (datum, ido, raktar, statusz, lezarva, ar, brutto, futar, kiadva, dat_kiadva) "
+                           "VALUES (CURDATE(), CURTIME(), 0, %1, 'I', 1000, 1000, %2, %3, %4)")
+                .arg(status)
+                .arg(courier.isEmpty() ? QStringLiteral("NULL") : SqlQuote(courier))
+                .arg(handedOver ? QStringLiteral("'I'") : QStringLiteral("'N'"))
+                .arg(handedOver ? QStringLiteral("CURDATE()") : QStringLiteral("NULL")));
+    const qint64 id = QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
+    if (!extra.isEmpty())
+        ExecSql(QStringLiteral("UPDATE rendeles SET %1 WHERE rendeles = %2").arg(extra).arg(id));
+    return id;
+}
+
+void TestCourierDb::handOverBooked()
+{
+    ExecSql(QStringLiteral("INSERT INTO rendeles (rendeles, datum, raktar, statusz, lezarva, jelolve) "
+                           "VALUES (42, CURDATE(), 0, 2, 'I', 'I')"));
+    ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2026-03-10 12:34:56')"));
+    BookHandOver(42, QStringLiteral("KOVACS"));
+    SetOrderStatus(42, 3);
+    ExecSql(QStringLiteral("SET timestamp = DEFAULT"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva, dat_kiadva, ido_kiadva, jelolve, storno "
+                                "FROM rendeles WHERE rendeles = 42")),
+             QStringLiteral("3|KOVACS|I|2026-03-10|12:34:56|N|N"));
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(felhasznalo, ': ', mit) FROM naplozas")),
+             QStringList{QStringLiteral("pult: Futárnak kiad: 42 - KOVACS")});
+}
+
+void TestCourierDb::refusals_data()
+{
+    QTest::addColumn<QString>("setup");   // the order's columns
+    QTest::addColumn<QString>("courier");
+    QTest::addColumn<QString>("refusal");
+    const QString taken = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
+    QTest::newRow("pre-order: the database leaves the right to the program") << "statusz=1" << "KOVACS" << "";
+    QTest::newRow("in the kitchen") << "statusz=2" << "KOVACS" << "";
+    QTest::newRow("handed over") << "statusz=3, kiadva='I', futar='SZABO'" << "KOVACS" << taken;
+    QTest::newRow("delivered") << "statusz=4, kiadva='I', futar='SZABO'" << "KOVACS" << taken;
+    QTest::newRow("settled") << "statusz=5, kiadva='I', futar='SZABO'" << "KOVACS" << taken;
+    QTest::newRow("handed over, status put back by hand") << "statusz=2, kiadva='I'" << "KOVACS" << taken;
+    QTest::newRow("cancelled") << "statusz=2, storno='I'" << "KOVACS" << taken;
+    QTest::newRow("no courier") << "statusz=2" << "" << "Nincs futár megadva.";
+    QTest::newRow("blank courier") << "statusz=2" << "  " << "Nincs futár megadva.";
+}
+
+void TestCourierDb::refusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, courier);
+    QFETCH(QString, refusal);
+    const qint64 order = addOrder(2, QString(), setup);
+    const QString before = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, %2)").arg(order).arg(SqlQuote(courier))), refusal);
+    if (refusal.isEmpty())
+        QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
+                 QStringLiteral("3|KOVACS|I"));
+    else
+        QCOMPARE(QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order)), before);
+}
+
+void TestCourierDb::refusalKeepsLogAndOrderUnchanged()
+{
+    // An unknown order is refused as well.
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(999999, 'KOVACS')")), QStringLiteral("A rendelés nem található."));
+    // The log line and the hand-over go together: a refused hand-over leaves no line.
+    const qint64 order = addOrder(3, QStringLiteral("SZABO"));
+    QString error;
+    try {
+        Transaction t;
+        BookHandOver(order, QStringLiteral("KOVACS"));
+        SetOrderStatus(order, 3);
+        t.commit();
+    } catch (const DbError& e) {
+        error = RefusalText(e);
+    }
+    QCOMPARE(error, QStringLiteral("Ez a tétel már ki lett adva futárnak."));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplozas"), -1), 0);
+    QCOMPARE(QueryStr(QStringLiteral("SELECT futar FROM rendeles WHERE rendeles = %1").arg(order), QString()),
+             QStringLiteral("SZABO"));
+}
+
+void TestCourierDb::sameOrderFromTwoWorkstations()
+{
+    for (int round = 0; round < 5; ++round) {
+        const qint64 order = addOrder(2);
+        std::latch start(2);
+        QString first, second;
+        std::thread a(HandOverOn, m_db.params(), QStringLiteral("munkahely_a"), order, QStringLiteral("KOVACS"), &start, &first);
+        std::thread b(HandOverOn, m_db.params(), QStringLiteral("munkahely_b"), order, QStringLiteral("SZABO"), &start, &second);
+        a.join();
+        b.join();
+        // exactly one gets through; the other is told why
+        QVERIFY2(first.isEmpty() != second.isEmpty(), qPrintable(first + QStringLiteral(" / ") + second));
+        const QString refusal = first.isEmpty() ? second : first;
+        QCOMPARE(refusal, QStringLiteral("Ez a tétel már ki lett adva futárnak."));
+        const QString winner = first.isEmpty() ? QStringLiteral("KOVACS") : QStringLiteral("SZABO");
+        QCOMPARE(QueryRow(QStringLiteral("SELECT statusz, futar, kiadva FROM rendeles WHERE rendeles = %1").arg(order)),
+                 QStringLiteral("3|%1|I").arg(winner));
+    }
+}
+
+void TestCourierDb::lockedOrderWaitsForTheOther()
+{
+    const qint64 order = addOrder(2);
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik_munkahely"), m_db.params());
+    {
+        QSqlQuery s(other);
+        QVERIFY(s.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+    }
+    auto callOnOther = [&] {
+        QSqlQuery q(other);
+        return q.exec(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(order))
+                   ? QString()
+                   : q.lastError().nativeErrorCode() + QLatin1Char(' ') + q.lastError().databaseText();
+    };
+    {
+        // While this workstation's hand-over is not committed, the other one
+        // waits for the order (here: gives up) instead of booking it as well.
+        Transaction t;
+        ExecSql(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(order));
+        QVERIFY(callOnOther().startsWith(QStringLiteral("1205")));
+        t.commit();
+    }
+    QCOMPARE(callOnOther(), QStringLiteral("1644 Ez a tétel már ki lett adva futárnak."));
+    {
+        // a hand-over rolled back with its caller leaves the order free
+        const qint64 free = addOrder(2);
+        {
+            Transaction t;
+            ExecSql(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(free));
+        }
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(free)));
+        QCOMPARE(QueryStr(QStringLiteral("SELECT futar FROM rendeles WHERE rendeles = %1").arg(free), QString()),
+                 QStringLiteral("SZABO"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("masik_munkahely"));
+}
+
+void TestCourierDb::courierReturns()
+{
+    const qint64 onTheWay1 = addOrder(3, QStringLiteral("KOVACS"));
+    const qint64 onTheWay2 = addOrder(3, QStringLiteral("KOVACS"));
+    const qint64 cancelled = addOrder(3, QStringLiteral("KOVACS"), QStringLiteral("storno='I'"));
+    const qint64 settled = addOrder(5, QStringLiteral("KOVACS"));
+    const qint64 kitchen = addOrder(2);
+    const qint64 otherCourier = addOrder(3, QStringLiteral("SZABO"));
+    ExecSql(QStringLiteral("CALL sp_futarvissza('KOVACS')"));
+    auto status = [](qint64 order) {
+        return QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(order), -1);
+    };
+    QCOMPARE(status(onTheWay1), 4);
+    QCOMPARE(status(onTheWay2), 4);
+    QCOMPARE(status(cancelled), 3);
+    QCOMPARE(status(settled), 5);
+    QCOMPARE(status(kitchen), 2);
+    QCOMPARE(status(otherCourier), 3);
+    // an unknown courier changes nothing
+    ExecSql(QStringLiteral("CALL sp_futarvissza('NINCS')"));
+    QCOMPARE(status(otherCourier), 3);
+}
+
+void TestCourierDb::moneyTripsAndSettleable()
+{
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, cim_cim, cim_hazszam, cim_ajto) "
+                           "VALUES (7, 'Nagy Katalin', 'Pozsonyi út', '12.', '3/4')"));
+    ExecSql(QStringLiteral("INSERT INTO cimek (cimek, ugyfel, cim_cim, cim_hazszam) VALUES (3, 7, 'Váci út', '76.')"));
+    const qint64 own = addOrder(3, QStringLiteral("KOVACS"), QStringLiteral("ar=1500, ugyfel=7, ssz=4, fiztip=1"));
+    const qint64 office = addOrder(4, QStringLiteral("KOVACS"), QStringLiteral("ar=2250.5, ugyfel=7, cimek=3, ssz=5"));
+    addOrder(4, QStringLiteral("KOVACS"), QStringLiteral("ar=9999, futarszamol=1"));   // settled already
+    addOrder(3, QStringLiteral("KOVACS"), QStringLiteral("ar=8888, storno='I'"));       // cancelled
+    addOrder(2, QStringLiteral("KOVACS"), QStringLiteral("ar=7777"));                   // not handed over
+    addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=100"));
+
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'KOVACS'")).toDouble(), 3750.5);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 100.0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'FARKAS'")).toDouble(), 0.0);
+    // every register column is there
+    QCOMPARE(QueryRow(QStringLiteral("SELECT futar_nev, telefon, rendszam, ofutar, raktar, torolve, beosztas, web "
+                                "FROM vw_futarok WHERE futar = 'KOVACS'")),
+             QStringLiteral("Kovács Bence|+36 30 111|ABC-123|I|0|N|Futár|N"));
+    // trips: handed over and not cancelled, settled ones too
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', fuvar) FROM vw_futarossz ORDER BY futar")),
+             (QStringList{QStringLiteral("KOVACS=3"), QStringLiteral("SZABO=1")}));
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', COALESCE(futar_nev, '')) FROM vw_futar ORDER BY futar")),
+             (QStringList{QStringLiteral("KOVACS=Kovács Bence"), QStringLiteral("SZABO=Szabó Dániel")}));
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT_WS('|', rendeles, rendel, ugyfel_nev, ugyfcim, ar, fiztip) "
+                                   "FROM vw_elszamolhatok WHERE futar = 'KOVACS' ORDER BY rendeles")),
+             (QStringList{QStringLiteral("%1|4|Nagy Katalin|Pozsonyi út 12. 3/4|1500.00|1").arg(own),
+                          QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office)}));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("3"));
+}
+
+void TestCourierDb::listSearches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("picker");     // codes the picker's search finds
+    QTest::addColumn<QStringList>("registry");   // codes the register's search finds in kitchen 0
+    QTest::newRow("empty: the picker shows every row")
+        << "" << QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}
+        << QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"};
+    QTest::newRow("name part") << "kovács" << QStringList{"KOVACS"} << QStringList{"KOVACS"};
+    QTest::newRow("phone part") << "20 2" << QStringList{"SZABO"} << QStringList{"SZABO"};
+    QTest::newRow("vehicle") << "xyz" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
+    QTest::newRow("apostrophe") << "o'b" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
+    QTest::newRow("backslash matches itself") << "\\" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
+    QTest::newRow("quote and semicolon stay text") << "'; DELETE FROM futar; --" << QStringList{} << QStringList{};
+    QTest::newRow("deleted and other kitchen: only the picker") << "a" << QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}
+                                                              << QStringList{"FARKAS", "KOVACS", "SZABO"};
+}
+
+void TestCourierDb::listSearches()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, picker);
+    QFETCH(QStringList, registry);
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(text)
+                    + QStringLiteral(" ORDER BY 1")),
+             picker);
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar.futar FROM futar LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar) "
+                                   "WHERE ")
+                    + CourierRegisterCondition(0, text) + QStringLiteral(" ORDER BY 1")),
+             registry);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM futar"), 0), 6);
+    // the picker's first list: the kitchen's couriers, not deleted
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerBaseCondition(0)
+                    + QStringLiteral(" ORDER BY 1")),
+             (QStringList{QStringLiteral("KOVACS"), QStringLiteral("OBRIEN"), QStringLiteral("SZABO")}));
+}
+
+RAVIO_TEST_GUILESS_MAIN(TestCourierDb)
+#include "tst_courier_db.moc"

@@ -1,0 +1,705 @@
+// Couriers in the main program against the real server: the hand-over from
+// the board (one order or the marked ones) with its guards, the fiscal
+// register and the prints after it, correcting and undoing a hand-over, the
+// courier's return, the register window with its editor, and the picker.
+
+#include "apps/ravio_futar/main_window.h"
+#include "core/db.h"
+#include "core/password.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/workstation_settings.h"
+#include "couriers/courier_picker.h"
+#include "couriers/courier_register.h"
+#include "couriers/fiscal_register.h"
+#include "orders/board.h"
+#include "orders/order_printing.h"
+#include "support/main_window_setup.h"
+#include "support/modal_driver.h"
+#include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString kTaken = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
+const QString kSettled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
+
+// The next courier picker chooses the code, or is cancelled for an empty one.
+void PickNext(const QString& code)
+{
+    WhenModal<Tfrm_FutarValaszt>([code](Tfrm_FutarValaszt* d) {
+        if (code.isEmpty() || !d->locateCode(code))
+            d->reject();
+        else
+            d->bKivalaszt->click();
+    });
+}
+
+QString OrderRow(qint64 order)
+{
+    QSqlQuery q = RunSql(QStringLiteral("SELECT statusz, COALESCE(futar, ''), kiadva, jelolve FROM rendeles WHERE rendeles = %1")
+                             .arg(order));
+    return q.next() ? QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                        q.value(2).toString(), q.value(3).toString())
+                    : QStringLiteral("<none>");
+}
+
+QStringList LogLines()
+{
+    QStringList out;
+    // the courier commands' lines, without the start-up's own
+    QSqlQuery q = RunSql(QStringLiteral("SELECT mit FROM naplozas WHERE mit LIKE 'Fut%' ORDER BY naplozas"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// Finds the order on the board under whichever status filter shows it.
+bool Locate(Tfrm_Main& w, qint64 order)
+{
+    for (const char* filter : {"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5"}) {
+        w.trigger(QLatin1String(filter));
+        if (w.board()->locate(order))
+            return true;
+    }
+    return false;
+}
+
+QStringList Codes(const CourierListWindow& w)
+{
+    QStringList out;
+    for (int r = 0; r < w.rowCount(); ++r) {
+        w.grid->selectRow(r);
+        out << w.currentCode();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCouriers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void handOverCurrentOrder();
+    void handOverGuards_data();
+    void handOverGuards();
+    void closedShiftRefuses();
+    void cancelledPickerChangesNothing();
+    void batchHandsOverMarkedOrders();
+    void batchStopsAtError();
+    void fiscalRegister_data();
+    void fiscalRegister();
+    void printsAfterHandOver();
+    void correctCourier_data();
+    void correctCourier();
+    void undoHandOver_data();
+    void undoHandOver();
+    void undoWithDeletionPassword();
+    void courierReturns();
+    void registerSearchAndSort();
+    void registerNeedsRight();
+    void newPersonRefusals_data();
+    void newPersonRefusals();
+    void newPersonSavedAndEdited();
+    void registerDeletes();
+    void pickerListAndSearch();
+
+private:
+    qint64 addOrder(int status, const QString& extra = QString());
+    std::unique_ptr<Tfrm_Main> openWindow();
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestCouriers::initTestCase()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
+}
+
+void TestCouriers::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    ResetProgramState(m_db);
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', lehetstorno = 'N', toroljelszo = NULL, vannaplozas = 'I', "
+                           "vanfutarnalavan = 'N'"));
+    ExecSql(QStringLiteral("DELETE FROM rendeles"));
+    ExecSql(QStringLiteral("DELETE FROM naplozas"));
+    ExecSql(QStringLiteral("DELETE FROM torolnaplo"));
+    ExecSql(QStringLiteral("DELETE FROM futar"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Másik konyha')"));
+    ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, telefon, rendszam, beosztas, raktar, ofutar, torolve) VALUES "
+                           "('KOVACS', 'Kovács Bence', '+36 30 111', 'ABC-123', 'Futár', 0, 'I', 'N'),"
+                           "('SZABO', 'Szabó Dániel', '+36 20 222', 'KLM-456', 'Futár', 0, 'I', 'N'),"
+                           "('OBRIEN', 'O''Brien \\\\ Kft', '+36 70 333', NULL, 'Futár', 0, 'I', 'N'),"
+                           "('FARKAS', 'Farkas Péter', NULL, NULL, 'Szakács', 0, 'N', 'N'),"
+                           "('VARGA', 'Varga Tamás', NULL, NULL, 'Futár', 0, 'I', 'I'),"
+                           "('MASIK', 'Másik Konyhás', NULL, NULL, 'Futár', 1, 'I', 'N')"));
+    QVERIFY(StoreTestConnection(m_db));
+    LoadSettings();
+}
+
+void TestCouriers::cleanup()
+{
+    OrderPrinters() = OrderPrinting();
+    FiscalRegister() = FiscalRegistration();
+    m_ws.reset();
+    ReopenMainConnection(m_db);
+}
+
+qint64 TestCouriers::addOrder(int status, const QString& extra)
+{
+    ExecSql(QStringLiteral("INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, statusz, lezarva, ar, brutto) "
+                           "VALUES (CURDATE(), CURTIME(), CURDATE(), CURTIME(), 0, %1, 'I', 1500, 1500)")
+                .arg(status));
+    const qint64 id = QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
+    ExecSql(QStringLiteral("UPDATE rendeles SET ssz = %1%2 WHERE rendeles = %1")
+                .arg(id)
+                .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra));
+    return id;
+}
+
+std::unique_ptr<Tfrm_Main> TestCouriers::openWindow()
+{
+    auto w = std::make_unique<Tfrm_Main>(&m_dialogs);
+    w->trigger(QStringLiteral("aSzur0"));
+    return w;
+}
+
+void TestCouriers::handOverCurrentOrder()
+{
+    ExecSql(QStringLiteral("INSERT INTO rendeles (rendeles, ssz, datum, raktar, statusz, lezarva) VALUES (42, 1, CURDATE(), 0, 2, 'I')"));
+    auto w = openWindow();
+    QVERIFY(!w->startupFailed());
+    QVERIFY(w->board()->locate(42));
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QVERIFY(prompts.entries().isEmpty());
+    QCOMPARE(OrderRow(42), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(LogLines(), QStringList{QStringLiteral("Futárnak kiad: 42 - KOVACS")});
+    QCOMPARE(w->board()->currentOrder(), 42);   // the board shows the new state
+    QCOMPARE(w->board()->currentValue(QStringLiteral("statusz")).toInt(), 3);
+    QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    w->close();
+}
+
+void TestCouriers::handOverGuards_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("preOrderRight");
+    QTest::addColumn<QString>("refusal");   // empty: handed over
+    QTest::newRow("pre-order without the right") << 1 << false << "Hibás státusz";
+    QTest::newRow("pre-order with the right") << 1 << true << "";
+    QTest::newRow("handed over") << 3 << true << kTaken;
+    QTest::newRow("delivered") << 4 << true << kTaken;
+    QTest::newRow("settled") << 5 << true << kTaken;
+}
+
+void TestCouriers::handOverGuards()
+{
+    QFETCH(int, status);
+    QFETCH(bool, preOrderRight);
+    QFETCH(QString, refusal);
+    const qint64 order = addOrder(status, status >= 3 ? QStringLiteral("futar='SZABO', kiadva='I'") : QString());
+    auto w = openWindow();
+    CurrentSession().rights.elokiad = preOrderRight;
+    QVERIFY(Locate(*w, order));
+    const QString before = OrderRow(order);
+    PromptRecorder prompts;
+    if (refusal.isEmpty())
+        PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    if (refusal.isEmpty()) {
+        QVERIFY(prompts.errors().isEmpty());
+        QCOMPARE(OrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        QCOMPARE(OrderRow(order), before);
+        QVERIFY(LogLines().isEmpty());
+    }
+    w->close();
+}
+
+void TestCouriers::closedShiftRefuses()
+{
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    w->setShiftClosed(true);
+    QVERIFY(!w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    PromptRecorder prompts;
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Lezárt műszak.")});
+    QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    w->setShiftClosed(false);
+    QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    w->close();
+}
+
+void TestCouriers::cancelledPickerChangesNothing()
+{
+    const qint64 current = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(current));
+    PromptRecorder prompts;
+    PickNext(QString());
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(OrderRow(current), QStringLiteral("2||N|N"));
+    // the batch path as well
+    const qint64 marked = addOrder(2, QStringLiteral("jelolve='I'"));
+    PickNext(QString());
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(OrderRow(marked), QStringLiteral("2||N|I"));
+    QVERIFY(prompts.entries().isEmpty());
+    QVERIFY(LogLines().isEmpty());
+    QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    w->close();
+}
+
+void TestCouriers::batchHandsOverMarkedOrders()
+{
+    const qint64 current = addOrder(2);
+    const qint64 a = addOrder(2, QStringLiteral("jelolve='I'"));
+    const qint64 b = addOrder(2, QStringLiteral("jelolve='I', raktar=1"));   // any kitchen
+    const qint64 c = addOrder(2, QStringLiteral("jelolve='I'"));
+    const qint64 markedPreOrder = addOrder(1, QStringLiteral("jelolve='I'"));
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(current));
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("SZABO"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QVERIFY(prompts.entries().isEmpty());
+    for (qint64 order : {a, b, c})
+        QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
+    // the cursor's unmarked order is not part of the batch; a mark not handed over stays
+    QCOMPARE(OrderRow(current), QStringLiteral("2||N|N"));
+    QCOMPARE(OrderRow(markedPreOrder), QStringLiteral("1||N|I"));
+    QCOMPARE(LogLines(), (QStringList{QStringLiteral("Futárnak kiad: %1 - SZABO").arg(a),
+                                      QStringLiteral("Futárnak kiad: %1 - SZABO").arg(b),
+                                      QStringLiteral("Futárnak kiad: %1 - SZABO").arg(c)}));
+    QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    w->close();
+}
+
+void TestCouriers::batchStopsAtError()
+{
+    const qint64 a = addOrder(2, QStringLiteral("jelolve='I'"));
+    // cancelled at another workstation after it was marked
+    const qint64 b = addOrder(2, QStringLiteral("jelolve='I', storno='I'"));
+    const qint64 c = addOrder(2, QStringLiteral("jelolve='I'"));
+    auto w = openWindow();
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(prompts.errors(), QStringList{kTaken});
+    QCOMPARE(OrderRow(a), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
+    QCOMPARE(OrderRow(c), QStringLiteral("2||N|I"));
+    QCOMPARE(LogLines(), QStringList{QStringLiteral("Futárnak kiad: %1 - KOVACS").arg(a)});
+    QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
+    w->close();
+}
+
+void TestCouriers::fiscalRegister_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("hooked");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("no register") << 0 << true << true << "0" << false << true;
+    QTest::newRow("cash register, box ticked") << 1 << true << true << "hiba" << true << true;
+    QTest::newRow("cash register, box not ticked") << 2 << false << true << "0" << false << true;
+    QTest::newRow("fiscal printer accepts") << 3 << false << true << "0" << true << true;
+    QTest::newRow("fiscal printer refuses") << 4 << false << true << "Nincs válasz." << true << false;
+    QTest::newRow("fiscal printer without a link") << 3 << false << false << "" << false << true;
+}
+
+void TestCouriers::fiscalRegister()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, ticked);
+    QFETCH(bool, hooked);
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    QFETCH(bool, handedOver);
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    Workstation().penztargepTipus = kind;
+    QList<qint64> registered;
+    if (hooked)
+        FiscalRegister().send = [&](qint64 o) { registered << o; return answer; };
+    FiscalRegister().registerTicked = [ticked] { return ticked; };
+    QVERIFY(w->board()->locate(order));
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(registered, sent ? QList<qint64>{order} : QList<qint64>{});
+    QCOMPARE(OrderRow(order), handedOver ? QStringLiteral("3|KOVACS|I|N") : QStringLiteral("2||N|N"));
+    QCOMPARE(LogLines().size(), handedOver ? 1 : 0);
+    w->close();
+}
+
+void TestCouriers::printsAfterHandOver()
+{
+    const qint64 plain = addOrder(2);
+    const qint64 bonus = addOrder(2, QStringLiteral("bonuszft=500"));
+    auto w = openWindow();
+    QStringList printed;
+    OrderPrinters().receipt = [&](qint64 o, bool direct) { printed << QStringLiteral("blokk %1 %2").arg(o).arg(direct); };
+    OrderPrinters().bonusVoucher = [&](qint64 o) { printed << QStringLiteral("bónusz %1").arg(o); };
+    QVERIFY(w->board()->locate(plain));
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QVERIFY(printed.isEmpty());   // the workstation does not ask for it
+    Workstation().futarUtanNyom = true;
+    QVERIFY(w->board()->locate(bonus));
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(printed, (QStringList{QStringLiteral("blokk %1 1").arg(bonus), QStringLiteral("bónusz %1").arg(bonus)}));
+    w->close();
+}
+
+void TestCouriers::correctCourier_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("lateCancel");   // lehetstorno
+    QTest::addColumn<QString>("refusal");   // empty: corrected
+    QTest::newRow("handed over") << "statusz=3, futar='SZABO', kiadva='I'" << true << false << "";
+    QTest::newRow("without the right") << "statusz=3, futar='SZABO', kiadva='I'" << false << false
+                                       << "Nincs jogosultság a művelethez.";
+    QTest::newRow("no courier") << "statusz=2" << true << false << "Nincs kiadva.";
+    QTest::newRow("settled, late cancel allowed") << "statusz=5, futar='SZABO', kiadva='I', futelszamol='I'" << true << true
+                                                  << kSettled;
+    QTest::newRow("settled, no late cancel") << "statusz=5, futar='SZABO', kiadva='I', futelszamol='I'" << true << false
+                                             << "";
+}
+
+void TestCouriers::correctCourier()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, right);
+    QFETCH(bool, lateCancel);
+    QFETCH(QString, refusal);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = '%1'").arg(lateCancel ? QLatin1Char('I') : QLatin1Char('N')));
+    LoadSettings();
+    const qint64 order = addOrder(2, setup);
+    auto w = openWindow();
+    CurrentSession().rights.futarmodosit = right;
+    QVERIFY(Locate(*w, order));
+    const QString before = OrderRow(order);
+    PromptRecorder prompts;
+    if (refusal.isEmpty())
+        PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aFutJav"));
+    if (refusal.isEmpty()) {
+        QVERIFY(prompts.errors().isEmpty());
+        // only the courier changes
+        QCOMPARE(OrderRow(order), QString(before).replace(QStringLiteral("SZABO"), QStringLiteral("KOVACS")));
+        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        QCOMPARE(OrderRow(order), before);
+    }
+    w->close();
+}
+
+void TestCouriers::undoHandOver_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("lateCancel");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("handed over") << 3 << false << "";
+    QTest::newRow("delivered") << 4 << true << "";
+    QTest::newRow("in the kitchen") << 2 << false << "Nincs kiadva.";
+    QTest::newRow("settled, late cancel allowed") << 5 << true << kSettled;
+    QTest::newRow("settled, no late cancel") << 5 << false << "";
+}
+
+void TestCouriers::undoHandOver()
+{
+    QFETCH(int, status);
+    QFETCH(bool, lateCancel);
+    QFETCH(QString, refusal);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = '%1'").arg(lateCancel ? QLatin1Char('I') : QLatin1Char('N')));
+    LoadSettings();
+    const qint64 order = addOrder(status, status >= 3 ? QStringLiteral("futar='SZABO', kiadva='I'") : QString());
+    auto w = openWindow();
+    QVERIFY(Locate(*w, order));
+    const QString before = OrderRow(order);
+    PromptRecorder prompts;
+    w->trigger(QStringLiteral("aFutarTorol"));
+    if (refusal.isEmpty()) {
+        QVERIFY(prompts.entries().isEmpty());   // no password set, none asked
+        QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár kiadást töröl: %1").arg(order)});
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        QCOMPARE(OrderRow(order), before);
+    }
+    w->close();
+}
+
+void TestCouriers::undoWithDeletionPassword()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET toroljelszo = '%1'").arg(HashDeletionPassword(QStringLiteral("titok"))));
+    LoadSettings();
+    const qint64 order = addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    PromptRecorder prompts;
+    prompts.answerInput(QStringLiteral("rossz"));
+    w->trigger(QStringLiteral("aFutarTorol"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nem megfelelő jelszó")});
+    QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
+    // cancelled: nothing either, and no message
+    prompts.clear();
+    prompts.answerInput(std::nullopt);
+    w->trigger(QStringLiteral("aFutJav"));
+    QVERIFY(prompts.errors().isEmpty());
+    QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
+    QVERIFY(LogLines().isEmpty());
+    prompts.clear();
+    prompts.answerInput(QStringLiteral("titok"));
+    w->trigger(QStringLiteral("aFutarTorol"));
+    QVERIFY(prompts.errors().isEmpty());
+    QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    w->close();
+}
+
+void TestCouriers::courierReturns()
+{
+    const qint64 mine = addOrder(3, QStringLiteral("futar='KOVACS', kiadva='I'"));
+    const qint64 other = addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
+    auto w = openWindow();
+    CurrentSession().rights = UserRights{};
+    CurrentSession().rights.futarmodosit = false;   // no right is needed
+    PromptRecorder prompts;
+    PickNext(QString());
+    w->trigger(QStringLiteral("aFutarVissza"));
+    QCOMPARE(OrderRow(mine), QStringLiteral("3|KOVACS|I|N"));
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aFutarVissza"));
+    QVERIFY(prompts.entries().isEmpty());
+    QCOMPARE(OrderRow(mine), QStringLiteral("4|KOVACS|I|N"));
+    QCOMPARE(OrderRow(other), QStringLiteral("3|SZABO|I|N"));
+    w->close();
+}
+
+void TestCouriers::registerSearchAndSort()
+{
+    addOrder(4, QStringLiteral("futar='SZABO', kiadva='I'"));
+    addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
+    Tfrm_Futar w;
+    w.open();
+    QCOMPARE(Codes(w), (QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"}));   // this kitchen, not deleted
+    // trips of the courier
+    QVERIFY(w.locateCode(QStringLiteral("SZABO")));
+    const int fuvar = static_cast<QSqlQueryModel*>(w.grid->model())->record().indexOf(QStringLiteral("fuvar"));
+    QCOMPARE(w.grid->model()->index(w.grid->currentIndex().row(), fuvar).data().toInt(), 2);
+    // a letter typed in the grid starts the search, lower case
+    w.show();
+    w.grid->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.grid, Qt::Key_F, Qt::ShiftModifier, 0);
+    QCOMPARE(w.eKeres->text(), QStringLiteral("f"));
+    QCOMPARE(Codes(w), (QStringList{"FARKAS", "OBRIEN"}));   // the code, or the "Kft" of the name
+    w.eKeres->setText(QStringLiteral("o'brien \\"));
+    QCOMPARE(Codes(w), QStringList{"OBRIEN"});
+    w.eKeres->setText(QStringLiteral("\\"));
+    QCOMPARE(Codes(w), QStringList{"OBRIEN"});
+    w.eKeres->setText(QStringLiteral("' OR ''='"));
+    QCOMPARE(w.rowCount(), 0);
+    w.eKeres->clear();
+    QCOMPARE(w.rowCount(), 4);
+    // sorting by the name keeps the current person
+    QVERIFY(w.locateCode(QStringLiteral("OBRIEN")));
+    const int name = static_cast<QSqlQueryModel*>(w.grid->model())->record().indexOf(QStringLiteral("futar_nev"));
+    w.sortByColumn(name);
+    QCOMPARE(w.sortColumn(), QStringLiteral("futar_nev"));
+    QCOMPARE(w.currentCode(), QStringLiteral("OBRIEN"));
+    w.sortByColumn(name);   // again: descending
+    QCOMPARE(Codes(w), (QStringList{"SZABO", "OBRIEN", "KOVACS", "FARKAS"}));
+    w.grid->selectRow(1);
+    QCOMPARE(w.currentCode(), QStringLiteral("OBRIEN"));
+    w.sortByColumn(0);   // by the code, ambiguous in the join
+    QCOMPARE(w.sortColumn(), QStringLiteral("futar"));
+    QCOMPARE(Codes(w), (QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"}));
+}
+
+void TestCouriers::registerNeedsRight()
+{
+    CurrentSession().rights.torzsszerkeszt = false;
+    PromptRecorder prompts;
+    ShowCouriers();
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+}
+
+void TestCouriers::newPersonRefusals_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty") << "" << "Futár kód megadás kötelező.";
+    QTest::newRow("blank") << "   " << "Futár kód megadás kötelező.";
+    QTest::newRow("a live person's") << "KOVACS" << "Ez a futár kód már létezik.";
+    QTest::newRow("a deleted person's") << "VARGA" << "Ez a futár kód már létezik.";
+}
+
+void TestCouriers::newPersonRefusals()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, refusal);
+    Tfrm_FutarSzerkeszt dlg{QString()};
+    dlg.eFutar->setText(code);
+    dlg.eNev->setText(QStringLiteral("Új Ember"));
+    PromptRecorder prompts;
+    dlg.save();
+    QCOMPARE(prompts.errors(), QStringList{refusal});
+    QVERIFY(dlg.savedCode().isEmpty());
+    QCOMPARE(dlg.result(), 0);   // still open
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM futar"), 0), 6);
+    QCOMPARE(QueryStr(QStringLiteral("SELECT futar_nev FROM futar WHERE futar = 'VARGA'"), QString()),
+             QStringLiteral("Varga Tamás"));
+}
+
+void TestCouriers::newPersonSavedAndEdited()
+{
+    CurrentSession().kitchen = 1;
+    {
+        Tfrm_FutarSzerkeszt dlg{QString()};
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(dlg.eFutar->isEnabled());
+        QVERIFY(dlg.cbFutar->isChecked());
+        QVERIFY(!dlg.cbWeb->isChecked());
+        QCOMPARE(dlg.eBeosztas->text(), QStringLiteral("Futár"));
+        // the code is upper case; leaving a taken code names its owner
+        dlg.eFutar->setFocus();
+        QTest::keyClicks(dlg.eFutar, QStringLiteral("kovacs"));
+        QCOMPARE(dlg.eFutar->text(), QStringLiteral("KOVACS"));
+        PromptRecorder prompts;
+        QTest::keyClick(dlg.eFutar, Qt::Key_Return);
+        QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Ez a futár már létezik: Kovács Bence")});
+        dlg.eFutar->clear();
+        QTest::keyClicks(dlg.eFutar, QStringLiteral("nagy2"));
+        // the name's words start upper case; the city's and the address's first letter
+        dlg.eNev->setFocus();
+        QTest::keyClicks(dlg.eNev, QStringLiteral("nagy "));
+        QTest::sendKeyEvent(QTest::Click, dlg.eNev, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+        QTest::keyClicks(dlg.eNev, QStringLiteral("va"));
+        QCOMPARE(dlg.eNev->text(), QStringLiteral("Nagy éva"));
+        QTest::keyClicks(dlg.eVaros, QStringLiteral("budapest"));
+        QCOMPARE(dlg.eVaros->text(), QStringLiteral("Budapest"));
+        QTest::keyClicks(dlg.eCim, QStringLiteral("kossuth utca 1."));
+        QCOMPARE(dlg.eCim->text(), QStringLiteral("Kossuth utca 1."));
+        dlg.eTelefon->setText(QStringLiteral("+36 1 234"));
+        dlg.mWebMegjegyzes->setPlainText(QStringLiteral("Ő a \"legjobb\"; 'tényleg'"));
+        prompts.clear();
+        dlg.save();
+        QVERIFY(prompts.errors().isEmpty());
+        QCOMPARE(dlg.savedCode(), QStringLiteral("NAGY2"));
+    }
+    QSqlQuery q = RunSql(QStringLiteral("SELECT futar_nev, varos, cim, telefon, beosztas, ofutar, web, raktar, torolve, "
+                                        "webmegjegyzes, rogzitve IS NOT NULL FROM futar WHERE futar = 'NAGY2'"));
+    QVERIFY(q.next());
+    QStringList values;
+    for (int i = 0; i < 11; ++i)
+        values << q.value(i).toString();
+    QCOMPARE(values, (QStringList{"Nagy éva", "Budapest", "Kossuth utca 1.", "+36 1 234", "Futár", "I", "N", "1", "N",
+                                  "Ő a \"legjobb\"; 'tényleg'", "1"}));
+    // editing: the code cannot change, the rest is written back
+    Tfrm_FutarSzerkeszt edit(QStringLiteral("NAGY2"));
+    QVERIFY(edit.loaded());
+    QVERIFY(!edit.eFutar->isEnabled());
+    QCOMPARE(edit.eNev->text(), QStringLiteral("Nagy éva"));
+    edit.cbFutar->setChecked(false);
+    edit.eNev->setText(QStringLiteral("Nagy Éva"));
+    PromptRecorder prompts;
+    edit.save();
+    QVERIFY(prompts.errors().isEmpty());
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(futar_nev, ofutar, raktar) FROM futar WHERE futar = 'NAGY2'"), QString()),
+             QStringLiteral("Nagy ÉvaN1"));
+}
+
+void TestCouriers::registerDeletes()
+{
+    CurrentSession().userName = QStringLiteral("pult");
+    Tfrm_Futar w;
+    w.open();
+    QVERIFY(w.locateCode(QStringLiteral("KOVACS")));
+    PromptRecorder prompts;
+    prompts.answerYesNo(false);
+    w.aTorol->trigger();
+    QCOMPARE(QueryStr(QStringLiteral("SELECT torolve FROM futar WHERE futar = 'KOVACS'"), QString()), QStringLiteral("N"));
+    prompts.answerYesNo(true);
+    w.aTorol->trigger();
+    QCOMPARE(prompts.entries().last().text, QStringLiteral("Valóban töröljem a sort?"));
+    QCOMPARE(prompts.entries().last().caption, QStringLiteral("Megerősítés"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT torolve FROM futar WHERE futar = 'KOVACS'"), QString()), QStringLiteral("I"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(tabla, '|', ertek, '|', felhasznalo) FROM torolnaplo"), QString()),
+             QStringLiteral("futar|Kovács Bence|pult"));
+    QCOMPARE(Codes(w), (QStringList{"FARKAS", "OBRIEN", "SZABO"}));
+}
+
+void TestCouriers::pickerListAndSearch()
+{
+    addOrder(3, QStringLiteral("futar='KOVACS', kiadva='I', ar=2500"));
+    for (bool money : {false, true}) {
+        Beall().vanfutarnalavan = money;
+        Tfrm_FutarValaszt picker;
+        picker.openOn(QStringLiteral("SZABO"));
+        QCOMPARE(picker.currentCode(), QStringLiteral("SZABO"));
+        QCOMPARE(Codes(picker), (QStringList{"KOVACS", "OBRIEN", "SZABO"}));   // couriers of the kitchen
+        const int ar = static_cast<QSqlQueryModel*>(picker.grid->model())->record().indexOf(QStringLiteral("ar"));
+        QCOMPARE(picker.grid->isColumnHidden(ar), !money);
+        if (money) {
+            QCOMPARE(picker.grid->model()->headerData(ar, Qt::Horizontal).toString(), QStringLiteral("Nála van"));
+            QCOMPARE(picker.grid->model()->index(0, ar).data().toString().trimmed(), QStringLiteral("2 500"));
+        }
+        // the kitchen, courier and deletion filters no longer apply
+        picker.eKeres->setText(QStringLiteral("a"));
+        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}));
+        picker.eKeres->setText(QStringLiteral("\\"));
+        QCOMPARE(Codes(picker), QStringList{"OBRIEN"});
+        picker.eKeres->clear();
+        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}));
+    }
+    // Enter in the grid chooses; the code and the name come back
+    QString code = QStringLiteral("x"), name = QStringLiteral("y");
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        QCOMPARE(d->currentCode(), QStringLiteral("OBRIEN"));
+        QTest::keyClick(d->grid, Qt::Key_Return);
+    });
+    QVERIFY(PickCourierWithName(QStringLiteral("OBRIEN"), code, name));
+    QCOMPARE(code, QStringLiteral("OBRIEN"));
+    QCOMPARE(name, QStringLiteral("O'Brien \\ Kft"));
+    // Esc cancels and empties both
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { QTest::keyClick(d->grid, Qt::Key_Escape); });
+    QVERIFY(!PickCourierWithName(QStringLiteral("KOVACS"), code, name));
+    QVERIFY(code.isEmpty() && name.isEmpty());
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { d->bMegsem->click(); });
+    QCOMPARE(PickCourier(), QString());
+}
+
+RAVIO_TEST_MAIN(TestCouriers)
+#include "tst_couriers.moc"
