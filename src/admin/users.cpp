@@ -48,21 +48,6 @@ QVariant NullText()
 
 } // namespace
 
-// The list's rows; the flag columns read as check marks, never as letters.
-class UserListModel : public ListQueryModel {
-public:
-    explicit UserListModel(QObject* parent) : ListQueryModel(parent)
-    {
-        QStringList titles;
-        for (const char* title : {"Felh.kód", "Felhasználó neve", "Rendszergazda", "Törzs szerkeszt", "Nap zárás",
-                                  "Nyomtathat"})
-            titles << Translate(QString::fromUtf8(title));
-        setTitles(titles);
-        setFlagFields({QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt"), QStringLiteral("napzar"),
-                       QStringLiteral("nyomtathat")});
-    }
-};
-
 // --- Decisions ------------------------------------------------------------------
 
 const QVector<UserFlag>& UserFlags()
@@ -140,166 +125,60 @@ QString UserLoginProblem(const QString& login, const QString& originalName)
 
 // --- Tfrm_Felhasznalo -------------------------------------------------------------
 
-Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent), m_lines(UserListQueryLines())
+namespace {
+
+ListWindow::Declaration UserListDeclaration()
 {
-    setObjectName(kListName);
-    setWindowTitle(QStringLiteral("Felhasználók adatai"));
-    resize(760, 480);
+    ListWindow::Declaration d;
+    d.windowName = kListName;
+    d.title = QStringLiteral("Felhasználók adatai");
+    d.size = QSize(760, 480);
+    d.caption = QStringLiteral("Felhasználók");
+    d.query = UserListQueryLines();
+    d.keyField = QStringLiteral("felhasznalo");
+    d.sortField = QStringLiteral("felhasznalo");
+    d.widths = kColumnWidths;
+    d.lowerTypedKey = true;
+    d.enterInSearchToGrid = false;
+    d.stretchLastColumn = false;
+    return d;
+}
+
+} // namespace
+
+Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : ListWindow(UserListDeclaration(), parent)
+{
     editUser = [](const QString& userName, QWidget* owner) { return EditUser(userName, owner); };
+    aUj = addCommand({"aUj", QStringLiteral("Új Felhasználó"), {QKeySequence(Qt::Key_Insert)}, [this] { newUser(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                             [this] { editCurrent(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCurrent(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
-    auto makeAction = [this](const char* name, const QString& text, const QKeySequence& key) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setToolTip(text);
-        a->setShortcut(key);
-        return a;
-    };
-    aUj = makeAction("aUj", QStringLiteral("Új Felhasználó"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = makeAction("aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = makeAction("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = makeAction("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aUj, aSzerkeszt, aTorol, aBezar});
-
-    pnlCaption = new QLabel(QStringLiteral("Felhasználók  "), this);
-    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
-    pnlCaption->setFrameShape(QFrame::Panel);
-    pnlCaption->setFrameShadow(QFrame::Raised);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(pnlCaption, 1);
-    top->addWidget(eKeres, 1);
-
-    m_model = new UserListModel(this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
+    // The flag columns read as check marks, never as letters.
+    QStringList titles;
+    for (const char* title : {"Felh.kód", "Felhasználó neve", "Rendszergazda", "Törzs szerkeszt", "Nap zárás",
+                              "Nyomtathat"})
+        titles << Translate(QString::fromUtf8(title));
+    model()->setTitles(titles);
+    model()->setFlagFields({QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt"), QStringLiteral("napzar"),
+                            QStringLiteral("nyomtathat")});
     grid->horizontalHeader()->setHighlightSections(false);
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newUser(); }); });
-    connect(aSzerkeszt, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCurrent(); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCurrent(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); }); });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { aSzerkeszt->trigger(); });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-
-    HighlightColumn(grid, 0);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
+    finishLayout();
 }
 
-void Tfrm_Felhasznalo::runAction(const QString& name, const std::function<void()>& body)
+bool Tfrm_Felhasznalo::startsSearch(const QKeyEvent* key) const
 {
-    RunAction(objectName(), name, body);
-}
-
-void Tfrm_Felhasznalo::openQuery(const QString& userName)
-{
-    reopen(userName);
-}
-
-void Tfrm_Felhasznalo::reopen(const QString& keepUser)
-{
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    ApplyColumnWidths(grid, kColumnWidths);
-    locateUser(keepUser);
-}
-
-void Tfrm_Felhasznalo::search(const QString& text)
-{
-    const QString user = currentUser();
-    SetSqlWhere(m_lines, UserListCondition(text), true);
-    reopen(user);
-    if (!text.isEmpty())
-        locatePrefix(text);
-}
-
-void Tfrm_Felhasznalo::sortByColumn(int column)
-{
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model),
-                    ListSort{QStringLiteral("felhasznalo"), QString()});
-    ApplyColumnWidths(grid, kColumnWidths);
-    showPosition();
-    eKeres->setFocus();
-}
-
-void Tfrm_Felhasznalo::locateUser(const QString& userName)
-{
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->text(r, 0) == userName) {
-            selectRow(r);
-            return;
-        }
-    selectRow(0);
-}
-
-void Tfrm_Felhasznalo::locatePrefix(const QString& prefix)
-{
-    const int column = ModelFieldNames(m_model).indexOf(m_sort.column);
-    if (column < 0)
-        return;
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->text(r, column).startsWith(prefix, Qt::CaseInsensitive)) {
-            selectRow(r);
-            return;
-        }
-}
-
-void Tfrm_Felhasznalo::selectRow(int row)
-{
-    SelectGridRow(grid, row);
-    showPosition();
-}
-
-void Tfrm_Felhasznalo::showPosition()
-{
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-bool Tfrm_Felhasznalo::hasCurrent() const
-{
-    return GridHasCurrent(grid);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = key->text();
+    return plain && text.size() == 1 && IsUserSearchKey(text.at(0));
 }
 
 QString Tfrm_Felhasznalo::currentUser() const
 {
-    return hasCurrent() ? m_model->text(grid->currentIndex().row(), 0) : QString();
-}
-
-int Tfrm_Felhasznalo::rowCount() const
-{
-    return m_model->rowCount();
-}
-
-QString Tfrm_Felhasznalo::userAt(int row) const
-{
-    return m_model->text(row, 0);
+    return currentKeyValue().toString();
 }
 
 void Tfrm_Felhasznalo::newUser()
@@ -311,10 +190,8 @@ void Tfrm_Felhasznalo::newUser()
 
 void Tfrm_Felhasznalo::editCurrent()
 {
-    if (!hasCurrent()) {
-        ShowErrorTr(QStringLiteral("Nincs sor kiválasztva."), this);
+    if (!requireCurrent())
         return;
-    }
     const QString saved = editUser(currentUser(), this);
     if (!saved.isEmpty())
         reopen(saved);
@@ -322,53 +199,16 @@ void Tfrm_Felhasznalo::editCurrent()
 
 void Tfrm_Felhasznalo::deleteCurrent()
 {
-    if (!hasCurrent()) {
-        ShowErrorTr(QStringLiteral("Nincs sor kiválasztva."), this);
-        return;
-    }
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    const int row = grid->currentIndex().row();
-    const QString user = m_model->text(row, 0);
-    // The grid stays where the row was: on its follower, or on the row above at the end.
-    QString next = user;
-    if (row + 1 < m_model->rowCount())
-        next = m_model->text(row + 1, 0);
-    else if (row > 0)
-        next = m_model->text(row - 1, 0);
-    {
+    const QString name = currentText(QStringLiteral("felhasznalo_nev"));
+    deleteCurrentRow([name](const QVariant& key) {
+        const QString user = key.toString();
         Transaction t;
-        LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + m_model->text(row, 1),
-                    CurrentSession().userName);
+        LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + name, CurrentSession().userName);
         ExecSql(QStringLiteral("UPDATE felhasznalo SET torolve = 'I' WHERE felhasznalo = ") + SqlQuote(user)
                 + QStringLiteral(";"));
         t.commit();
-    }
-    reopen(next);
-}
-
-bool Tfrm_Felhasznalo::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid && event->type() == QEvent::Resize) {
-        ApplyColumnWidths(grid, kColumnWidths);
-        return QDialog::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (watched == grid) {
-        const QString text = key->text();
-        if (plain && text.size() == 1 && IsUserSearchKey(text.at(0))) {
-            eKeres->setFocus();
-            eKeres->setText(text.toLower());
-            return true;
-        }
-    } else if (watched == eKeres && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-        grid->setFocus();
         return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    });
 }
 
 // --- Tfrm_FelhasznaloSzerkeszt ----------------------------------------------------

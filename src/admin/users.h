@@ -4,6 +4,7 @@
 // decided by the main window, not here.
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QHash>
@@ -22,7 +23,6 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class QToolBar;
-class UserListModel;
 
 // --- Decisions without widgets --------------------------------------------------
 
@@ -53,31 +53,19 @@ QString UserLoginProblem(const QString& login, const QString& originalName);
 
 // --- The list -----------------------------------------------------------------
 
-class Tfrm_Felhasznalo : public QDialog {
+class Tfrm_Felhasznalo : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Felhasznalo(QWidget* parent = nullptr);
 
     // Opens the list and goes to the user (the first row when missing).
-    void openQuery(const QString& userName = QString());
-    void search(const QString& text);
-    void sortByColumn(int column);
+    void openQuery(const QString& userName = QString()) { ListWindow::openQuery(userName); }
 
-    bool hasCurrent() const;
     QString currentUser() const;
-    int rowCount() const;
-    QString userAt(int row) const;
-    QStringList queryLines() const { return m_lines; }
-    QString sortColumn() const { return m_sort.column; }
+    QString userAt(int row) const { return keyAt(row).toString(); }
 
     // The editor that aUj and aSzerkeszt open; EditUser unless a test replaces it.
     std::function<QString(const QString& userName, QWidget* parent)> editUser;
-
-    QLabel* pnlCaption;
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aUj;
     QAction* aSzerkeszt;
@@ -85,22 +73,13 @@ public:
     QAction* aBezar;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString searchCondition(const QString& text) const override { return UserListCondition(text); }
+    bool startsSearch(const QKeyEvent* key) const override;
 
 private:
-    void reopen(const QString& keepUser);
-    void locateUser(const QString& userName);
-    void locatePrefix(const QString& prefix);
-    void selectRow(int row);
-    void showPosition();
     void newUser();
     void editCurrent();
     void deleteCurrent();
-    void runAction(const QString& name, const std::function<void()>& body);
-
-    QStringList m_lines;
-    SortState m_sort{QStringLiteral("felhasznalo"), false};
-    UserListModel* m_model;
 };
 
 // --- The editor -----------------------------------------------------------------

@@ -64,112 +64,66 @@ QHash<QString, ListQueryModel::FieldColumn> ShownCourierFields(const QStringList
 
 // --- The shared list --------------------------------------------------------------
 
-CourierListWindow::CourierListWindow(const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent)
+ListWindow::Declaration CourierListWindow::CourierDeclaration(const QString& objectName, const QString& caption)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    m_model = new ListQueryModel(this);
-    grid = NewListGrid(this, m_model);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
+    Declaration d;
+    d.windowName = objectName;
+    d.title = caption;
+    d.keyField = QStringLiteral("futar");
+    d.firstOnlyWhere = false;
+    d.locateAfterSearch = false;
+    d.describedColumnsOnly = true;
+    d.highlightColumn = kNoHighlight;
+    d.conventions = {PlacementKind::PositionAndSize, 0, false};
+    d.lowerTypedKey = true;
+    d.focusSearchAfterSort = false;
+    return d;
 }
 
-void CourierListWindow::layOut(QWidget* top, QWidget* bottom)
+CourierListWindow::CourierListWindow(const Declaration& declaration, QWidget* parent) : ListWindow(declaration, parent) {}
+
+bool CourierListWindow::startsSearch(const QKeyEvent* key) const
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    if (top)
-        layout->addWidget(top);
-    layout->addWidget(grid, 1);
-    if (bottom)
-        layout->addWidget(bottom);
-    layout->addWidget(statusBar);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    setTabOrder(eKeres, grid);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return plain && StartsCourierSearch(key->text());
 }
 
-void CourierListWindow::runAction(const QString& name, const std::function<void()>& body)
+bool CourierListWindow::gridEnter()
 {
-    RunAction(objectName(), name, body);
-}
-
-void CourierListWindow::reopen(const QString& keepCode)
-{
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, !m_model->describes(c));
-    locateCode(keepCode);
-    showPosition();
-}
-
-int CourierListWindow::rowCount() const
-{
-    return m_model->rowCount();
+    enterInGrid();
+    return true;
 }
 
 bool CourierListWindow::locateCode(const QString& code)
 {
-    const int row = code.isEmpty() ? -1 : FindRowWithKey(m_model, m_model->record().indexOf(QStringLiteral("futar")), code);
-    SelectGridRow(grid, row >= 0 ? row : 0);
-    return row >= 0;
-}
-
-QString CourierListWindow::currentCode() const
-{
-    if (!GridHasCurrent(grid))
-        return QString();
-    return m_model->text(grid->currentIndex().row(), m_model->record().indexOf(QStringLiteral("futar")));
-}
-
-QString CourierListWindow::currentName() const
-{
-    if (!GridHasCurrent(grid))
-        return QString();
-    return m_model->text(grid->currentIndex().row(), m_model->record().indexOf(QStringLiteral("futar_nev")));
-}
-
-void CourierListWindow::showPosition()
-{
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-bool CourierListWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched == grid) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            enterInGrid();
-            return true;
-        }
-        if (plain && StartsCourierSearch(key->text())) {
-            eKeres->setFocus();
-            eKeres->setText(key->text().toLower());
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    return RouteSearchKeys(watched, event, grid, eKeres) || QDialog::eventFilter(watched, event);
+    const bool found = !code.isEmpty() && locateKey(code);
+    if (!found)
+        selectRow(0);
+    return found;
 }
 
 // --- Picker ---------------------------------------------------------------------------
 
-Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
-    : CourierListWindow(QStringLiteral("frm_FutarValaszt"), QStringLiteral("Futár választás"), parent)
+namespace {
+
+ListWindow::Declaration PickerDeclaration(ListWindow::Declaration d)
 {
-    m_lines = {QStringLiteral("SELECT * FROM vw_futarok"), QStringLiteral("WHERE (raktar>0)"),
+    d.searchLabel = QStringLiteral("Keresés:");
+    d.size = QSize(520, 420);
+    d.query = {QStringLiteral("SELECT * FROM vw_futarok"), QStringLiteral("WHERE (raktar>0)"),
                QStringLiteral("ORDER BY 1;")};
-    SetSqlWhere(m_lines, CourierPickerBaseCondition(CurrentSession().kitchen));
+    SetSqlWhere(d.query, CourierPickerBaseCondition(CurrentSession().kitchen));
+    d.titleSort = false;
+    return d;
+}
+
+} // namespace
+
+Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
+    : CourierListWindow(PickerDeclaration(CourierDeclaration(QStringLiteral("frm_FutarValaszt"),
+                                                             QStringLiteral("Futár választás"))),
+                        parent)
+{
     QStringList fields{QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"),
                        QStringLiteral("rendszam")};
     QStringList titles{QStringLiteral("Kód"), QStringLiteral("Futár neve"), QStringLiteral("Telefon"),
@@ -178,15 +132,8 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
         fields << QStringLiteral("ar");
         titles << QStringLiteral("Nála van");
     }
-    m_model->setFieldColumns(ShownCourierFields(fields, titles));
+    model()->setFieldColumns(ShownCourierFields(fields, titles));
 
-    auto* top = new QWidget(this);
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Keresés:"), top);
-    label->setBuddy(eKeres);
-    topRow->addWidget(label);
-    topRow->addWidget(eKeres, 1);
     auto* bottom = new QWidget(this);
     auto* buttons = new QHBoxLayout(bottom);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -197,29 +144,20 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(bKivalaszt);
     buttons->addWidget(bMegsem);
-    layOut(top, bottom);
-    setTabOrder(grid, bKivalaszt);
-    setTabOrder(bKivalaszt, bMegsem);
     bKivalaszt->setDefault(true);
-    resize(520, 420);
 
     connect(bKivalaszt, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("bKivalaszt"), [this] { choose(); }); });
     connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { runAction(QStringLiteral("grid"), [this] { choose(); }); });
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
+    finishLayout({.below = {bottom}});
+    setTabOrder(grid, bKivalaszt);
+    setTabOrder(bKivalaszt, bMegsem);
 }
 
 void Tfrm_FutarValaszt::openOn(const QString& code)
 {
     reopen(code);
     grid->setFocus();
-}
-
-void Tfrm_FutarValaszt::search(const QString& text)
-{
-    const QString keep = currentCode();
-    SetSqlWhere(m_lines, CourierPickerSearchCondition(text));
-    reopen(keep);
 }
 
 void Tfrm_FutarValaszt::enterInGrid()

@@ -6,6 +6,7 @@
 // status bar, rows kept by the courier's code.
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QHash>
@@ -37,39 +38,24 @@ bool StartsCourierSearch(const QString& keyText);
 // courier holds ("ar") as "### ### ##0".
 QHash<QString, ListQueryModel::FieldColumn> ShownCourierFields(const QStringList& fields, const QStringList& titles);
 
-class CourierListWindow : public QDialog {
+class CourierListWindow : public ListWindow {
     Q_OBJECT
 public:
     // The current row's code and name; empty without a row.
-    QString currentCode() const;
-    QString currentName() const;
+    QString currentCode() const { return currentText(QStringLiteral("futar")); }
+    QString currentName() const { return currentText(QStringLiteral("futar_nev")); }
     // Makes the row of the code current; false (first row current) when it is not listed.
     bool locateCode(const QString& code);
-    QStringList queryLines() const { return m_lines; }
-    int rowCount() const;
-
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
 
 protected:
-    CourierListWindow(const QString& objectName, const QString& caption, QWidget* parent);
-    // Lays out the rows above the grid, the grid and the status bar.
-    void layOut(QWidget* top, QWidget* bottom);
-    // Reopens the query and returns to the code (first row when gone).
-    void reopen(const QString& keepCode);
-    // Each change of the search box.
-    virtual void search(const QString& text) = 0;
+    // A courier list: rows kept by the code, the columns the model describes,
+    // a typed letter or digit starting the search.
+    static Declaration CourierDeclaration(const QString& objectName, const QString& caption);
+    CourierListWindow(const Declaration& declaration, QWidget* parent);
+    bool startsSearch(const QKeyEvent* key) const override;
     // Enter in the grid.
     virtual void enterInGrid() {}
-    void runAction(const QString& name, const std::function<void()>& body);
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-    QStringList m_lines;
-    ListQueryModel* m_model;
-
-private:
-    void showPosition();
+    bool gridEnter() override;
 };
 
 // "Futár választás": the couriers of the kitchen; "Nála van" only when the
@@ -85,7 +71,7 @@ public:
     QPushButton* bMegsem;
 
 protected:
-    void search(const QString& text) override;
+    QString searchCondition(const QString& text) const override { return CourierPickerSearchCondition(text); }
     void enterInGrid() override;
 
 private:

@@ -9,7 +9,6 @@
 #include "core/text_util.h"
 #include "core/translate.h"
 #include "core/workstation.h"
-#include "report/report_html_export.h"
 #include "ui/export_dialog.h"
 #include "ui/form_conventions.h"
 #include "ui/list_window.h"
@@ -83,60 +82,49 @@ QString CourierFirstLetterKey(const QString& text, const QString& key)
 
 // --- Register window --------------------------------------------------------------
 
-Tfrm_Futar::Tfrm_Futar(QWidget* parent)
-    : CourierListWindow(QStringLiteral("frm_Futar"), QStringLiteral("Futárok, alkalmazottak adatai "), parent)
+namespace {
+
+ListWindow::Declaration RegisterDeclaration(ListWindow::Declaration d)
 {
-    m_lines = {QStringLiteral("SELECT"),
+    d.searchLabel = QStringLiteral("Keresés:");
+    d.size = QSize(640, 480);
+    d.query = {QStringLiteral("SELECT"),
                QStringLiteral("futar.*,"),
                QStringLiteral("vw_futarossz.fuvar"),
                QStringLiteral("FROM futar"),
                QStringLiteral("LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar)"),
                QStringLiteral("WHERE (futar.futar <> '') AND (futar.torolve = 'N')"),
                QStringLiteral("ORDER BY 1;")};
-    AppendSqlWhere(m_lines, QStringLiteral(" AND (raktar=%1)").arg(CurrentSession().kitchen));
-    m_model->setFieldColumns(ShownCourierFields(
+    AppendSqlWhere(d.query, QStringLiteral(" AND (raktar=%1)").arg(CurrentSession().kitchen));
+    return d;
+}
+
+} // namespace
+
+Tfrm_Futar::Tfrm_Futar(QWidget* parent)
+    : CourierListWindow(RegisterDeclaration(CourierDeclaration(QStringLiteral("frm_Futar"),
+                                                               QStringLiteral("Futárok, alkalmazottak adatai "))),
+                        parent)
+{
+    model()->setFieldColumns(ShownCourierFields(
         {QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"), QStringLiteral("beosztas"),
          QStringLiteral("fuvar"), QStringLiteral("ofutar")},
         {QStringLiteral("Kód"), QStringLiteral("Futár neve"), QStringLiteral("Telefon"), QStringLiteral("Beosztás"),
          QStringLiteral("Fuvar"), QStringLiteral("Futár?")}));
-    m_model->setFlagFields({QStringLiteral("ofutar")});
+    model()->setFlagFields({QStringLiteral("ofutar")});
 
-    aUj = NewListAction(this, "aUj", QStringLiteral("Új Futár"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = NewListAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aExcel = NewListAction(this, "aExcel", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aHtml = NewListAction(this, "aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = NewListToolBar(this, {aUj, aSzerkeszt, aTorol, aExcel, aHtml, aBezar});
-
-    auto* top = new QWidget(this);
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(toolBar);
-    auto* searchRow = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Keresés:"), top);
-    label->setBuddy(eKeres);
-    searchRow->addWidget(label);
-    searchRow->addWidget(eKeres, 1);
-    topLayout->addLayout(searchRow);
-    layOut(top, nullptr);
-    resize(640, 480);
-
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newPerson(); }); });
-    connect(aSzerkeszt, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCurrent(); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCurrent(); }); });
-    connect(aExcel, &QAction::triggered, this, [this] {
-        runAction(QStringLiteral("aExcel"),
-                  [this] { ExportDataset(grid, QDir(WorkstationFolder()).filePath(QStringLiteral("Futarok.xlsx"))); });
-    });
-    connect(aHtml, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aHtml"), [this] { ExportGridHtml(grid, QStringLiteral("Futárok")); }); });
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    aUj = addCommand({"aUj", QStringLiteral("Új Futár"), {QKeySequence(Qt::Key_Insert)}, [this] { newPerson(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                             [this] { editCurrent(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCurrent(); }});
+    aExcel = addCommand({"aExcel", QStringLiteral("Excelbe..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                         [this] { exportToExcel(QStringLiteral("Futarok.xlsx")); }});
+    aHtml = addCommand({"aHtml", QStringLiteral("Html export"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                        [this] { exportToHtml(QStringLiteral("Futárok")); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { aSzerkeszt->trigger(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { runAction(QStringLiteral("grid.rendez"), [this, column] { sortByColumn(column); }); });
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
+    finishLayout();
 }
 
 void Tfrm_Futar::open(const QString& code)
@@ -145,20 +133,9 @@ void Tfrm_Futar::open(const QString& code)
     HighlightColumn(grid, 0);
 }
 
-void Tfrm_Futar::search(const QString& text)
+QString Tfrm_Futar::searchCondition(const QString& text) const
 {
-    const QString keep = currentCode();
-    SetSqlWhere(m_lines, CourierRegisterCondition(CurrentSession().kitchen, text));
-    reopen(keep);
-}
-
-void Tfrm_Futar::sortByColumn(int column)
-{
-    if (!m_model->describes(column))
-        return;
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{QStringLiteral("futar"), QString()});
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, !m_model->describes(c));
+    return CourierRegisterCondition(CurrentSession().kitchen, text);
 }
 
 void Tfrm_Futar::newPerson()
@@ -178,18 +155,12 @@ void Tfrm_Futar::editCurrent()
 
 void Tfrm_Futar::deleteCurrent()
 {
-    const QString code = currentCode();
-    if (code.isEmpty())
+    if (currentCode().isEmpty())
         return;
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    // the list stays near the deleted row: on the one after it, or before it at the end
-    const int row = grid->currentIndex().row();
-    const int column = m_model->record().indexOf(QStringLiteral("futar"));
-    const int next = row + 1 < m_model->rowCount() ? row + 1 : row - 1;
-    const QString nextCode = next >= 0 ? m_model->text(next, column) : QString();
-    SoftDelete(QStringLiteral("futar"), code);
-    reopen(nextCode);
+    deleteCurrentRow([](const QVariant& key) {
+        SoftDelete(QStringLiteral("futar"), key.toString());
+        return true;
+    });
 }
 
 // --- Editor ----------------------------------------------------------------------------

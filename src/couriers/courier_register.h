@@ -35,11 +35,7 @@ class Tfrm_Futar : public CourierListWindow {
 public:
     explicit Tfrm_Futar(QWidget* parent = nullptr);
     void open(const QString& code = QString());
-    // A click on a column title: sorted by it, the current person kept.
-    void sortByColumn(int column);
-    QString sortColumn() const { return m_sort.column; }
 
-    QToolBar* toolBar;
     QAction* aUj;
     QAction* aSzerkeszt;
     QAction* aTorol;
@@ -48,14 +44,12 @@ public:
     QAction* aBezar;
 
 protected:
-    void search(const QString& text) override;
+    QString searchCondition(const QString& text) const override;
 
 private:
     void newPerson();
     void editCurrent();
     void deleteCurrent();
-
-    SortState m_sort;
 };
 
 // --- Editor ----------------------------------------------------------------------------

@@ -71,42 +71,11 @@ bool CourierTurnoverPeriod(const QDate& today, QDate& from, QDate& to)
 }
 
 Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* parent)
-    : QDialog(parent),
-      m_from(from),
-      m_to(to),
-      m_upper{QStringLiteral("SELECT"),
-              QStringLiteral(" futarszamol.*,"),
-              QStringLiteral(" futar.futar_nev"),
-              QStringLiteral("FROM futarszamol"),
-              QStringLiteral(" INNER JOIN futar ON (futarszamol.futar=futar.futar)"),
-              QStringLiteral("WHERE (futarszamol.datum BETWEEN :pd1 AND :pd2)"),
-              QStringLiteral("ORDER BY 1;")},
-      m_lower{QStringLiteral("SELECT"),
-              QStringLiteral(" r.futarszamol,"),
-              QStringLiteral(" r.rendeles,"),
-              QStringLiteral(" r.dat_kiadva,"),
-              QStringLiteral(" u.ugyfel_nev,"),
-              QStringLiteral(" r.ar,"),
-              QStringLiteral(" fn_csakcimstr(u.cim_cim, u.cim_hazszam, u.cim_ajto) cimstr"),
-              QStringLiteral("FROM rendeles r"),
-              QStringLiteral(" JOIN ugyfel u ON (r.ugyfel = u.ugyfel)"),
-              QStringLiteral("WHERE (r.storno = 'N') AND (r.kiadva = 'I') AND (r.futarszamol = :pfutarszamol)"),
-              QStringLiteral("ORDER BY 1;")}
+    : CommandWindow(QStringLiteral("frm_FutarForg"), QStringLiteral("Futárok forgalma"), QSize(820, 600), parent),
+      m_from(from), m_to(to)
 {
-    setObjectName(QStringLiteral("frm_FutarForg"));
-    setWindowTitle(QStringLiteral("Futárok forgalma"));
-    resize(820, 600);
-
-    aIdoszak = new QAction(QStringLiteral("Időszak"), this);
-    aIdoszak->setObjectName(QStringLiteral("aIdoszak"));
-    aIdoszak->setShortcut(QKeySequence(Qt::Key_F3));
-    aBezar = new QAction(QStringLiteral("Bezár"), this);
-    aBezar->setObjectName(QStringLiteral("aBezar"));
-    aBezar->setShortcut(QKeySequence(Qt::Key_Escape));
-    addActions({aIdoszak, aBezar});
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aIdoszak, aBezar});
+    aIdoszak = addCommand({"aIdoszak", QStringLiteral("Időszak"), {QKeySequence(Qt::Key_F3)}, [this] { choosePeriod(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     pnlCim = new QLabel(this);
     pnlCim->setObjectName(QStringLiteral("pnlCim"));
@@ -114,8 +83,8 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
     pnlCim->setFrameShadow(QFrame::Raised);
     pnlCim->setAlignment(Qt::AlignCenter);
 
-    m_settlements = new ListQueryModel(this);
-    m_settlements->setFieldColumns({
+    auto* settlements = new ListQueryModel(this);
+    settlements->setFieldColumns({
         {QStringLiteral("futarszamol"), {QStringLiteral("#"), QStringLiteral("f60"), kFiveDigits}},
         {QStringLiteral("futar_nev"), {QStringLiteral("Futár"), QStringLiteral("25"), QString()}},
         {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
@@ -125,39 +94,64 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
         {QStringLiteral("kiszallas"), {QStringLiteral("Kiszállás"), QStringLiteral("12"), kMoney}},
         {QStringLiteral("leadando"), {QStringLiteral("Leadandó"), QStringLiteral("12"), kMoney}},
     });
-    m_orders = new ListQueryModel(this);
-    m_orders->setFieldColumns({
+    auto* orders = new ListQueryModel(this);
+    orders->setFieldColumns({
         {QStringLiteral("rendeles"), {QStringLiteral("Rendelés"), QStringLiteral("f70"), kFiveDigits}},
         {QStringLiteral("dat_kiadva"), {QStringLiteral("Kiadva"), QStringLiteral("15"), QString()}},
         {QStringLiteral("ugyfel_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("30"), QString()}},
         {QStringLiteral("cimstr"), {QStringLiteral("Cím"), QStringLiteral("40"), QString()}},
         {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), kMoney}},
     });
-    gridSzamol = NewListGrid(this, m_settlements, QStringLiteral("gridSzamol"));
-    gridRendeles = NewListGrid(this, m_orders, QStringLiteral("gridRendeles"));
+    gridSzamol = NewListGrid(this, settlements, QStringLiteral("gridSzamol"));
+    gridRendeles = NewListGrid(this, orders, QStringLiteral("gridRendeles"));
 
-    auto* lower = new QWidget(this);
-    lower->setMinimumHeight(kLowerMinimum);
-    auto* lowerLayout = new QVBoxLayout(lower);
+    QueryGridSpec upper;
+    upper.query = {QStringLiteral("SELECT"),
+                   QStringLiteral(" futarszamol.*,"),
+                   QStringLiteral(" futar.futar_nev"),
+                   QStringLiteral("FROM futarszamol"),
+                   QStringLiteral(" INNER JOIN futar ON (futarszamol.futar=futar.futar)"),
+                   QStringLiteral("WHERE (futarszamol.datum BETWEEN :pd1 AND :pd2)"),
+                   QStringLiteral("ORDER BY 1;")};
+    upper.keyField = QStringLiteral("futarszamol");
+    upper.secondaryOrder = QStringLiteral("futarszamol");
+    upper.modelWidths = true;
+    upper.prepare = [this](const QString& sql) { return WithPeriod(sql, m_from, m_to); };
+    m_settlements = new QueryGrid(gridSzamol, settlements, upper, this);
+
+    QueryGridSpec lower;
+    lower.query = {QStringLiteral("SELECT"),
+                   QStringLiteral(" r.futarszamol,"),
+                   QStringLiteral(" r.rendeles,"),
+                   QStringLiteral(" r.dat_kiadva,"),
+                   QStringLiteral(" u.ugyfel_nev,"),
+                   QStringLiteral(" r.ar,"),
+                   QStringLiteral(" fn_csakcimstr(u.cim_cim, u.cim_hazszam, u.cim_ajto) cimstr"),
+                   QStringLiteral("FROM rendeles r"),
+                   QStringLiteral(" JOIN ugyfel u ON (r.ugyfel = u.ugyfel)"),
+                   QStringLiteral("WHERE (r.storno = 'N') AND (r.kiadva = 'I') AND (r.futarszamol = :pfutarszamol)"),
+                   QStringLiteral("ORDER BY 1;")};
+    lower.keyField = QStringLiteral("rendeles");
+    lower.secondaryOrder = QStringLiteral("futarszamol");
+    lower.modelWidths = true;
+    lower.prepare = [this](const QString& sql) { return WithSettlement(sql, currentSettlement()); };
+    m_orders = new QueryGrid(gridRendeles, orders, lower, this);
+
+    auto* bottom = new QWidget(this);
+    bottom->setMinimumHeight(kLowerMinimum);
+    auto* lowerLayout = new QVBoxLayout(bottom);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* lRendelesek = new QLabel(QStringLiteral("Rendelések"), lower);
+    auto* lRendelesek = new QLabel(QStringLiteral("Rendelések"), bottom);
     lRendelesek->setObjectName(QStringLiteral("lRendelesek"));
     lowerLayout->addWidget(lRendelesek);
     lowerLayout->addWidget(gridRendeles, 1);
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(gridSzamol);
-    splitter->addWidget(lower);
+    splitter->addWidget(bottom);
+    layOutFrame({pnlCim}, splitter, {});
+    statusBar->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(toolBar);
-    layout->addWidget(pnlCim);
-    layout->addWidget(splitter, 1);
-
-    connect(aIdoszak, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aIdoszak"), [this] { choosePeriod(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { reject(); });
     connect(gridSzamol->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { runAction(QStringLiteral("gridSzamol.Change"), [this] { reopenOrders(); }); });
     connect(gridSzamol->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -172,11 +166,6 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
     installEventFilter(this);
     gridSzamol->installEventFilter(this);
     gridRendeles->installEventFilter(this);
-}
-
-void Tfrm_FutarForg::runAction(const QString& name, const std::function<void()>& body)
-{
-    RunAction(objectName(), name, body);
 }
 
 void Tfrm_FutarForg::setPeriod(const QDate& from, const QDate& to)
@@ -198,11 +187,10 @@ void Tfrm_FutarForg::choosePeriod()
 
 void Tfrm_FutarForg::reopenSettlements()
 {
-    QueryModelReopener(m_settlements)(WithPeriod(m_upper.join(QLatin1Char('\n')), m_from, m_to));
-    MoveFieldTo(gridSzamol, m_settlements->record(), QStringLiteral("futar_nev"), 1);
-    MoveFieldTo(gridSzamol, m_settlements->record(), QStringLiteral("datum"), 2);
-    ApplyColumnWidths(gridSzamol, m_settlements->widthList());
-    SelectGridRow(gridSzamol, 0);
+    m_settlements->reopen(QVariant());
+    const QSqlRecord fields = m_settlements->model()->record();
+    MoveFieldTo(gridSzamol, fields, QStringLiteral("futar_nev"), 1);
+    MoveFieldTo(gridSzamol, fields, QStringLiteral("datum"), 2);
     // An empty list moves no row, so the orders are reread here.
     if (m_settlements->rowCount() == 0)
         reopenOrders();
@@ -210,46 +198,24 @@ void Tfrm_FutarForg::reopenSettlements()
 
 void Tfrm_FutarForg::reopenOrders()
 {
-    QueryModelReopener(m_orders)(WithSettlement(m_lower.join(QLatin1Char('\n')), currentSettlement()));
-    ApplyColumnWidths(gridRendeles, m_orders->widthList());
+    m_orders->reopen(QVariant());
 }
 
 void Tfrm_FutarForg::sortSettlementsByColumn(int column)
 {
-    auto reopen = [this](const QString& sql) { QueryModelReopener(m_settlements)(WithPeriod(sql, m_from, m_to)); };
-    SortGridByTitle(gridSzamol, column, m_upper, m_upperSort, reopen,
-                    ListSort{QStringLiteral("futarszamol"), QStringLiteral("futarszamol")});
-    ApplyColumnWidths(gridSzamol, m_settlements->widthList());
+    m_settlements->sortByColumn(column);
     reopenOrders();
 }
 
 void Tfrm_FutarForg::sortOrdersByColumn(int column)
 {
-    const int settlement = currentSettlement();
-    auto reopen = [this, settlement](const QString& sql) {
-        QueryModelReopener(m_orders)(WithSettlement(sql, settlement));
-    };
-    SortGridByTitle(gridRendeles, column, m_lower, m_lowerSort, reopen,
-                    ListSort{QStringLiteral("rendeles"), QStringLiteral("futarszamol")});
-    ApplyColumnWidths(gridRendeles, m_orders->widthList());
+    m_orders->sortByColumn(column);
 }
 
 int Tfrm_FutarForg::currentSettlement() const
 {
-    const int column = m_settlements->record().indexOf(QStringLiteral("futarszamol"));
-    if (!GridHasCurrent(gridSzamol) || column < 0)
-        return -1;
-    return m_settlements->text(gridSzamol->currentIndex().row(), column).toInt();
-}
-
-int Tfrm_FutarForg::settlementCount() const
-{
-    return m_settlements->rowCount();
-}
-
-int Tfrm_FutarForg::orderCount() const
-{
-    return m_orders->rowCount();
+    const QVariant key = m_settlements->currentKey();
+    return key.isValid() ? key.toInt() : -1;
 }
 
 void Tfrm_FutarForg::halveSplitter()
@@ -270,9 +236,9 @@ bool Tfrm_FutarForg::eventFilter(QObject* watched, QEvent* event)
         if (watched == this)
             halveSplitter();
         else if (watched == gridSzamol)
-            ApplyColumnWidths(gridSzamol, m_settlements->widthList());
+            m_settlements->fitColumns();
         else if (watched == gridRendeles)
-            ApplyColumnWidths(gridRendeles, m_orders->widthList());
+            m_orders->fitColumns();
     }
     return QDialog::eventFilter(watched, event);
 }

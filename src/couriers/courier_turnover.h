@@ -3,13 +3,13 @@
 // settlements of a period above, the orders of the current one below.
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
 #include <functional>
 
-class ListQueryModel;
 class QAction;
 class QLabel;
 class QSplitter;
@@ -21,7 +21,7 @@ class QToolBar;
 // with AskPeriod preset to today. False when the choice was cancelled.
 bool CourierTurnoverPeriod(const QDate& today, QDate& from, QDate& to);
 
-class Tfrm_FutarForg : public QDialog {
+class Tfrm_FutarForg : public CommandWindow {
     Q_OBJECT
 public:
     Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* parent = nullptr);
@@ -33,8 +33,8 @@ public:
     void sortSettlementsByColumn(int column);
     void sortOrdersByColumn(int column);
     int currentSettlement() const;   // -1 without a row
-    int settlementCount() const;
-    int orderCount() const;
+    int settlementCount() const { return m_settlements->rowCount(); }
+    int orderCount() const { return m_orders->rowCount(); }
     QDate from() const { return m_from; }
     QDate to() const { return m_to; }
 
@@ -42,7 +42,6 @@ public:
     QTableView* gridSzamol;
     QTableView* gridRendeles;
     QSplitter* splitter;
-    QToolBar* toolBar;
     QAction* aIdoszak;
     QAction* aBezar;
 
@@ -51,19 +50,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void runAction(const QString& name, const std::function<void()>& body);
     void reopenSettlements();
     void reopenOrders();
     void halveSplitter();
 
     QDate m_from;
     QDate m_to;
-    QStringList m_upper;
-    QStringList m_lower;
-    SortState m_upperSort;
-    SortState m_lowerSort;
-    ListQueryModel* m_settlements;
-    ListQueryModel* m_orders;
+    QueryGrid* m_settlements;
+    QueryGrid* m_orders;
 };
 
 // The browser for a period, modal.

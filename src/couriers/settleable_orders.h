@@ -4,6 +4,7 @@
 // on the right.
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QHash>
@@ -23,7 +24,7 @@ class QToolBar;
 // order when the code is empty.
 QString SettleableOrdersCondition(const QString& courier);
 
-class Tfrm_Elszamolhato : public QDialog {
+class Tfrm_Elszamolhato : public CommandWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Elszamolhato(QWidget* parent = nullptr);
@@ -33,10 +34,10 @@ public:
     // The current courier changed: the order list follows it.
     void showOrdersOf(const QString& courier);
     void sortOrdersByColumn(int column);
-    QString currentCourier() const;
+    QString currentCourier() const { return m_couriers->currentText(QStringLiteral("futar")); }
     qint64 currentOrder() const;   // -1 without a row
-    int orderCount() const;
-    QStringList orderQueryLines() const { return m_lines; }
+    int orderCount() const { return m_orders->rowCount(); }
+    QStringList orderQueryLines() const { return m_orders->lines(); }
 
     // Prints the settleable sheet; PrintSettleableSheet unless a test replaces it.
     std::function<void(const QString& courier)> printSheet;
@@ -45,8 +46,6 @@ public:
     QTableView* gridTetel;
     QLabel* lTetelek;
     QSplitter* splitter;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
     QAction* aNyomtat;
     QAction* aBezar;
 
@@ -54,15 +53,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runAction(const QString& name, const std::function<void()>& body);
     void reopenOrders(qint64 keepOrder);
     void applyWidths();
     void showPosition();
 
-    ListQueryModel* m_couriers;
-    ListQueryModel* m_orders;
-    QStringList m_lines;
-    SortState m_sort;
+    QueryGrid* m_couriers;
+    QueryGrid* m_orders;
 };
 
 // The window, modal.

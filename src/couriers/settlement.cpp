@@ -14,7 +14,6 @@
 #include "couriers/settlement_dialog.h"
 #include "couriers/settlement_sheets.h"
 #include "report/report_data.h"
-#include "report/report_html_export.h"
 #include "ui/export_dialog.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
@@ -210,12 +209,10 @@ const GridColumn kGridColumns[] = {
 
 } // namespace
 
-Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog(parent), m_date(date)
+Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent)
+    : CommandWindow(QStringLiteral("frm_FutarSzamol"), QStringLiteral("Futárok elszámolása"), QSize(900, 500), parent),
+      m_date(date)
 {
-    setObjectName(QStringLiteral("frm_FutarSzamol"));
-    setWindowTitle(QStringLiteral("Futárok elszámolása"));
-    resize(900, 500);
-
     pickCourier = [](QString& code, QString& name, QWidget* owner) {
         return PickCourierWithName(QString(), code, name, owner);
     };
@@ -223,14 +220,18 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog
     printSettlement = [](int settlement) { PrintSettlementSheet(settlement); };
     editSettlement = [](SettlementRow& row, QWidget* owner) { return EditSettlement(row, owner); };
 
-    aElszamolhato = NewListAction(this, "aElszamolhato", QStringLiteral("Elszámolható"), QKeySequence());
-    aElszamoltatas = NewListAction(this, "aElszamoltatas", QStringLiteral("Elszámoltatás"), QKeySequence());
-    aNyomtat = NewListAction(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aElszamolhato = addCommand({"aElszamolhato", QStringLiteral("Elszámolható"), {}, [this] { ShowSettleableOrders(this); }});
+    aElszamoltatas = addCommand({"aElszamoltatas", QStringLiteral("Elszámoltatás"), {}, [this] { settleCourier(); }});
+    aNyomtat = addCommand({"aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                           [this] { printCurrent(); }});
     aNyomtat->setToolTip(QStringLiteral("Elsz.nyomtat"));
-    aExcel = NewListAction(this, "aExcel", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aHtml = NewListAction(this, "aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = NewListToolBar(this, {aElszamolhato, aElszamoltatas, aNyomtat, aExcel, aHtml, aBezar});
+    aExcel = addCommand({"aExcel", QStringLiteral("Excelbe..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                         [this] { ExportDataset(m_rows, QStringLiteral("FutarSzamol.csv")); }});
+    aHtml = addCommand({"aHtml", QStringLiteral("Html export"), {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] {
+                            exportToHtml(grid, QStringLiteral("Futárok elszámolása"), SettlementDateText(m_date),
+                                         QStringLiteral("jegy;leadando"));
+                        }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     pnlDatum = new QLabel(SettlementDateText(date), this);
     pnlDatum->setObjectName(QStringLiteral("pnlDatum"));
@@ -256,41 +257,8 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog
     grid = NewListGrid(this, m_sorted, QStringLiteral("grid"));
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addActions({aElszamolhato, aElszamoltatas, aNyomtat, aExcel, aHtml, aBezar});
+    layOutFrame({pnlDatum}, grid, {});
 
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(pnlDatum);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-
-    connect(aElszamolhato, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aElszamolhato"), [this] { ShowSettleableOrders(this); }); });
-    connect(aElszamoltatas, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aElszamoltatas"), [this] { settleCourier(); }); });
-    connect(aNyomtat, &QAction::triggered, this, [this] {
-        runAction(QStringLiteral("aNyomtat"), [this] {
-            const int settlement = currentSettlement();
-            if (settlement < 0) {
-                ShowError(QStringLiteral("Nincs sor kiválasztva."), this);
-                return;
-            }
-            printSettlement(settlement);
-        });
-    });
-    connect(aExcel, &QAction::triggered, this, [this] {
-        runAction(QStringLiteral("aExcel"), [this] { ExportDataset(m_rows, QStringLiteral("FutarSzamol.csv")); });
-    });
-    connect(aHtml, &QAction::triggered, this, [this] {
-        runAction(QStringLiteral("aHtml"), [this] {
-            ExportGridHtml(grid, QStringLiteral("Futárok elszámolása"), SettlementDateText(m_date),
-                           QStringLiteral("jegy;leadando"));
-        });
-    });
-    connect(aBezar, &QAction::triggered, this, [this] { reject(); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
     });
@@ -303,9 +271,14 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent) : QDialog
 
 Tfrm_FutarSzamol::~Tfrm_FutarSzamol() = default;
 
-void Tfrm_FutarSzamol::runAction(const QString& name, const std::function<void()>& body)
+void Tfrm_FutarSzamol::printCurrent()
 {
-    RunAction(objectName(), name, body);
+    const int settlement = currentSettlement();
+    if (settlement < 0) {
+        ShowError(QStringLiteral("Nincs sor kiválasztva."), this);
+        return;
+    }
+    printSettlement(settlement);
 }
 
 void Tfrm_FutarSzamol::refresh(int keepSettlement)

@@ -4,6 +4,8 @@
 // desk and the orders tied to it, all or nothing), and the window of the
 // day's settlements (Tfrm_FutarSzamol).
 
+#include "ui/list_window.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -95,7 +97,7 @@ QString SettlementChangedText();
 
 // --- Tfrm_FutarSzamol ------------------------------------------------------------
 
-class Tfrm_FutarSzamol : public QDialog {
+class Tfrm_FutarSzamol : public CommandWindow {
     Q_OBJECT
 public:
     explicit Tfrm_FutarSzamol(const QDate& date, QWidget* parent = nullptr);
@@ -122,8 +124,6 @@ public:
 
     QLabel* pnlDatum;
     QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
     QAction* aElszamolhato;
     QAction* aElszamoltatas;
     QAction* aNyomtat;
@@ -135,9 +135,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runAction(const QString& name, const std::function<void()>& body);
     void showPosition();
     void selectRow(int row);
+    void printCurrent();
 
     QDate m_date;
     MemTable* m_rows;

@@ -57,126 +57,70 @@ QString AddressSearchCondition(qint64 customer, const QString& text)
 
 // --- Address list ----------------------------------------------------------------------
 
-Tfrm_TorzsCimek::Tfrm_TorzsCimek(qint64 customer, bool selectable, QWidget* parent)
-    : QDialog(parent), m_customer(customer), m_selectable(selectable)
+namespace {
+
+ListWindow::Declaration AddressListDeclaration(qint64 customer)
 {
-    m_lines = {QStringLiteral("SELECT cim_irsz, cim_varos, cim_kerulet, cim_cim, cim_hazszam, cim_ajto, csengonev, cimek"
+    ListWindow::Declaration d;
+    d.windowName = kListWindow;
+    d.title = QStringLiteral("Címek");
+    d.size = QSize(760, 420);
+    d.query = {QStringLiteral("SELECT cim_irsz, cim_varos, cim_kerulet, cim_cim, cim_hazszam, cim_ajto, csengonev, cimek"
                               " FROM cimek"),
                QStringLiteral("WHERE ") + CustomerCondition(customer), QStringLiteral("ORDER BY cim_cim;")};
-    setObjectName(kListWindow);
-    setWindowTitle(QStringLiteral("Címek"));
-    resize(760, 420);
+    d.keyField = QStringLiteral("cimek");
+    d.locateField = QStringLiteral("cim_cim");
+    d.titleSort = false;
+    d.widths = kWidths;
+    d.shownColumns = kShownColumns;
+    d.conventions = {PlacementKind::PositionAndSize, 0, false};
+    d.lowerTypedKey = true;
+    d.focusGridOnShow = true;
+    d.selectSearchOnFocus = true;
+    return d;
+}
 
-    aElfogad = NewListAction(this, "aElfogad", QStringLiteral("Elfogad"), {});
-    aUj = NewListAction(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = NewListAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = NewListAction(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aAlapCim = NewListAction(this, "aAlapCim", QStringLiteral("Alap cím"), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+} // namespace
+
+Tfrm_TorzsCimek::Tfrm_TorzsCimek(qint64 customer, bool selectable, QWidget* parent)
+    : ListWindow(AddressListDeclaration(customer), parent), m_customer(customer), m_selectable(selectable)
+{
+    aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { choose(); }});
+    aUj = addCommand({"aUj", QStringLiteral("Új sor"), {QKeySequence(Qt::Key_Insert)}, [this] { editAddress(true); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                             [this] { editAddress(false); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Sor törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteAddress(); }});
+    aAlapCim = addCommand({"aAlapCim", QStringLiteral("Alap cím"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+                           [this] { addOwnAddress(); }});
     aAlapCim->setToolTip(QStringLiteral("Az ügyfél saját címe a listába"));
-    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aElfogad, aUj, aSzerkeszt, aTorol, aAlapCim, aBezar});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aElfogad->setVisible(selectable);
     aElfogad->setEnabled(selectable);
-
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    m_model = new ListQueryModel(this);
-    grid = NewListGrid(this, m_model);
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(eKeres);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-    setTabOrder(eKeres, grid);
-
-    connect(aElfogad, &QAction::triggered, this, [this] { runAction(QStringLiteral("aElfogad"), [this] { choose(); }); });
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { editAddress(true); }); });
-    connect(aSzerkeszt, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editAddress(false); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteAddress(); }); });
-    connect(aAlapCim, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aAlapCim"), [this] { addOwnAddress(); }); });
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_selectable)
             aElfogad->trigger();
         else
             aSzerkeszt->trigger();
     });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { statusBar->showMessage(GridPositionText(grid)); });
-
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
-    m_model->setTitles({Translate(QStringLiteral("Irsz.")), Translate(QStringLiteral("Település")),
+    finishLayout();
+    model()->setTitles({Translate(QStringLiteral("Irsz.")), Translate(QStringLiteral("Település")),
                         Translate(QStringLiteral("Kerület")), Translate(QStringLiteral("Utca")),
                         Translate(QStringLiteral("Házszám")), Translate(QStringLiteral("Emelet, ajtó")),
                         Translate(QStringLiteral("Csengő"))});
-    HighlightColumn(grid, 0);
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
 }
 
-void Tfrm_TorzsCimek::runAction(const QString& name, const std::function<void()>& body)
+bool Tfrm_TorzsCimek::gridEnter()
 {
-    RunAction(objectName(), name, body);
-}
-
-void Tfrm_TorzsCimek::openQuery(qint64 address)
-{
-    reopen(address);
-}
-
-void Tfrm_TorzsCimek::reopen(qint64 keepAddress)
-{
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    fitColumns();
-    const int row = FindRowWithKey(m_model, kShownColumns, keepAddress);
-    selectRow(row >= 0 ? row : 0);
-}
-
-void Tfrm_TorzsCimek::fitColumns()
-{
-    FitListColumns(grid, kWidths, kShownColumns);
-}
-
-void Tfrm_TorzsCimek::selectRow(int row)
-{
-    SelectGridRow(grid, row);
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-void Tfrm_TorzsCimek::search(const QString& text)
-{
-    const qint64 keep = currentAddress();
-    SetSqlWhere(m_lines, AddressSearchCondition(m_customer, text), true);
-    reopen(keep);
-    if (text.isEmpty())
-        return;
-    const int row = FindRowStartingWith(m_model, m_model->record().indexOf(QStringLiteral("cim_cim")), text);
-    if (row >= 0)
-        selectRow(row);
+    if (m_selectable)
+        aElfogad->trigger();
+    return true;
 }
 
 qint64 Tfrm_TorzsCimek::currentAddress() const
 {
-    if (!GridHasCurrent(grid))
-        return -1;
-    const QVariant key = m_model->record(grid->currentIndex().row()).value(QStringLiteral("cimek"));
-    return key.isNull() ? -1 : key.toLongLong();
-}
-
-int Tfrm_TorzsCimek::rowCount() const
-{
-    return m_model->rowCount();
+    const QVariant key = currentKeyValue();
+    return !key.isValid() || key.isNull() ? -1 : key.toLongLong();
 }
 
 void Tfrm_TorzsCimek::choose()
@@ -204,73 +148,20 @@ void Tfrm_TorzsCimek::editAddress(bool newRow)
 
 void Tfrm_TorzsCimek::deleteAddress()
 {
-    const qint64 address = currentAddress();
-    if (address < 0)
+    if (currentAddress() < 0)
         return;
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    // The list stays where the row was: on its follower, or on the row above at the end.
-    const int row = grid->currentIndex().row();
-    const int nextRow = row + 1 < m_model->rowCount() ? row + 1 : row - 1;
-    const QVariant next = nextRow >= 0 ? m_model->record(nextRow).value(QStringLiteral("cimek")) : QVariant();
-    // Only this customer's row: a list can never delete another customer's address.
-    ExecSql(QStringLiteral("DELETE FROM cimek WHERE cimek=") + QString::number(address) + QStringLiteral(" AND ugyfel=")
-            + QString::number(m_customer) + QLatin1Char(';'));
-    reopen(next.isValid() ? next.toLongLong() : -1);
+    deleteCurrentRow([this](const QVariant& key) {
+        // Only this customer's row: a list can never delete another customer's address.
+        ExecSql(QStringLiteral("DELETE FROM cimek WHERE cimek=") + QString::number(key.toLongLong())
+                + QStringLiteral(" AND ugyfel=") + QString::number(m_customer) + QLatin1Char(';'));
+        return true;
+    });
 }
 
 void Tfrm_TorzsCimek::addOwnAddress()
 {
     ExecSql(QStringLiteral("CALL sp_alapcimhozza(") + QString::number(m_customer) + QStringLiteral(");"));
     reopen(currentAddress());
-}
-
-bool Tfrm_TorzsCimek::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == eKeres && event->type() == QEvent::FocusIn) {
-        // Entered by the user; a key typed in the grid brings the focus itself
-        // and must not have its character selected away. After the click that
-        // brought the focus, which would place the cursor.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::ShortcutFocusReason)
-            QTimer::singleShot(0, eKeres, [this] { eKeres->selectAll(); });
-        return QDialog::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (watched == grid) {
-        if (enter) {
-            if (m_selectable)
-                aElfogad->trigger();
-            return true;
-        }
-        if (IsTypedCharacter(key)) {
-            eKeres->setFocus();
-            eKeres->setText(key->text().toLower());
-            return true;
-        }
-    } else if (watched == eKeres) {
-        switch (key->key()) {
-        case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-            grid->setFocus();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrm_TorzsCimek::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    fitColumns();
-    grid->setFocus();
 }
 
 // --- Address editor ------------------------------------------------------------------------

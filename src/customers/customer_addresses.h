@@ -3,12 +3,13 @@
 // Tfrm_TorzsCimek ("Címek"), which also picks the delivery address of an
 // order, and the address editor Tfrm_TorzsCimek_Szerkeszt ("Cím szerkesztés").
 
+#include "ui/list_window.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class ListQueryModel;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -22,25 +23,14 @@ class QToolBar;
 // number, floor and door or bell name contains the text as typed.
 QString AddressSearchCondition(qint64 customer, const QString& text);
 
-class Tfrm_TorzsCimek : public QDialog {
+class Tfrm_TorzsCimek : public ListWindow {
     Q_OBJECT
 public:
     Tfrm_TorzsCimek(qint64 customer, bool selectable, QWidget* parent = nullptr);
 
     // Opens the list positioned on the address (the first row when missing).
-    void openQuery(qint64 address);
-    // Rewrites the WHERE line for the text, reopens and moves to the first
-    // address whose street begins with it.
-    void search(const QString& text);
-
+    void openQuery(qint64 address) { ListWindow::openQuery(address); }
     qint64 currentAddress() const;   // -1 without a row
-    int rowCount() const;
-    QStringList queryLines() const { return m_lines; }
-
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aElfogad;
     QAction* aUj;
@@ -50,23 +40,18 @@ public:
     QAction* aBezar;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The search moves to the first address whose street begins with the text.
+    QString searchCondition(const QString& text) const override { return AddressSearchCondition(m_customer, text); }
+    bool gridEnter() override;
 
 private:
-    void reopen(qint64 keepAddress);
-    void fitColumns();
-    void selectRow(int row);
     void choose();
     void editAddress(bool newRow);
     void deleteAddress();
     void addOwnAddress();
-    void runAction(const QString& name, const std::function<void()>& body);
 
     qint64 m_customer;
     bool m_selectable;
-    QStringList m_lines;
-    ListQueryModel* m_model;
 };
 
 class Tfrm_TorzsCimek_Szerkeszt : public QDialog {

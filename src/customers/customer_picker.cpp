@@ -62,9 +62,16 @@ QString CustomerPickCondition(const QString& text)
         + QStringLiteral(") OR (telefon LIKE ") + p + QStringLiteral(") OR (emil LIKE ") + p + QStringLiteral("))");
 }
 
-Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget* parent) : QDialog(parent)
+namespace {
+
+ListWindow::Declaration PickerDeclaration()
 {
-    m_lines = {QStringLiteral("SELECT"),
+    ListWindow::Declaration d;
+    d.windowName = kWindow;
+    d.title = QStringLiteral("Ügyél választás");
+    d.size = QSize(720, 480);
+    d.searchPlaceholder = QStringLiteral("Név, telefon, e-mail");
+    d.query = {QStringLiteral("SELECT"),
                QStringLiteral(" ugyfel.ugyfel_nev, ugyfel.ugyfelkod,"),
                QStringLiteral(" CONCAT(COALESCE(ugyfel.cim_cim,''),' ',COALESCE(ugyfel.cim_hazszam,''),' ',"
                               "COALESCE(ugyfel.cim_ajto,'')) AS cimstr,"),
@@ -72,129 +79,47 @@ Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget* parent) : QDialog(parent)
                QStringLiteral("FROM ugyfel"),
                QStringLiteral("WHERE ") + kAllCustomers,
                QStringLiteral("ORDER BY ugyfel.ugyfel_nev;")};
-    m_sort.column = QStringLiteral("ugyfel_nev");
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Ügyél választás"));
-    resize(720, 480);
+    d.keyField = QStringLiteral("ugyfel");
+    d.sortField = QStringLiteral("ugyfel_nev");
+    d.widths = kWidths;
+    d.shownColumns = kShownColumns;
+    d.highlightColumn = -1;
+    d.conventions = {PlacementKind::PositionAndSize, 0, false};
+    d.lowerTypedKey = true;
+    d.enterInSearchAccepts = true;
+    d.focusSearchOnShow = true;
+    return d;
+}
 
-    aKivalaszt = NewListAction(this, "aKivalaszt", QStringLiteral("Kiválasztás"), {});
-    aMegsem = NewListAction(this, "aMegsem", QStringLiteral("Mégsem"), {});
-    aUj = NewListAction(this, "aUj", QStringLiteral("Új"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = NewListAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aKivalaszt, aMegsem, aUj, aSzerkeszt, aTorol});
+} // namespace
 
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    eKeres->setPlaceholderText(QStringLiteral("Név, telefon, e-mail"));
-    m_model = new CustomerPickModel(this);
-    grid = NewListGrid(this, m_model);
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(eKeres);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-    setTabOrder(eKeres, grid);
-
-    connect(aKivalaszt, &QAction::triggered, this, [this] { runAction(QStringLiteral("aKivalaszt"), [this] { choose(); }); });
-    connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newCustomer(); }); });
-    connect(aSzerkeszt, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCustomer(); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCustomer(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
+Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget* parent)
+    : ListWindow(PickerDeclaration(), parent, new CustomerPickModel(nullptr))
+{
+    aKivalaszt = addCommand({"aKivalaszt", QStringLiteral("Kiválasztás"), {}, [this] { choose(); }});
+    aMegsem = addCommand({"aMegsem", QStringLiteral("Mégsem"), {}, [this] { reject(); }});
+    aUj = addCommand({"aUj", QStringLiteral("Új"), {QKeySequence(Qt::Key_Insert)}, [this] { newCustomer(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                             [this] { editCustomer(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCustomer(); }});
+    acceptAction = aKivalaszt;
     connect(grid, &QAbstractItemView::doubleClicked, aKivalaszt, &QAction::trigger);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
-    });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
-    m_model->setTitles({Translate(QStringLiteral("Ügyfél")), Translate(QStringLiteral("Kártyaszám")),
+    finishLayout();
+    model()->setTitles({Translate(QStringLiteral("Ügyfél")), Translate(QStringLiteral("Kártyaszám")),
                         Translate(QStringLiteral("Cím")), Translate(QStringLiteral("Telefon"))});
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
 }
 
-void Tfrm_UgyfelValaszt::runAction(const QString& name, const std::function<void()>& body)
+bool Tfrm_UgyfelValaszt::gridEnter()
 {
-    RunAction(objectName(), name, body);
-}
-
-int Tfrm_UgyfelValaszt::fieldColumn(const QString& field) const
-{
-    return m_model->record().indexOf(field);
-}
-
-int Tfrm_UgyfelValaszt::rowCount() const
-{
-    return m_model->rowCount();
-}
-
-void Tfrm_UgyfelValaszt::openQuery(qint64 customer)
-{
-    reopen(customer);
-}
-
-void Tfrm_UgyfelValaszt::reopen(qint64 keepCustomer)
-{
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    fitColumns();
-    HighlightColumn(grid, std::max(0, fieldColumn(m_sort.column)));
-    const int row = FindRowWithKey(m_model, fieldColumn(QStringLiteral("ugyfel")), keepCustomer);
-    selectRow(row >= 0 ? row : 0);
-}
-
-void Tfrm_UgyfelValaszt::fitColumns()
-{
-    FitListColumns(grid, kWidths, kShownColumns);
-}
-
-void Tfrm_UgyfelValaszt::selectRow(int row)
-{
-    SelectGridRow(grid, row);
-    showPosition();
-}
-
-void Tfrm_UgyfelValaszt::showPosition()
-{
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-void Tfrm_UgyfelValaszt::search(const QString& text)
-{
-    const qint64 keep = currentCustomer();
-    SetSqlWhere(m_lines, CustomerPickCondition(text), true);
-    reopen(keep);
-    if (text.isEmpty())
-        return;
-    const int row = FindRowStartingWith(m_model, fieldColumn(m_sort.column), text);
-    if (row >= 0)
-        selectRow(row);
-}
-
-void Tfrm_UgyfelValaszt::sortByColumn(int column)
-{
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{QStringLiteral("ugyfel"), QString()});
-    fitColumns();
-    showPosition();
-    eKeres->setFocus();
+    aKivalaszt->trigger();
+    return true;
 }
 
 qint64 Tfrm_UgyfelValaszt::currentCustomer() const
 {
-    if (!GridHasCurrent(grid))
-        return -1;
-    const QVariant key = m_model->record(grid->currentIndex().row()).value(QStringLiteral("ugyfel"));
-    return key.isNull() ? -1 : key.toLongLong();
+    const QVariant key = currentKeyValue();
+    return !key.isValid() || key.isNull() ? -1 : key.toLongLong();
 }
 
 void Tfrm_UgyfelValaszt::choose()
@@ -212,11 +137,7 @@ void Tfrm_UgyfelValaszt::newCustomer()
     if (created < 0)
         return;
     // Cleared first, so the new customer is in the list to be selected.
-    eKeres->blockSignals(true);
-    eKeres->clear();
-    eKeres->blockSignals(false);
-    SetSqlWhere(m_lines, CustomerPickCondition(QString()), true);
-    reopen(created);
+    reopenWithoutSearch(created);
 }
 
 void Tfrm_UgyfelValaszt::editCustomer()
@@ -237,50 +158,6 @@ void Tfrm_UgyfelValaszt::deleteCustomer()
         return;
     if (!DeleteCustomerAsked(customer))
         return;
-    eKeres->blockSignals(true);
-    eKeres->clear();
-    eKeres->blockSignals(false);
-    SetSqlWhere(m_lines, CustomerPickCondition(QString()), true);
     // Deleted customers stay in this list.
-    reopen(customer);
-}
-
-bool Tfrm_UgyfelValaszt::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (watched == grid) {
-        if (enter) {
-            aKivalaszt->trigger();
-            return true;
-        }
-        if (IsTypedCharacter(key)) {
-            eKeres->setFocus();
-            eKeres->setText(key->text().toLower());
-            return true;
-        }
-    } else if (watched == eKeres) {
-        if (enter) {
-            aKivalaszt->trigger();
-            return true;
-        }
-        switch (key->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-            grid->setFocus();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrm_UgyfelValaszt::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    fitColumns();
-    eKeres->setFocus();
+    reopenWithoutSearch(customer);
 }

@@ -150,234 +150,85 @@ QString InvalidInputText(const QString& reason)
     return Translate(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n")) + reason;
 }
 
-// --- List model -------------------------------------------------------------------
-
-// The list query with Hungarian titles; flag columns show a box instead of the letter.
-class CatalogueListModel : public ListQueryModel {
-public:
-    CatalogueListModel(const CatalogueListSpec& spec, QObject* parent) : ListQueryModel(parent), m_spec(spec)
-    {
-        setFlagFields(spec.flagColumns);
-    }
-
-    void retitle()
-    {
-        QStringList titles;
-        for (const QString& t : m_spec.titles)
-            titles << Translate(t);
-        setTitles(titles);
-    }
-
-private:
-    CatalogueListSpec m_spec;
-};
-
 // --- List window ----------------------------------------------------------------
 
-CatalogueList::CatalogueList(const CatalogueListSpec& spec, bool pickMode, QWidget* parent)
-    : QDialog(parent), m_spec(spec), m_pickMode(pickMode)
+namespace {
+
+ListWindow::Declaration CatalogueListDeclaration(const CatalogueListSpec& spec)
 {
+    ListWindow::Declaration d;
+    d.windowName = spec.windowName;
+    d.title = spec.caption;
+    d.caption = spec.caption;
+    d.captionFromCaller = true;
     // The grid shows its columns first and carries the key last (hidden), so
     // a title click sorts by the column's own field.
-    m_lines = {QStringLiteral("SELECT ") + spec.gridColumns.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                   + spec.table + QStringLiteral(" FROM ") + spec.table,
+    d.query = {QStringLiteral("SELECT ") + spec.gridColumns.join(QStringLiteral(", ")) + QStringLiteral(", ") + spec.table
+                   + QStringLiteral(" FROM ") + spec.table,
                QStringLiteral("WHERE torolve = 'N'"), QStringLiteral("ORDER BY ") + spec.nameColumn + QLatin1Char(';')};
+    d.keyField = spec.table;
+    d.locateField = spec.nameColumn;
+    d.widths = spec.widths + QStringLiteral(";0");
+    d.shownColumns = int(spec.gridColumns.size());
+    d.conventions = {PlacementKind::PositionAndSize, 11};
+    d.lowerTypedKey = true;
+    d.stretchLastColumn = false;
+    return d;
+}
 
-    setObjectName(spec.windowName);
-    setWindowTitle(spec.caption);
-    resize(560, 480);
+} // namespace
 
-    auto makeAction = [this](const char* name, const QString& text, const QList<QKeySequence>& keys) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setToolTip(text);
-        a->setShortcuts(keys);
-        return a;
-    };
-    aElfogad = makeAction("aElfogad", QStringLiteral("Elfogad"), {});
-    aUj = makeAction("aUj", QStringLiteral("Új sor"), {QKeySequence(Qt::Key_Insert)});
-    aSzerkeszt = makeAction("aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)});
-    aTorol = makeAction("aTorol", QStringLiteral("Sor törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
-    aBezar = makeAction("aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)});
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aElfogad, aUj, aSzerkeszt, aTorol, aBezar});
-
-    pnlCaption = new QLabel(this);
-    pnlCaption->setFrameShape(QFrame::Panel);
-    pnlCaption->setFrameShadow(QFrame::Raised);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(pnlCaption);
-    top->addWidget(eKeres, 1);
-
-    m_model = new CatalogueListModel(spec, this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-
+CatalogueList::CatalogueList(const CatalogueListSpec& spec, bool pickMode, QWidget* parent)
+    : ListWindow(CatalogueListDeclaration(spec), parent), m_spec(spec), m_pickMode(pickMode)
+{
+    model()->setFlagFields(spec.flagColumns);
+    aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { acceptCurrent(); }});
+    aUj = addCommand({"aUj", QStringLiteral("Új sor"), {QKeySequence(Qt::Key_Insert)}, [this] { editCurrent(true); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                             [this] { editCurrent(false); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Sor törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCurrent(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aElfogad->setVisible(pickMode);
     aElfogad->setEnabled(pickMode);
-
-    connect(aElfogad, &QAction::triggered, this, [this] { runAction(QStringLiteral("aElfogad"), [this] { acceptCurrent(); }); });
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { editCurrent(true); }); });
-    connect(aSzerkeszt, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCurrent(false); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCurrent(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { onDoubleClick(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.rendez"), [this, column] { sortByColumn(column); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_pickMode)
+            aElfogad->trigger();
+        else
+            aSzerkeszt->trigger();
     });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-
-    HighlightColumn(grid, 0);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 11});
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
-
-    // After the conventions translated the window, so the caption is
-    // translated once.
-    const QString translated = Translate(spec.caption);
-    pnlCaption->setText(translated + QStringLiteral("  "));
-    m_model->retitle();
+    finishLayout();
+    QStringList titles;
+    for (const QString& t : spec.titles)
+        titles << Translate(t);
+    model()->setTitles(titles);
 }
 
-void CatalogueList::runAction(const QString& name, const std::function<void()>& body)
+QString CatalogueList::searchCondition(const QString& text) const
 {
-    RunAction(objectName(), name, body);
+    return QStringLiteral("(torolve = 'N')") + SqlLikeFilter(m_spec.nameColumn, text, true);
 }
 
-int CatalogueList::keyColumn() const
+bool CatalogueList::startsSearch(const QKeyEvent* key) const
 {
-    return m_spec.gridColumns.size();
+    return IsPlainPrintable(key);
 }
 
-void CatalogueList::openQuery(qint64 currentKey)
+bool CatalogueList::gridEnter()
 {
-    reopen(currentKey);
-}
-
-void CatalogueList::reopen(qint64 keepKey)
-{
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    fitColumns();
-    locateKey(keepKey);
-}
-
-void CatalogueList::fitColumns()
-{
-    // Before the window is shown the grid has no real width, and the width
-    // list would hide every column that gets a share of it.
-    if (grid->isVisible()) {
-        ApplyColumnWidths(grid, m_spec.widths);
-    } else {
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            grid->setColumnHidden(c, false);
-    }
-    if (m_model->columnCount() > keyColumn())
-        grid->setColumnHidden(keyColumn(), true);
-}
-
-void CatalogueList::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    fitColumns();
-}
-
-void CatalogueList::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    fitColumns();
-}
-
-void CatalogueList::search(const QString& text)
-{
-    const qint64 key = currentKey();
-    SetSqlWhere(m_lines, QStringLiteral("(torolve = 'N')") + SqlLikeFilter(m_spec.nameColumn, text, true), true);
-    reopen(key);
-    if (!text.isEmpty())
-        locateName(text);
-}
-
-void CatalogueList::sortByColumn(int column)
-{
-    if (column < 0 || column >= keyColumn())
-        return;
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model), ListSort{m_spec.table, QString()});
-    fitColumns();
-    showPosition();
-    eKeres->setFocus();
-}
-
-void CatalogueList::locateKey(qint64 key)
-{
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        const QVariant v = m_model->data(m_model->index(r, keyColumn()), Qt::EditRole);
-        if (!v.isNull() && v.toLongLong() == key) {
-            selectRow(r);
-            return;
-        }
-    }
-    selectRow(0);
-}
-
-void CatalogueList::locateName(const QString& prefix)
-{
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->text(r, 0).startsWith(prefix, Qt::CaseInsensitive)) {
-            selectRow(r);
-            return;
-        }
-}
-
-void CatalogueList::selectRow(int row)
-{
-    SelectGridRow(grid, row);
-    showPosition();
-}
-
-void CatalogueList::showPosition()
-{
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-bool CatalogueList::hasCurrent() const
-{
-    return GridHasCurrent(grid);
+    if (m_pickMode)
+        aElfogad->trigger();
+    return true;
 }
 
 qint64 CatalogueList::currentKey() const
 {
-    if (!hasCurrent())
-        return 0;
-    return m_model->data(m_model->index(grid->currentIndex().row(), keyColumn()), Qt::EditRole).toLongLong();
+    return currentKeyValue().toLongLong();
 }
 
 QString CatalogueList::currentName() const
 {
-    return hasCurrent() ? m_model->text(grid->currentIndex().row(), 0) : QString();
+    return currentText(m_spec.nameColumn);
 }
 
 bool CatalogueList::allowed()
@@ -392,10 +243,8 @@ void CatalogueList::editCurrent(bool newRow)
 {
     if (!allowed())
         return;
-    if (!newRow && !hasCurrent()) {
-        ShowErrorTr(kNoRow, this);
+    if (!newRow && !requireCurrent(kNoRow))
         return;
-    }
     const qint64 saved = editRow(newRow ? -1 : currentKey());
     if (saved > 0)
         reopen(saved);
@@ -405,71 +254,19 @@ void CatalogueList::deleteCurrent()
 {
     if (!allowed())
         return;
-    if (!hasCurrent()) {
-        ShowErrorTr(kNoRow, this);
-        return;
-    }
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    const int row = grid->currentIndex().row();
-    const qint64 key = currentKey();
-    // The grid stays where the row was: on its follower, or on the row above at the end.
-    const int nextRow = row + 1 < m_model->rowCount() ? row + 1 : row - 1;
-    const qint64 nextKey = nextRow >= 0
-        ? m_model->data(m_model->index(nextRow, keyColumn()), Qt::EditRole).toLongLong() : 0;
-    deleteRow(key);
-    reopen(nextKey);
+    deleteCurrentRow([this](const QVariant& key) {
+        deleteRow(key.toLongLong());
+        return true;
+    });
 }
 
 void CatalogueList::acceptCurrent()
 {
     if (!m_pickMode)
         return;
-    if (!hasCurrent()) {
-        ShowErrorTr(QStringLiteral("Nincs kiválasztott sor."), this);
+    if (!requireCurrent(QStringLiteral("Nincs kiválasztott sor.")))
         return;
-    }
     QDialog::accept();
-}
-
-void CatalogueList::onDoubleClick()
-{
-    if (m_pickMode)
-        aElfogad->trigger();
-    else
-        aSzerkeszt->trigger();
-}
-
-bool CatalogueList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == grid) {
-        if (enter && plain) {
-            if (m_pickMode)
-                aElfogad->trigger();
-            return true;
-        }
-        const QString text = key->text();
-        if (plain && text.size() == 1 && text.at(0).isPrint()) {
-            eKeres->setFocus();
-            eKeres->setText(text.toLower());
-            return true;
-        }
-    } else if (watched == eKeres) {
-        switch (key->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_Return: case Qt::Key_Enter:
-            grid->setFocus();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 Tfrm_TorzsFizTip::Tfrm_TorzsFizTip(bool pickMode, QWidget* parent) : CatalogueList(PaymentTypeSpec(), pickMode, parent) {}

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 class QAction;
 class QCheckBox;
@@ -20,7 +21,6 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class QToolBar;
-class CatalogueListModel;
 
 // --- Rules without widgets ----------------------------------------------------
 
@@ -54,32 +54,17 @@ struct CatalogueListSpec {
     QString widths;            // ApplyColumnWidths list over the grid columns
 };
 
-// The list pattern shared by Tfrm_TorzsFizTip and Tfrm_TorzsSzallmod: a search
-// box over the name, sorting by a click on a column title, a status bar with
-// the position, Elfogad in pick mode, and new/edit/delete for the right
+// The list pattern shared by Tfrm_TorzsFizTip, Tfrm_TorzsSzallmod and the
+// discount categories: a search box over the name, sorting by a click on a
+// column title, Elfogad in pick mode, and new/edit/delete for the right
 // `rendszergazda`.
-class CatalogueList : public QDialog {
+class CatalogueList : public ListWindow {
     Q_OBJECT
 public:
-    // Opens the query and positions it on the key (the first row when missing).
-    void openQuery(qint64 currentKey);
-    // Rewrites the WHERE line for a search text, reopens and moves to the
-    // first row whose name begins with the text.
-    void search(const QString& text);
-    // A click on the title of a grid column.
-    void sortByColumn(int column);
-
-    bool hasCurrent() const;
+    void openQuery(qint64 currentKey) { ListWindow::openQuery(currentKey); }
     qint64 currentKey() const;    // 0 when there is no row (or a null key)
     QString currentName() const;
-    QStringList queryLines() const { return m_lines; }
     bool pickMode() const { return m_pickMode; }
-
-    QLabel* pnlCaption;
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aElfogad;
     QAction* aUj;
@@ -95,30 +80,18 @@ protected:
     // Deletes the row softly (confirmation and right are checked already).
     virtual void deleteRow(qint64 key) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QString searchCondition(const QString& text) const override;
+    bool gridEnter() override;
+    bool startsSearch(const QKeyEvent* key) const override;
 
 private:
-    void reopen(qint64 keepKey);
-    void fitColumns();
-    void locateKey(qint64 key);
-    void locateName(const QString& prefix);
-    void selectRow(int row);
-    void showPosition();
     bool allowed();
     void editCurrent(bool newRow);
     void deleteCurrent();
     void acceptCurrent();
-    void onDoubleClick();
-    void runAction(const QString& name, const std::function<void()>& body);
-    int keyColumn() const;
 
     CatalogueListSpec m_spec;
     bool m_pickMode;
-    QStringList m_lines;
-    SortState m_sort;
-    CatalogueListModel* m_model;
 };
 
 // "Fizetési módok".

@@ -9,6 +9,7 @@
 #include "core/translate.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -45,10 +46,10 @@ const QString kStreetPickerWidths = QStringLiteral("0;35;15;15;25;10");
 
 // A query model that shows captions by field name and money in the
 // workstation's format.
-class CaptionModel : public QSqlQueryModel {
+class CaptionModel : public ListQueryModel {
 public:
     CaptionModel(QHash<QString, QString> captions, QStringList moneyFields, QObject* parent)
-        : QSqlQueryModel(parent), m_captions(std::move(captions)), m_money(std::move(moneyFields))
+        : ListQueryModel(parent), m_captions(std::move(captions)), m_money(std::move(moneyFields))
     {
     }
 
@@ -59,7 +60,7 @@ public:
             if (m_captions.contains(field))
                 return Translate(m_captions.value(field));
         }
-        return QSqlQueryModel::headerData(section, orientation, role);
+        return ListQueryModel::headerData(section, orientation, role);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -70,7 +71,7 @@ public:
         }
         if (role == Qt::TextAlignmentRole && m_money.contains(record().fieldName(index.column())))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        return QSqlQueryModel::data(index, role);
+        return ListQueryModel::data(index, role);
     }
 
     QVariant value(int row, const QString& field) const
@@ -121,26 +122,6 @@ QTableView* MakeGrid(QWidget* parent, QAbstractItemModel* model, const char* nam
     grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     return grid;
-}
-
-QAction* MakeAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& shortcut)
-{
-    auto* a = new QAction(text, owner);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(text);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    owner->addAction(a);
-    return a;
-}
-
-bool IsPlainPrintable(const QKeyEvent* key)
-{
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const QString text = key->text();
-    return plain && text.size() == 1 && text.at(0).isPrint();
 }
 
 // Runs a post and turns its failure into the dialog's message; the caller's
@@ -205,43 +186,50 @@ QString StreetSearchCondition(const QString& text, const QString& code)
 
 // --- Postal code window --------------------------------------------------------
 
-Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent) : QDialog(parent), m_pickMode(pickMode)
+static ListWindow::Declaration PostalListDeclaration()
 {
-    m_lines = {QStringLiteral("SELECT * FROM irsz"), QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY irsz;")};
-    setObjectName(kListWindow);
-    setWindowTitle(QStringLiteral("Irányítószámok"));
-    resize(640, 600);
+    ListWindow::Declaration d;
+    d.windowName = kListWindow;
+    d.title = QStringLiteral("Irányítószámok");
+    d.size = QSize(640, 600);
+    d.caption = QStringLiteral("Irányítószámok (terület kódok)");
+    d.query = {QStringLiteral("SELECT * FROM irsz"), QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY irsz;")};
+    d.keyField = QStringLiteral("irsz");
+    d.sortField = QStringLiteral("irsz");
+    d.sortToggles = false;
+    d.widths = kCodeWidths;
+    d.highlightColumn = 1;
+    d.lowerTypedKey = true;
+    d.enterInSearchToGrid = false;
+    d.focusSearchOnShow = true;
+    return d;
+}
 
-    aElfogad = MakeAction(this, "aElfogad", QStringLiteral("Elfogad"), {});
-    aUj = MakeAction(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = MakeAction(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = MakeAction(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = MakeAction(this, "aBezar", QStringLiteral("Bezár"), {});
-    aUjUtca = MakeAction(this, "aUjUtca", QStringLiteral("Új utca"), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    aSzerkesztUtca = MakeAction(this, "aSzerkesztUtca", QStringLiteral("Szerkeszt"), QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    aTorolUtca = MakeAction(this, "aTorolUtca", QStringLiteral("Töröl"),
-                            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete));
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aElfogad, aUj, aSzerkeszt, aTorol, aBezar});
-
-    pnlCaption = new QLabel(QStringLiteral("Irányítószámok (terület kódok)"), this);
-    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
-    pnlCaption->setFrameShape(QFrame::Panel);
-    pnlCaption->setFrameShadow(QFrame::Raised);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(pnlCaption, 1);
-    top->addWidget(eKeres, 1);
-
-    m_model = new CaptionModel({{QStringLiteral("irsz"), QStringLiteral("Irányítószám")},
-                                {QStringLiteral("varos"), QStringLiteral("Település")},
-                                {QStringLiteral("kiszdij"), QStringLiteral("Kisz.díj")},
-                                {QStringLiteral("cimpenz"), QStringLiteral("Címpénz")}},
-                               {QStringLiteral("kiszdij"), QStringLiteral("cimpenz")}, this);
-    grid = MakeGrid(this, m_model, "grid");
+Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent)
+    : ListWindow(PostalListDeclaration(), parent,
+                 new CaptionModel({{QStringLiteral("irsz"), QStringLiteral("Irányítószám")},
+                                   {QStringLiteral("varos"), QStringLiteral("Település")},
+                                   {QStringLiteral("kiszdij"), QStringLiteral("Kisz.díj")},
+                                   {QStringLiteral("cimpenz"), QStringLiteral("Címpénz")}},
+                                  {QStringLiteral("kiszdij"), QStringLiteral("cimpenz")}, nullptr)),
+      m_pickMode(pickMode)
+{
+    const auto streetKeys = [](const QKeySequence& key) {
+        return QList<QKeySequence>{key};
+    };
+    aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { acceptCurrent(); }});
+    aUj = addCommand({"aUj", QStringLiteral("Új sor"), {QKeySequence(Qt::Key_Insert)}, [this] { newCode(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)}, [this] { editCode(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Sor törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCode(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {}, [this] { reject(); }});
+    aUjUtca = addCommand({"aUjUtca", QStringLiteral("Új utca"), streetKeys(QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
+                          [this] { editStreet(true); }, false});
+    aSzerkesztUtca = addCommand({"aSzerkesztUtca", QStringLiteral("Szerkeszt"),
+                                 streetKeys(QKeySequence(Qt::SHIFT | Qt::Key_F2)), [this] { editStreet(false); }, false});
+    aTorolUtca = addCommand({"aTorolUtca", QStringLiteral("Töröl"),
+                             streetKeys(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete)),
+                             [this] { deleteStreet(); }, false});
 
     auto* streetsCaption = new QLabel(QStringLiteral("Utcák"), this);
     streetsCaption->setFrameShape(QFrame::Panel);
@@ -249,9 +237,11 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent) : QDialog(parent)
     eUtcaKeres = new QLineEdit(this);
     eUtcaKeres->setObjectName(QStringLiteral("eUtcaKeres"));
     eUtcaKeres->setClearButtonEnabled(true);
-    auto* streetsTop = new QHBoxLayout;
-    streetsTop->addWidget(streetsCaption, 1);
-    streetsTop->addWidget(eUtcaKeres, 1);
+    auto* streetsTop = new QWidget(this);
+    auto* streetsTopLayout = new QHBoxLayout(streetsTop);
+    streetsTopLayout->setContentsMargins(0, 0, 0, 0);
+    streetsTopLayout->addWidget(streetsCaption, 1);
+    streetsTopLayout->addWidget(eUtcaKeres, 1);
 
     m_streets = new CaptionModel({{QStringLiteral("utca_nev"), QStringLiteral("Utca")},
                                   {QStringLiteral("hazszamtol"), QStringLiteral("Házszámtól")},
@@ -262,34 +252,9 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent) : QDialog(parent)
     gridUtca->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridUtca->addActions({aUjUtca, aSzerkesztUtca, aTorolUtca});
 
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(grid, 3);
-    layout->addLayout(streetsTop);
-    layout->addWidget(gridUtca, 2);
-    layout->addWidget(statusBar);
-
     aElfogad->setVisible(pickMode);
     aElfogad->setEnabled(pickMode);
 
-    connect(aElfogad, &QAction::triggered, this, [this] { runAction(QStringLiteral("aElfogad"), [this] { acceptCurrent(); }); });
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newCode(); }); });
-    connect(aSzerkeszt, &QAction::triggered, this, [this] { runAction(QStringLiteral("aSzerkeszt"), [this] { editCode(); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { deleteCode(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
-    connect(aUjUtca, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aUjUtca"), [this] { editStreet(true); }); });
-    connect(aSzerkesztUtca, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aSzerkesztUtca"), [this] { editStreet(false); }); });
-    connect(aTorolUtca, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aTorolUtca"), [this] { deleteStreet(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
     connect(eUtcaKeres, &QLineEdit::textChanged, this,
             [this](const QString& text) { runAction(QStringLiteral("eUtcaKeres"), [this, text] { locateStreet(text); }); });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
@@ -299,80 +264,29 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent) : QDialog(parent)
             aSzerkeszt->trigger();
     });
     connect(gridUtca, &QAbstractItemView::doubleClicked, aSzerkesztUtca, &QAction::trigger);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
-    });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { runAction(QStringLiteral("grid.Change"), [this] { currentChanged(); }); });
-    connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this] { runAction(QStringLiteral("grid.Change"), [this] { currentChanged(); }); });
 
-    HighlightColumn(grid, 1);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
-    grid->installEventFilter(this);
+    finishLayout({.below = {streetsTop, gridUtca}});
+    windowLayout()->setStretchFactor(grid, 3);
+    windowLayout()->setStretchFactor(gridUtca, 2);
     gridUtca->installEventFilter(this);
-    eKeres->installEventFilter(this);
     eUtcaKeres->installEventFilter(this);
 }
 
-void Tfrm_TorzsIrsz::runAction(const QString& name, const std::function<void()>& body)
+bool Tfrm_TorzsIrsz::startsSearch(const QKeyEvent* key) const
 {
-    RunAction(objectName(), name, body);
+    return IsPlainPrintable(key);
 }
 
-void Tfrm_TorzsIrsz::openQuery(const QString& code)
+bool Tfrm_TorzsIrsz::gridEnter()
 {
-    reopen(code);
+    if (!m_pickMode)
+        return false;
+    aElfogad->trigger();
+    return true;
 }
 
-void Tfrm_TorzsIrsz::reopen(const QString& keepCode)
+void Tfrm_TorzsIrsz::currentRowChanged()
 {
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    ApplyColumnWidths(grid, kCodeWidths);
-    locateCode(keepCode);
-}
-
-void Tfrm_TorzsIrsz::locateCode(const QString& code)
-{
-    const int row = Captioned(m_model)->findRow(QStringLiteral("irsz"), code);
-    SelectGridRow(grid, row >= 0 ? row : 0);
-    currentChanged();
-}
-
-void Tfrm_TorzsIrsz::locatePrefix(const QString& prefix)
-{
-    const int row = Captioned(m_model)->findPrefix(m_searchColumn, prefix);
-    if (row >= 0) {
-        SelectGridRow(grid, row);
-        currentChanged();
-    }
-}
-
-void Tfrm_TorzsIrsz::search(const QString& text)
-{
-    const QString code = currentCode();
-    SetSqlWhere(m_lines, PostalCodeSearchCondition(text), true);
-    reopen(code);
-    if (!text.isEmpty())
-        locatePrefix(text);
-}
-
-void Tfrm_TorzsIrsz::sortByColumn(int column)
-{
-    const QString field = m_model->record().fieldName(column);
-    if (!IsSqlIdentifier(field))
-        return;
-    const QString code = currentCode();
-    m_searchColumn = field;
-    SetSqlOrderBy(m_lines, field, false);
-    reopen(code);
-    HighlightColumn(grid, column);
-    eKeres->setFocus();
-}
-
-void Tfrm_TorzsIrsz::currentChanged()
-{
-    statusBar->showMessage(RecordPositionText(m_model->rowCount(), hasCurrent() ? grid->currentIndex().row() + 1 : 0));
     const QString code = currentCode();
     if (m_streetsShown && code == m_shownStreetsCode)
         return;
@@ -398,26 +312,19 @@ void Tfrm_TorzsIrsz::locateStreet(const QString& text)
         SelectGridRow(gridUtca, row);
 }
 
-bool Tfrm_TorzsIrsz::hasCurrent() const
-{
-    return GridHasCurrent(grid);
-}
-
 int Tfrm_TorzsIrsz::currentId() const
 {
-    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("id")).toInt() : -1;
+    return hasCurrent() ? Captioned(model())->value(grid->currentIndex().row(), QStringLiteral("id")).toInt() : -1;
 }
 
 QString Tfrm_TorzsIrsz::currentCode() const
 {
-    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("irsz")).toString()
-                        : QString();
+    return currentText(QStringLiteral("irsz"));
 }
 
 QString Tfrm_TorzsIrsz::currentTown() const
 {
-    return hasCurrent() ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("varos")).toString()
-                        : QString();
+    return currentText(QStringLiteral("varos"));
 }
 
 int Tfrm_TorzsIrsz::currentStreet() const
@@ -461,17 +368,11 @@ void Tfrm_TorzsIrsz::deleteCode()
 {
     if (!allowed() || !hasCurrent())
         return;
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    const int row = grid->currentIndex().row();
-    // The grid stays where the row was: on its follower, or on the row above at the end.
-    QString next;
-    if (row + 1 < m_model->rowCount())
-        next = Captioned(m_model)->value(row + 1, QStringLiteral("irsz")).toString();
-    else if (row > 0)
-        next = Captioned(m_model)->value(row - 1, QStringLiteral("irsz")).toString();
-    ExecSql(QStringLiteral("DELETE FROM irsz WHERE id = ") + QString::number(currentId()) + QStringLiteral(";"));
-    reopen(next);
+    const int id = currentId();
+    deleteCurrentRow([id](const QVariant&) {
+        ExecSql(QStringLiteral("DELETE FROM irsz WHERE id = ") + QString::number(id) + QStringLiteral(";"));
+        return true;
+    });
 }
 
 void Tfrm_TorzsIrsz::editStreet(bool newStreet)
@@ -495,56 +396,26 @@ void Tfrm_TorzsIrsz::acceptCurrent()
 {
     if (!m_pickMode)
         return;
-    if (!hasCurrent()) {
-        ShowErrorTr(QStringLiteral("Nincs kiválasztott sor."), this);
+    if (!requireCurrent(QStringLiteral("Nincs kiválasztott sor.")))
         return;
-    }
     QDialog::accept();
 }
 
 bool Tfrm_TorzsIrsz::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == grid) {
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_pickMode) {
-            aElfogad->trigger();
-            return true;
-        }
-        if (IsPlainPrintable(key)) {
-            eKeres->setFocus();
-            eKeres->setText(key->text().toLower());
-            return true;
-        }
-    } else if (watched == gridUtca) {
-        if (IsPlainPrintable(key)) {
+    if (event->type() == QEvent::KeyPress && (watched == gridUtca || watched == eUtcaKeres)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == gridUtca && IsPlainPrintable(key)) {
             eUtcaKeres->setFocus();
             eUtcaKeres->setText(key->text().toLower());
             return true;
         }
-    } else if (watched == eKeres) {
-        switch (key->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-            grid->setFocus();
-            return true;
-        default:
-            break;
-        }
-    } else if (watched == eUtcaKeres) {
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        if (watched == eUtcaKeres && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             gridUtca->setFocus();
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrm_TorzsIrsz::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    eKeres->setFocus();
-    eKeres->selectAll();
+    return ListWindow::eventFilter(watched, event);
 }
 
 // --- Postal code dialog --------------------------------------------------------
@@ -746,136 +617,74 @@ bool Tfrm_Utca_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
 
 // --- Street picker -------------------------------------------------------------
 
-Tfrm_Utca::Tfrm_Utca(const QString& code, QWidget* parent) : QDialog(parent), m_code(code)
+static ListWindow::Declaration StreetPickerDeclaration(const QString& code)
 {
-    m_lines = {QStringLiteral("SELECT"), QStringLiteral(" utca.*"), QStringLiteral("FROM utca"),
+    ListWindow::Declaration d;
+    d.windowName = kStreetPicker;
+    d.title = QStringLiteral("Utcanév választás");
+    d.query = {QStringLiteral("SELECT"), QStringLiteral(" utca.*"), QStringLiteral("FROM utca"),
                QStringLiteral("WHERE (utca>0)"), QStringLiteral("ORDER BY 1;")};
-    if (!m_code.isEmpty())
-        SetSqlWhere(m_lines, StreetSearchCondition(QString(), m_code), true);
-    setObjectName(kStreetPicker);
-    setWindowTitle(QStringLiteral("Utcanév választás"));
-    resize(560, 480);
+    if (!code.isEmpty())
+        SetSqlWhere(d.query, StreetSearchCondition(QString(), code), true);
+    d.keyField = QStringLiteral("utca");
+    d.sortToggles = false;
+    d.locateAfterSearch = false;
+    d.widths = kStreetPickerWidths;
+    d.highlightColumn = 1;
+    d.conventions = {PlacementKind::PositionAndSize, 0};
+    d.lowerTypedKey = true;
+    return d;
+}
 
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    m_model = new CaptionModel({{QStringLiteral("utca_nev"), QStringLiteral("Utca")},
-                                {QStringLiteral("hazszamtol"), QStringLiteral("Házszámtól")},
-                                {QStringLiteral("hazszamig"), QStringLiteral("Házszámig")},
-                                {QStringLiteral("varos"), QStringLiteral("Város")},
-                                {QStringLiteral("irsz"), QStringLiteral("Területi kód (irsz)")}},
-                               {}, this);
-    grid = MakeGrid(this, m_model, "grid");
+Tfrm_Utca::Tfrm_Utca(const QString& code, QWidget* parent)
+    : ListWindow(StreetPickerDeclaration(code), parent,
+                 new CaptionModel({{QStringLiteral("utca_nev"), QStringLiteral("Utca")},
+                                   {QStringLiteral("hazszamtol"), QStringLiteral("Házszámtól")},
+                                   {QStringLiteral("hazszamig"), QStringLiteral("Házszámig")},
+                                   {QStringLiteral("varos"), QStringLiteral("Város")},
+                                   {QStringLiteral("irsz"), QStringLiteral("Területi kód (irsz)")}},
+                                  {}, nullptr)),
+      m_code(code)
+{
     bKivalaszt = new QPushButton(QStringLiteral("Kiválasztás"), this);
     bKivalaszt->setObjectName(QStringLiteral("bKivalaszt"));
     bMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
     bMegsem->setObjectName(QStringLiteral("bMegsem"));
     for (QPushButton* b : {bKivalaszt, bMegsem})
         b->setAutoDefault(false);
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bKivalaszt);
-    buttons->addWidget(bMegsem);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(eKeres);
-    layout->addWidget(grid, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(statusBar);
+    auto* buttons = new QWidget(this);
+    auto* buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->addStretch(1);
+    buttonsLayout->addWidget(bKivalaszt);
+    buttonsLayout->addWidget(bMegsem);
 
     connect(bKivalaszt, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("aKivalaszt"), [this] { accept(); }); });
     connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &QAbstractItemView::doubleClicked, bKivalaszt, &QPushButton::click);
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.TitleClick"), [this, column] { sortByColumn(column); });
-    });
-    auto position = [this] {
-        statusBar->showMessage(RecordPositionText(m_model->rowCount(), GridHasCurrent(grid) ? grid->currentIndex().row() + 1 : 0));
-    };
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, position);
-    connect(m_model, &QAbstractItemModel::modelReset, this, position);
-
-    HighlightColumn(grid, 1);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
+    finishLayout({.below = {buttons}});
 }
 
-void Tfrm_Utca::runAction(const QString& name, const std::function<void()>& body)
+bool Tfrm_Utca::startsSearch(const QKeyEvent* key) const
 {
-    RunAction(objectName(), name, body);
+    return IsPlainPrintable(key);
 }
 
-void Tfrm_Utca::openQuery(int street)
+bool Tfrm_Utca::gridEnter()
 {
-    reopen(street);
+    bKivalaszt->click();
+    return true;
 }
 
-void Tfrm_Utca::reopen(int keepStreet)
+bool Tfrm_Utca::searchEnter()
 {
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    ApplyColumnWidths(grid, kStreetPickerWidths);
-    const int row = Captioned(m_model)->findRow(QStringLiteral("utca"), keepStreet);
-    SelectGridRow(grid, row >= 0 ? row : 0);
-    statusBar->showMessage(RecordPositionText(m_model->rowCount(), GridHasCurrent(grid) ? grid->currentIndex().row() + 1 : 0));
-}
-
-void Tfrm_Utca::search(const QString& text)
-{
-    const int street = currentStreet();
-    SetSqlWhere(m_lines, StreetSearchCondition(text, m_code), true);
-    reopen(street);
-}
-
-void Tfrm_Utca::sortByColumn(int column)
-{
-    const QString field = m_model->record().fieldName(column);
-    if (!IsSqlIdentifier(field))
-        return;
-    const int street = currentStreet();
-    SetSqlOrderBy(m_lines, field, false);
-    reopen(street);
-    HighlightColumn(grid, column);
-    eKeres->setFocus();
+    bKivalaszt->click();
+    return true;
 }
 
 int Tfrm_Utca::currentStreet() const
 {
-    return GridHasCurrent(grid) ? Captioned(m_model)->value(grid->currentIndex().row(), QStringLiteral("utca")).toInt()
-                                : -1;
-}
-
-bool Tfrm_Utca::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == grid) {
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            bKivalaszt->click();
-            return true;
-        }
-        if (IsPlainPrintable(key)) {
-            eKeres->setFocus();
-            eKeres->setText(key->text().toLower());
-            return true;
-        }
-    } else if (watched == eKeres) {
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            grid->setFocus();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            bKivalaszt->click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return hasCurrent() ? currentKeyValue().toInt() : -1;
 }
 
 // --- Entry functions -------------------------------------------------------------

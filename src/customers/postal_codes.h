@@ -5,6 +5,8 @@
 // editor's picker; the street picker serves the customer editor and the
 // weekly menu program.
 
+#include "ui/list_window.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -47,36 +49,25 @@ QString StreetSearchCondition(const QString& text, const QString& code);
 
 // --- Postal code window (Tfrm_TorzsIrsz) ---------------------------------------
 
-class Tfrm_TorzsIrsz : public QDialog {
+class Tfrm_TorzsIrsz : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_TorzsIrsz(bool pickMode, QWidget* parent = nullptr);
 
     // Opens the list and positions it on the code (the first row when missing).
-    void openQuery(const QString& code);
-    // Rewrites the WHERE line for the text, reopens and moves to the first row
-    // whose search column begins with it.
-    void search(const QString& text);
-    // Makes a column (by field name) the search column and orders by it.
-    void sortByColumn(int column);
+    void openQuery(const QString& code) { ListWindow::openQuery(code); }
     // Moves the street grid to the first street whose name begins with text.
     void locateStreet(const QString& text);
 
-    bool hasCurrent() const;
     int currentId() const;             // -1 without a row
     QString currentCode() const;
     QString currentTown() const;
     int currentStreet() const;         // -1 without a street
-    QStringList queryLines() const { return m_lines; }
-    QString searchColumn() const { return m_searchColumn; }
+    // The column a search text is looked for in (the last title clicked).
+    QString searchColumn() const { return sortColumn(); }
 
-    QLabel* pnlCaption;
-    QLineEdit* eKeres;
-    QTableView* grid;
     QLineEdit* eUtcaKeres;
     QTableView* gridUtca;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aElfogad;
     QAction* aUj;
@@ -88,14 +79,13 @@ public:
     QAction* aTorolUtca;
 
 protected:
+    QString searchCondition(const QString& text) const override { return PostalCodeSearchCondition(text); }
+    void currentRowChanged() override;
+    bool gridEnter() override;
+    bool startsSearch(const QKeyEvent* key) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void reopen(const QString& keepCode);
-    void locateCode(const QString& code);
-    void locatePrefix(const QString& prefix);
-    void currentChanged();
     void refreshStreets(int keepStreet);
     bool allowed();
     void newCode();
@@ -104,14 +94,10 @@ private:
     void editStreet(bool newStreet);
     void deleteStreet();
     void acceptCurrent();
-    void runAction(const QString& name, const std::function<void()>& body);
 
     bool m_pickMode;
-    QStringList m_lines;
-    QString m_searchColumn = QStringLiteral("irsz");
     QString m_shownStreetsCode;
     bool m_streetsShown = false;
-    QSqlQueryModel* m_model;
     QSqlQueryModel* m_streets;
 };
 
@@ -170,34 +156,26 @@ private:
 
 // --- Street picker (Tfrm_Utca) -------------------------------------------------
 
-class Tfrm_Utca : public QDialog {
+class Tfrm_Utca : public ListWindow {
     Q_OBJECT
 public:
     // code empty: every street; otherwise only that code's streets.
     explicit Tfrm_Utca(const QString& code, QWidget* parent = nullptr);
 
-    void openQuery(int street);
-    void search(const QString& text);
-    void sortByColumn(int column);
+    void openQuery(int street) { ListWindow::openQuery(street); }
     int currentStreet() const;         // -1 without a row
-    QStringList queryLines() const { return m_lines; }
 
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
     QPushButton* bKivalaszt;
     QPushButton* bMegsem;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString searchCondition(const QString& text) const override { return StreetSearchCondition(text, m_code); }
+    bool gridEnter() override;
+    bool searchEnter() override;
+    bool startsSearch(const QKeyEvent* key) const override;
 
 private:
-    void reopen(int keepStreet);
-    void runAction(const QString& name, const std::function<void()>& body);
-
     QString m_code;
-    QStringList m_lines;
-    QSqlQueryModel* m_model;
 };
 
 // --- Entry functions -------------------------------------------------------------

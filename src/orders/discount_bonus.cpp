@@ -170,19 +170,34 @@ public:
 
 // --- Tfrm_Bonusz -----------------------------------------------------------------------
 
-Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
-    : QDialog(parent), m_customer(customer), m_lines(BonusQueryLines(customer))
-{
-    setObjectName(QStringLiteral("frm_Bonusz"));
-    setWindowTitle(QStringLiteral("Bónusz"));
-    resize(820, 480);
-    m_sort = {QStringLiteral("bonuszkod"), false};
+namespace {
 
-    aNyomtat = NewListAction(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    aFelhasznal = NewListAction(this, "aFelhasznal", QStringLiteral("Felhasznál most"), QKeySequence(Qt::Key_F3));
-    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = NewListToolBar(this, {aNyomtat, aFelhasznal, aTorol, aBezar});
+ListWindow::Declaration BonusDeclaration(qint64 customer)
+{
+    ListWindow::Declaration d;
+    d.windowName = QStringLiteral("frm_Bonusz");
+    d.title = QStringLiteral("Bónusz");
+    d.size = QSize(820, 480);
+    d.query = BonusQueryLines(customer);
+    d.keyField = QStringLiteral("rendeles");
+    d.sortField = QStringLiteral("bonuszkod");
+    d.shownColumns = kShownColumns;
+    d.conventions = {PlacementKind::PositionAndSize, 11};
+    d.focusSearchAfterSort = false;
+    return d;
+}
+
+} // namespace
+
+Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
+    : ListWindow(BonusDeclaration(customer), parent, new BonusModel(nullptr)), m_customer(customer)
+{
+    aNyomtat = addCommand({"aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { print(); }});
+    aFelhasznal = addCommand({"aFelhasznal", QStringLiteral("Felhasznál most"), {QKeySequence(Qt::Key_F3)},
+                              [this] { useNow(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { cancelBonus(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     // Each pair in a box of its own, so the two choices do not exclude each other.
     auto* customerBox = new QGroupBox(this);
@@ -204,95 +219,32 @@ Tfrm_Bonusz::Tfrm_Bonusz(qint64 customer, QWidget* parent)
     rbAktualis->setChecked(true);
     rbFelNemHasznalt->setChecked(true);
 
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(customerBox);
-    top->addWidget(usedBox);
-    top->addWidget(eKeres, 1);
-
-    m_model = new BonusModel(this);
-    m_model->setTitles({QStringLiteral("Bónusz kód"), QStringLiteral("Dátum"), QStringLiteral("Ügyfél"),
+    model()->setTitles({QStringLiteral("Bónusz kód"), QStringLiteral("Dátum"), QStringLiteral("Ügyfél"),
                         QStringLiteral("Ár"), QStringLiteral("Bónusz"), QStringLiteral("Felhasználás"),
                         QStringLiteral("Felhasználva?")});
-    m_model->setFlagFields({QStringLiteral("bonuszfelh")});
-    grid = NewListGrid(this, m_model, QStringLiteral("grid"));
+    model()->setFlagFields({QStringLiteral("bonuszfelh")});
 
-    statusBar = LayOutListWindow(this, toolBar, top, grid);
-
-    connect(aNyomtat, &QAction::triggered, this, [this] { runAction(QStringLiteral("aNyomtat"), [this] { print(); }); });
-    connect(aFelhasznal, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aFelhasznal"), [this] { useNow(); }); });
-    connect(aTorol, &QAction::triggered, this, [this] { runAction(QStringLiteral("aTorol"), [this] { cancelBonus(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
     for (QRadioButton* rb : {rbAktualis, rbMindenUgyfel, rbFelNemHasznalt, rbMind})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 runAction(QStringLiteral("szures"), [this] { refresh(currentOrder()); });
         });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this] { runAction(QStringLiteral("eKeres"), [this] { refresh(currentOrder()); }); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.rendez"), [this, column] { sortByColumn(column); });
-    });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
 
     setTabOrder(rbAktualis, rbMindenUgyfel);
     setTabOrder(rbMindenUgyfel, rbFelNemHasznalt);
     setTabOrder(rbFelNemHasznalt, rbMind);
     setTabOrder(rbMind, eKeres);
-    setTabOrder(eKeres, grid);
-    HighlightColumn(grid, 0);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 11});
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
+    finishLayout({.beforeSearch = {customerBox, usedBox}});
 }
 
-void Tfrm_Bonusz::runAction(const QString& name, const std::function<void()>& body)
+QString Tfrm_Bonusz::searchCondition(const QString& text) const
 {
-    RunAction(objectName(), name, body);
-}
-
-void Tfrm_Bonusz::refresh(qint64 keepOrder)
-{
-    const QString condition = BonusFilter(rbAktualis->isChecked(), m_customer, rbFelNemHasznalt->isChecked())
-        + BonusSearchFilter(eKeres->text());
-    SetSqlWhere(m_lines, condition, true);
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    for (int c = kShownColumns; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, true);
-    const int key = m_model->record().indexOf(QStringLiteral("rendeles"));
-    SelectGridRow(grid, qMax(0, FindRowWithKey(m_model, key, keepOrder)));
-    locate(eKeres->text());
-    showPosition();
-}
-
-void Tfrm_Bonusz::locate(const QString& text)
-{
-    const int row = FindRowStartingWith(m_model, qMax(0, m_model->record().indexOf(m_sort.column)), text);
-    if (row >= 0)
-        SelectGridRow(grid, row);
-}
-
-void Tfrm_Bonusz::sortByColumn(int column)
-{
-    if (column < 0 || column >= kShownColumns)
-        return;
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model),
-                    ListSort{QStringLiteral("rendeles"), QString()});
-    for (int c = kShownColumns; c < m_model->columnCount(); ++c)
-        grid->setColumnHidden(c, true);
-    showPosition();
+    return BonusFilter(rbAktualis->isChecked(), m_customer, rbFelNemHasznalt->isChecked()) + BonusSearchFilter(text);
 }
 
 qint64 Tfrm_Bonusz::currentOrder() const
 {
-    if (!GridHasCurrent(grid))
-        return 0;
-    const int key = m_model->record().indexOf(QStringLiteral("rendeles"));
-    return key < 0 ? 0 : m_model->text(grid->currentIndex().row(), key).toLongLong();
+    return currentKeyValue().toLongLong();
 }
 
 void Tfrm_Bonusz::print()
@@ -301,7 +253,7 @@ void Tfrm_Bonusz::print()
         ShowErrorTr(QStringLiteral("A bónusz lista nyomtatása ebben a programváltozatban még nem érhető el."), this);
         return;
     }
-    BonusListPrinter()(m_lines.join(QLatin1Char('\n')));
+    BonusListPrinter()(queryLines().join(QLatin1Char('\n')));
 }
 
 void Tfrm_Bonusz::useNow()
@@ -324,22 +276,9 @@ void Tfrm_Bonusz::cancelBonus()
         return;
     }
     // The cancelled row leaves the list; the grid stays where it was.
-    const int row = grid->currentIndex().row();
-    const int key = m_model->record().indexOf(QStringLiteral("rendeles"));
-    const int nextRow = row + 1 < m_model->rowCount() ? row + 1 : row - 1;
-    const qint64 next = nextRow >= 0 ? m_model->text(nextRow, key).toLongLong() : 0;
+    const QVariant next = followerKey();
     CancelBonus(order);
-    refresh(next);
-}
-
-void Tfrm_Bonusz::showPosition()
-{
-    statusBar->showMessage(GridPositionText(grid));
-}
-
-bool Tfrm_Bonusz::eventFilter(QObject* watched, QEvent* event)
-{
-    return RouteSearchKeys(watched, event, grid, eKeres) || QDialog::eventFilter(watched, event);
+    refresh(next.toLongLong());
 }
 
 // --- Entry function ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // redemption of a voucher code.
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDate>
 #include <QDialog>
@@ -52,27 +53,21 @@ std::function<void(const QString& sql)>& BonusListPrinter();
 
 class BonusModel;
 
-class Tfrm_Bonusz : public QDialog {
+class Tfrm_Bonusz : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Bonusz(qint64 customer, QWidget* parent = nullptr);
 
     // Rebuilds the condition from the choices and the search text, reopens
     // and keeps the row of the order (the first row when it is gone).
-    void refresh(qint64 keepOrder);
-    void sortByColumn(int column);
+    void refresh(qint64 keepOrder) { requery(keepOrder); }
 
     qint64 currentOrder() const;     // 0 without a row
-    QStringList queryLines() const { return m_lines; }
 
     QRadioButton* rbAktualis;
     QRadioButton* rbMindenUgyfel;
     QRadioButton* rbFelNemHasznalt;
     QRadioButton* rbMind;
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aNyomtat;
     QAction* aFelhasznal;
@@ -80,18 +75,12 @@ public:
     QAction* aBezar;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString searchCondition(const QString& text) const override;
 
 private:
-    void locate(const QString& text);
     void print();
     void useNow();
     void cancelBonus();
-    void showPosition();
-    void runAction(const QString& name, const std::function<void()>& body);
 
     qint64 m_customer;
-    QStringList m_lines;
-    SortState m_sort;
-    BonusModel* m_model;
 };

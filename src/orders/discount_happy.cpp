@@ -170,31 +170,35 @@ public:
 
 // --- Tfrm_Happy ----------------------------------------------------------------------
 
-Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQueryLines())
+namespace {
+
+ListWindow::Declaration HappyDeclaration()
 {
-    setObjectName(QStringLiteral("frm_Happy"));
-    setWindowTitle(QStringLiteral("Happy Hour"));
-    resize(900, 520);
+    ListWindow::Declaration d;
+    d.windowName = QStringLiteral("frm_Happy");
+    d.title = QStringLiteral("Happy Hour");
+    d.size = QSize(900, 520);
+    d.caption = QStringLiteral("Happy Hour kedvezmények");
+    d.query = HappyItemQueryLines();
+    d.keyField = QStringLiteral("cikkszam");
+    d.searchLocatesOnly = true;
+    d.gridName = QStringLiteral("gridCikk");
+    d.conventions = {PlacementKind::PositionAndSize, 11};
+    return d;
+}
 
-    aUj = NewListAction(this, "aUj", QStringLiteral("Új kedvezmény"), QKeySequence(Qt::Key_Insert));
-    aTorol = NewListAction(this, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aBezar = NewListAction(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    toolBar = NewListToolBar(this, {aUj, aTorol, aBezar});
+} // namespace
 
-    pnlCaption = new QLabel(QStringLiteral("Happy Hour kedvezmények  "), this);
-    pnlCaption->setFrameShape(QFrame::Panel);
-    pnlCaption->setFrameShadow(QFrame::Raised);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(pnlCaption);
-    top->addWidget(eKeres, 1);
+Tfrm_Happy::Tfrm_Happy(QWidget* parent) : ListWindow(HappyDeclaration(), parent, new HappyItemModel(nullptr))
+{
+    gridCikk = grid;
+    aUj = addCommand({"aUj", QStringLiteral("Új kedvezmény"), {QKeySequence(Qt::Key_Insert)}, [this] { newHappyHour(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteHappyHour(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
-    m_items = new HappyItemModel(this);
-    m_items->setTitles({QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"), QStringLiteral("Kategória"),
+    model()->setTitles({QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"), QStringLiteral("Kategória"),
                         QStringLiteral("Bruttó ár"), QStringLiteral("Happy")});
-    gridCikk = NewListGrid(this, m_items, QStringLiteral("gridCikk"));
 
     m_rows = new ListQueryModel(this);
     m_rows->setTitles({QStringLiteral("Nap"), QStringLiteral("órától"), QStringLiteral("óráig"), QStringLiteral("%")});
@@ -216,58 +220,12 @@ Tfrm_Happy::Tfrm_Happy(QWidget* parent) : QDialog(parent), m_lines(HappyItemQuer
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
-    statusBar = LayOutListWindow(this, toolBar, top, splitter);
-
-    connect(aUj, &QAction::triggered, this, [this] { runAction(QStringLiteral("aUj"), [this] { newHappyHour(); }); });
-    connect(aTorol, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aTorol"), [this] { deleteHappyHour(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
-    connect(gridCikk->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("gridCikk.rendez"), [this, column] { sortByColumn(column); });
-    });
-    connect(gridCikk->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        runAction(QStringLiteral("gridCikk.valt"), [this] { refreshRows(); });
-        showPosition();
-    });
-    connect(m_items, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-
-    setTabOrder(eKeres, gridCikk);
-    setTabOrder(gridCikk, gridHappy);
-    HighlightColumn(gridCikk, 0);
     HighlightColumn(gridHappy, 0);
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 11});
-    gridCikk->installEventFilter(this);
-    eKeres->installEventFilter(this);
+    finishLayout({.body = splitter});
+    setTabOrder(gridCikk, gridHappy);
 }
 
-void Tfrm_Happy::runAction(const QString& name, const std::function<void()>& body)
-{
-    RunAction(objectName(), name, body);
-}
-
-void Tfrm_Happy::openQuery(const QString& code)
-{
-    reopen(code);
-}
-
-void Tfrm_Happy::reopen(const QString& keepCode)
-{
-    QueryModelReopener(m_items)(m_lines.join(QLatin1Char('\n')));
-    int row = 0;
-    for (int r = 0; r < m_items->rowCount(); ++r)
-        if (m_items->text(r, 0) == keepCode) {
-            row = r;
-            break;
-        }
-    SelectGridRow(gridCikk, row);
-    // A selection that did not move still shows the item's fresh rows.
-    refreshRows();
-    showPosition();
-}
-
-void Tfrm_Happy::refreshRows()
+void Tfrm_Happy::currentRowChanged()
 {
     const QString code = currentCode();
     const qint64 keep = currentHappy();
@@ -277,30 +235,9 @@ void Tfrm_Happy::refreshRows()
     SelectGridRow(gridHappy, qMax(0, FindRowWithKey(m_rows, FieldColumn(m_rows, QStringLiteral("happy")), keep)));
 }
 
-void Tfrm_Happy::search(const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    const QString field = m_sort.column.isEmpty() ? QStringLiteral("cikkszam") : m_sort.column;
-    const int row = FindRowStartingWith(m_items, qMax(0, FieldColumn(m_items, field)), text);
-    if (row >= 0)
-        SelectGridRow(gridCikk, row);
-}
-
-void Tfrm_Happy::sortByColumn(int column)
-{
-    SortGridByTitle(gridCikk, column, m_lines, m_sort, QueryModelReopener(m_items),
-                    ListSort{QStringLiteral("cikkszam"), QString()});
-    refreshRows();
-    showPosition();
-    eKeres->setFocus();
-}
-
 QString Tfrm_Happy::currentCode() const
 {
-    if (!GridHasCurrent(gridCikk))
-        return QString();
-    return m_items->text(gridCikk->currentIndex().row(), 0);
+    return currentText(QStringLiteral("cikkszam"));
 }
 
 qint64 Tfrm_Happy::currentHappy() const
@@ -332,16 +269,6 @@ void Tfrm_Happy::deleteHappyHour()
     }
     ExecSql(QStringLiteral("DELETE FROM happy WHERE happy=") + QString::number(id) + QLatin1Char(';'));
     reopen(currentCode());
-}
-
-void Tfrm_Happy::showPosition()
-{
-    statusBar->showMessage(GridPositionText(gridCikk));
-}
-
-bool Tfrm_Happy::eventFilter(QObject* watched, QEvent* event)
-{
-    return RouteSearchKeys(watched, event, gridCikk, eKeres) || QDialog::eventFilter(watched, event);
 }
 
 // --- Tfrm_Happy_Szerkeszt ---------------------------------------------------------

@@ -4,6 +4,7 @@
 // item or for every item of a category (Tfrm_Happy_Szerkeszt).
 
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QString>
@@ -52,49 +53,34 @@ QStringList HappyRowQueryLines(const QString& code);
 
 // --- Tfrm_Happy ------------------------------------------------------------------
 
-class HappyItemModel;
-
-class Tfrm_Happy : public QDialog {
+class Tfrm_Happy : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Happy(QWidget* parent = nullptr);
 
     // Opens the item list positioned on code (the first row when missing).
-    void openQuery(const QString& code);
-    // Moves to the first item whose sorted column begins with text.
-    void search(const QString& text);
-    void sortByColumn(int column);
+    void openQuery(const QString& code) { ListWindow::openQuery(code); }
 
     QString currentCode() const;      // empty without an item
     qint64 currentHappy() const;      // 0 without a happy-hour row
-    QStringList queryLines() const { return m_lines; }
 
-    QLabel* pnlCaption;
-    QLineEdit* eKeres;
-    QTableView* gridCikk;
+    QTableView* gridCikk;             // the item grid
     QTableView* gridHappy;
     QLabel* lMegjegyzes;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
 
     QAction* aUj;
     QAction* aTorol;
     QAction* aBezar;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The search moves to the first item whose sorted column begins with the text.
+    QString searchCondition(const QString&) const override { return QString(); }
+    void currentRowChanged() override;
 
 private:
-    void reopen(const QString& keepCode);
-    void refreshRows();
     void newHappyHour();
     void deleteHappyHour();
-    void showPosition();
-    void runAction(const QString& name, const std::function<void()>& body);
 
-    QStringList m_lines;
-    SortState m_sort;
-    HappyItemModel* m_items;
     ListQueryModel* m_rows;
 };
 

@@ -3,6 +3,8 @@
 // simple code table {t} with the key column {t} and the name column {t}_nev,
 // optionally soft-deleted through `torolve` and restricted to one parent.
 
+#include "ui/list_window.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,8 @@
 
 class QAction;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
-class QTableView;
-class QToolBar;
-class CodeTableModel;
 
 // "(parent = value)" and/or "(torolve = 'N')", or "(1 = 1)" without either.
 // The parent column must be a plain identifier (it comes from code).
@@ -25,7 +22,7 @@ QString CodeTableBaseCondition(const QString& parentColumn, const QVariant& pare
 // The three lines of the window's query.
 QStringList CodeTableQueryLines(const QString& table, const QString& condition);
 
-class Tfrm_Torzsadat : public QDialog {
+class Tfrm_Torzsadat : public ListWindow {
     Q_OBJECT
 public:
     // Table and parent column come from code; a name that is not a plain
@@ -34,22 +31,12 @@ public:
                    const QVariant& parentValue, const QString& caption, QWidget* parent = nullptr);
 
     // Opens the query and positions it on the key (the first row when missing).
-    void openQuery(qint64 currentKey);
-    // Rewrites the WHERE line for a search text, reopens and moves to the
-    // first row whose name begins with the text.
-    void search(const QString& text);
+    void openQuery(qint64 currentKey) { ListWindow::openQuery(currentKey); }
 
-    bool hasCurrent() const;
     qint64 currentKey() const;     // 0 when there is no row (or a null key)
     QString currentName() const;
-    QStringList queryLines() const { return m_lines; }
     bool editing() const;
 
-    QLabel* pnlCaption;
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
-    QToolBar* toolBar;
     QGroupBox* pnlSzerkeszt;
     QLineEdit* eKulcs;
     QLineEdit* eNev;
@@ -63,21 +50,16 @@ public:
     QAction* aBezar;
 
 protected:
+    QString searchCondition(const QString& text) const override;
+    bool startsSearch(const QKeyEvent* key) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reopen(qint64 keepKey);
-    void locateKey(qint64 key);
-    void locateName(const QString& prefix);
-    void selectRow(int row);
-    void showPosition();
     void startEdit(bool newRow);
     void post();
     void cancelEdit();
     void acceptCurrent();
     void deleteCurrent();
-    void onDoubleClick();
-    void runAction(const QString& name, const std::function<void()>& body);
     bool keyIsAutoIncrement();
     void setEditing(bool on);
 
@@ -89,8 +71,6 @@ private:
     QString m_parentColumn;
     QVariant m_parentValue;
     QString m_baseCondition;
-    QStringList m_lines;
-    CodeTableModel* m_model;
     bool m_newRow = false;
     qint64 m_editKey = 0;
     int m_autoIncrement = -1;   // key column AUTO_INCREMENT: -1 not yet read

@@ -303,6 +303,13 @@ QVariant ListQueryModel::headerData(int section, Qt::Orientation orientation, in
     return QSqlQueryModel::headerData(section, orientation, role);
 }
 
+QVariant ListQueryModel::valueAt(int row, int sourceColumn) const
+{
+    if (row < 0 || row >= rowCount() || sourceColumn < 0 || sourceColumn >= record().count())
+        return QVariant();
+    return QSqlQueryModel::data(createIndex(row, sourceColumn), Qt::EditRole);
+}
+
 QString ListQueryModel::text(int row, int column) const
 {
     return QSqlQueryModel::data(index(row, column), Qt::EditRole).toString();

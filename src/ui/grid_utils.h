@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringList>
 // Grid routines shared by every list window: column widths from a width
 // list and sorting by a click on a column title.
@@ -75,6 +76,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The stored value of a cell as text.
     QString text(int row, int column) const;
+    // The query's column of a field (-1 when it has none), and the stored
+    // value of a row in such a column, whatever columns the model shows.
+    int sourceColumn(const QString& field) const { return record().indexOf(field); }
+    QVariant valueAt(int row, int sourceColumn) const;
 
 private:
     QStringList m_titles;
