@@ -197,78 +197,59 @@ private:
 
 // --- Standard layout --------------------------------------------------------------
 
-Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(ItemPickMode mode, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_lines(ListQueryLines())
-{
-    setObjectName(QStringLiteral("frm_CikkszamValaszt"));
-    setWindowTitle(QStringLiteral("Tétel választás"));
-    resize(760, 520);
+namespace {
 
-    aElfogad = new QAction(QStringLiteral("Kiválasztás"), this);
-    aElfogad->setObjectName(QStringLiteral("aElfogad"));
+ListWindow::Declaration PickerDeclaration(ItemPickMode mode)
+{
+    ListWindow::Declaration d;
+    d.windowName = QStringLiteral("frm_CikkszamValaszt");
+    d.title = QStringLiteral("Tétel választás");
+    d.size = QSize(760, 520);
+    d.query = ListQueryLines();
+    SetSqlWhere(d.query, ItemListCondition(mode), true);
+    // Every click sorts ascending; the code breaks ties so equal values keep one order.
+    d.keyField = QStringLiteral("cikkazon");
+    d.secondaryOrder = QStringLiteral("cikkszam.cikkszam");
+    d.sortToggles = false;
+    d.keepRowOnSearch = false;
+    d.locateAfterSearch = false;
+    d.fitColumns = [](QTableView* grid) {
+        const int columns = grid->model()->columnCount();
+        const QVector<int> widths = ItemColumnWidths(grid->width());
+        for (int c = 0; c < columns; ++c) {
+            grid->setColumnHidden(c, c >= kGridColumns);
+            if (c < widths.size())
+                grid->setColumnWidth(c, widths.at(c));
+            else if (c < kGridColumns)
+                grid->setColumnWidth(c, kPictureColumnWidth);
+        }
+    };
+    // Enter accepts the item wherever the focus is, so it never moves on.
+    d.conventions = {PlacementKind::PositionAndSize, 0, false};
+    d.lowerTypedKey = true;
+    d.focusSearchOnShow = true;
+    d.focusSearchAfterSort = true;
+    d.stretchLastColumn = false;
+    return d;
+}
+
+} // namespace
+
+Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(ItemPickMode mode, QWidget* parent)
+    : ListWindow(PickerDeclaration(mode), parent, new ItemListModel(mode == ItemPickMode::Order, nullptr)), m_mode(mode)
+{
+    aElfogad = addCommand({"aElfogad", QStringLiteral("Kiválasztás"),
+                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { acceptCurrent(); }});
     aElfogad->setToolTip(QStringLiteral("OK"));
-    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aBezar = new QAction(QStringLiteral("Mégsem"), this);
-    aBezar->setObjectName(QStringLiteral("aBezar"));
-    aBezar->setToolTip(QStringLiteral("Mégsem"));
-    aBezar->setShortcut(QKeySequence(Qt::Key_Escape));
-    aZarocimke = new QAction(QStringLiteral("Zárócimke"), this);
-    aZarocimke->setObjectName(QStringLiteral("aZarocimke"));
-    aZarocimke->setToolTip(QStringLiteral("Zárócimke"));
-    aZarocimke->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    aZarocimke = addCommand({"aZarocimke", QStringLiteral("Zárócimke"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                             [this] { printLabel(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Mégsem"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     const bool labels = mode == ItemPickMode::SideDishLabel;
     aZarocimke->setVisible(labels);
     aZarocimke->setEnabled(labels);
-
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aElfogad, aZarocimke, aBezar});
-    // The toolbar holds the shortcuts' actions; the window reaches them too.
-    addActions({aElfogad, aZarocimke, aBezar});
-
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
-
-    m_model = new ItemListModel(mode == ItemPickMode::Order, this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setHighlightSections(false);
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(eKeres);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
-    setTabOrder(eKeres, grid);
-
-    connect(aElfogad, &QAction::triggered, this, [this] { runAction(QStringLiteral("aElfogad"), [this] { acceptCurrent(); }); });
-    connect(aBezar, &QAction::triggered, this, [this] { runAction(QStringLiteral("aBezar"), [this] { reject(); }); });
-    connect(aZarocimke, &QAction::triggered, this,
-            [this] { runAction(QStringLiteral("aZarocimke"), [this] { printLabel(); }); });
-    connect(eKeres, &QLineEdit::textChanged, this,
-            [this](const QString& text) { runAction(QStringLiteral("eKeres"), [this, text] { search(text); }); });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { aElfogad->trigger(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        runAction(QStringLiteral("grid.rendez"), [this, column] { sortByColumn(column); });
-    });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-
-    HighlightColumn(grid, 0);
-    // Enter accepts the item wherever the focus is, so it never moves on.
-    ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
+    finishLayout();
 
     // Made after the translation: they show data, not captions.
     lPozicio = new QLabel(this);
@@ -277,76 +258,38 @@ Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(ItemPickMode mode, QWidget* parent)
     lNev2->setObjectName(QStringLiteral("lNev2"));
     statusBar->addWidget(lPozicio);
     statusBar->addWidget(lNev2, 1);
-
-    grid->installEventFilter(this);
-    eKeres->installEventFilter(this);
     eKeres->setFocus();
-}
-
-void Tfrm_CikkszamValaszt::runAction(const QString& name, const std::function<void()>& body)
-{
-    RunAction(objectName(), name, body);
 }
 
 void Tfrm_CikkszamValaszt::openList(const QString& code)
 {
-    SetSqlWhere(m_lines, ItemListCondition(m_mode), true);
-    reopen();
+    SetSqlWhere(list()->lines(), ItemListCondition(m_mode), true);
+    reopen(QVariant());
     if (!code.isEmpty() && m_mode != ItemPickMode::SideDishLabel)
-        locateCode(code);
-    else
-        SelectGridRow(grid, 0);
+        for (int r = 0; r < rowCount(); ++r)
+            if (textAt(r, QStringLiteral("cikkszam")).compare(code, Qt::CaseInsensitive) == 0) {
+                selectRow(r);
+                break;
+            }
     showPosition();
 }
 
-void Tfrm_CikkszamValaszt::search(const QString& text)
+bool Tfrm_CikkszamValaszt::gridEnter()
 {
-    SetSqlWhere(m_lines, ItemSearchCondition(m_mode, text), true);
-    reopen();
-    SelectGridRow(grid, 0);
-    showPosition();
+    aElfogad->trigger();
+    return true;
 }
 
-void Tfrm_CikkszamValaszt::sortByColumn(int column)
+bool Tfrm_CikkszamValaszt::searchEnter()
 {
-    if (column < 0 || column >= kGridColumns)
-        return;
-    // Every click sorts ascending; the code breaks ties so equal values keep one order.
-    m_sort = SortState();
-    SortGridByTitle(grid, column, m_lines, m_sort, QueryModelReopener(m_model),
-                    ListSort{QStringLiteral("cikkazon"), QStringLiteral("cikkszam.cikkszam")});
-    fitColumns();
-    showPosition();
-    eKeres->setFocus();
+    aElfogad->trigger();
+    return true;
 }
 
-void Tfrm_CikkszamValaszt::reopen()
+bool Tfrm_CikkszamValaszt::startsSearch(const QKeyEvent* key) const
 {
-    QueryModelReopener(m_model)(m_lines.join(QLatin1Char('\n')));
-    fitColumns();
-}
-
-void Tfrm_CikkszamValaszt::fitColumns()
-{
-    const int columns = m_model->columnCount();
-    const QVector<int> widths = ItemColumnWidths(grid->width());
-    for (int c = 0; c < columns; ++c) {
-        grid->setColumnHidden(c, c >= kGridColumns);
-        if (c < widths.size())
-            grid->setColumnWidth(c, widths.at(c));
-        else if (c < kGridColumns)
-            grid->setColumnWidth(c, kPictureColumnWidth);
-    }
-}
-
-void Tfrm_CikkszamValaszt::locateCode(const QString& code)
-{
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->text(r, ColCode).compare(code, Qt::CaseInsensitive) == 0) {
-            SelectGridRow(grid, r);
-            return;
-        }
-    SelectGridRow(grid, 0);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return plain && StartsItemSearch(key->text());
 }
 
 void Tfrm_CikkszamValaszt::showPosition()
@@ -357,17 +300,11 @@ void Tfrm_CikkszamValaszt::showPosition()
     lNev2->setText(currentLongName());
 }
 
-bool Tfrm_CikkszamValaszt::hasCurrent() const
-{
-    return GridHasCurrent(grid);
-}
-
 QVariant Tfrm_CikkszamValaszt::currentValue(const QString& field) const
 {
     if (!hasCurrent())
         return QVariant();
-    const int column = m_model->record().indexOf(field);
-    return column < 0 ? QVariant() : m_model->QSqlQueryModel::data(m_model->index(grid->currentIndex().row(), column));
+    return model()->valueAt(grid->currentIndex().row(), model()->sourceColumn(field));
 }
 
 PickedItem Tfrm_CikkszamValaszt::currentItem() const
@@ -387,17 +324,15 @@ QString Tfrm_CikkszamValaszt::currentLongName() const
 QStringList Tfrm_CikkszamValaszt::listedCodes() const
 {
     QStringList codes;
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        codes << m_model->text(r, ColCode);
+    for (int r = 0; r < rowCount(); ++r)
+        codes << textAt(r, QStringLiteral("cikkszam"));
     return codes;
 }
 
 void Tfrm_CikkszamValaszt::acceptCurrent()
 {
-    if (!hasCurrent()) {
-        ShowErrorTr(kNoRow, this);
+    if (!requireCurrent(kNoRow))
         return;
-    }
     accept();
 }
 
@@ -405,10 +340,8 @@ void Tfrm_CikkszamValaszt::printLabel()
 {
     if (m_mode != ItemPickMode::SideDishLabel)
         return;
-    if (!hasCurrent()) {
-        ShowErrorTr(kNoRow, this);
+    if (!requireCurrent(kNoRow))
         return;
-    }
     const auto& printer = SideDishLabelPrinter();
     if (!printer) {
         ShowErrorTr(QStringLiteral("A zárócimke nyomtatása ezen a munkahelyen nem érhető el."), this);
@@ -417,46 +350,12 @@ void Tfrm_CikkszamValaszt::printLabel()
     printer(m_order, currentItem().code);
 }
 
-bool Tfrm_CikkszamValaszt::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress || (watched != grid && watched != eKeres))
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!plain)
-        return QDialog::eventFilter(watched, event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        aElfogad->trigger();
-        return true;
-    }
-    if (watched == eKeres) {
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            grid->setFocus();
-            return true;
-        }
-    } else if (StartsItemSearch(key->text())) {
-        eKeres->setFocus();
-        eKeres->setText(key->text().toLower());
-        eKeres->setCursorPosition(eKeres->text().size());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Tfrm_CikkszamValaszt::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
-    fitColumns();
+    ListWindow::resizeEvent(event);
+    list()->fitColumns();
     if (lNev2)
         lNev2->setMaximumWidth(std::max(0, width() - kPositionPanelWidth));
-}
-
-void Tfrm_CikkszamValaszt::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    HighlightColumn(grid, 0);
-    fitColumns();
-    eKeres->setFocus();
 }
 
 // --- Touch layout -----------------------------------------------------------------

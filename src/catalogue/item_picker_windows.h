@@ -4,6 +4,7 @@
 
 #include "catalogue/item_picker.h"
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,7 +22,6 @@ class QScrollArea;
 class QStatusBar;
 class QTableView;
 class QToolBar;
-class ItemListModel;
 
 // Which items a picker offers.
 enum class ItemPickMode {
@@ -54,7 +54,7 @@ QString TouchCategorySql(ItemPickMode mode);
 // --- Standard layout ----------------------------------------------------------
 
 // "Tétel választás": the searchable list of items.
-class Tfrm_CikkszamValaszt : public QDialog {
+class Tfrm_CikkszamValaszt : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_CikkszamValaszt(ItemPickMode mode, QWidget* parent = nullptr);
@@ -66,50 +66,35 @@ public:
     // Opens the list; the row with the code becomes current (the first row
     // when the code is empty or no longer listed).
     void openList(const QString& code);
-    // Rewrites the WHERE line for a search text and reopens on the first row.
-    void search(const QString& text);
-    // A click on the title of a grid column: ascending by that column, staying
-    // on the current item.
-    void sortByColumn(int column);
 
-    bool hasCurrent() const;
     PickedItem currentItem() const;    // empty when there is no current row
     QString currentLongName() const;   // cikkszam_nev2
-    QStringList queryLines() const { return m_lines; }
     // Codes of the listed rows, top to bottom.
     QStringList listedCodes() const;
 
-    QLineEdit* eKeres;
-    QTableView* grid;
-    QStatusBar* statusBar;
     QLabel* lPozicio = nullptr;   // RecordPositionText
     QLabel* lNev2 = nullptr;      // the current item's long name
-    QToolBar* toolBar;
 
     QAction* aElfogad;
     QAction* aBezar;
     QAction* aZarocimke;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A search reopens on the first row.
+    QString searchCondition(const QString& text) const override { return ItemSearchCondition(m_mode, text); }
+    bool gridEnter() override;
+    bool searchEnter() override;
+    bool startsSearch(const QKeyEvent* key) const override;
+    void showPosition() override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void reopen();
-    void fitColumns();
-    void locateCode(const QString& code);
-    void showPosition();
     void acceptCurrent();
     void printLabel();
-    void runAction(const QString& name, const std::function<void()>& body);
     QVariant currentValue(const QString& field) const;
 
     ItemPickMode m_mode;
     qint64 m_order = 0;
-    QStringList m_lines;
-    SortState m_sort;
-    ItemListModel* m_model;
 };
 
 // --- Touch layout -------------------------------------------------------------

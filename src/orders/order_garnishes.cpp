@@ -11,6 +11,7 @@
 #include "orders/order_entry_calls.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -50,27 +51,17 @@ bool IsSearchKey(QChar c)
 
 } // namespace
 
-Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent) : QDialog(parent), m_itemId(itemId)
+Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent)
+    : CommandWindow(kWindowName, QStringLiteral("Ajánlható köretek"), QSize(560, 460), parent), m_itemId(itemId)
 {
-    setObjectName(kWindowName);
-    setWindowTitle(QStringLiteral("Ajánlható köretek"));
-
-    aUj = makeAction("aUj", QStringLiteral("Új köret"), QKeySequence(Qt::Key_Insert), &Tfrm_Koret::addGarnish);
-    aUj2 = makeAction("aUj2", QStringLiteral("Összes hozzá"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-                      &Tfrm_Koret::addAllGarnishes);
-    aTorol = makeAction("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                        &Tfrm_Koret::deleteGarnish);
-    aKategoria = makeAction("aKategoria", QStringLiteral("Kategóriához!"), QKeySequence(Qt::Key_F3),
-                            &Tfrm_Koret::copyToCategory);
-    aMegsem = new QAction(QStringLiteral("Bezár"), this);
-    aMegsem->setObjectName(QStringLiteral("aMegsem"));
-    aMegsem->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(aMegsem);
-    connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
-
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({aUj, aUj2, aTorol, aKategoria, aMegsem});
+    aUj = addCommand({"aUj", QStringLiteral("Új köret"), {QKeySequence(Qt::Key_Insert)}, [this] { addGarnish(); }});
+    aUj2 = addCommand({"aUj2", QStringLiteral("Összes hozzá"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+                       [this] { addAllGarnishes(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteGarnish(); }});
+    aKategoria = addCommand({"aKategoria", QStringLiteral("Kategóriához!"), {QKeySequence(Qt::Key_F3)},
+                             [this] { copyToCategory(); }});
+    aMegsem = addCommand({"aMegsem", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     pnlCaption = new QLabel(this);
     pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
@@ -79,9 +70,11 @@ Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent) : QDialog(parent), m_item
     eKeres = new QLineEdit(this);
     eKeres->setObjectName(QStringLiteral("eKeres"));
     eKeres->setClearButtonEnabled(true);
-    auto* top = new QHBoxLayout;
-    top->addWidget(pnlCaption, 1);
-    top->addWidget(eKeres, 1);
+    auto* top = new QWidget(this);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(pnlCaption, 1);
+    topLayout->addWidget(eKeres, 1);
 
     rows = new GarnishRows(this);
     rows->addField(QStringLiteral("koret_cikkszam"), QMetaType::QString);
@@ -100,29 +93,14 @@ Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent) : QDialog(parent), m_item
     m_sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_sorted->setSortLocaleAware(true);
 
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(m_sorted);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
+    grid = NewListGrid(this, m_sorted);
+    grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setHighlightSections(false);
     for (int c = 2; c < rows->fields().size(); ++c)
         grid->setColumnHidden(c, true);
     HighlightColumn(grid, 0);
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addLayout(top);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
+    layOutFrame({top}, grid, {});
+    setTabOrder(eKeres, grid);
 
     connect(eKeres, &QLineEdit::textChanged, this, &Tfrm_Koret::search);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_Koret::sortByColumn);
@@ -136,25 +114,10 @@ Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent) : QDialog(parent), m_item
     for (QAction* a : {aUj, aUj2, aTorol, aKategoria})
         a->setEnabled(!m_code.isEmpty());
 
-    resize(560, 460);
     ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
     grid->installEventFilter(this);
     eKeres->installEventFilter(this);
     refresh();
-}
-
-QAction* Tfrm_Koret::makeAction(const char* name, const QString& text, const QKeySequence& key,
-                                void (Tfrm_Koret::*work)())
-{
-    auto* a = new QAction(text, this);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(text);
-    a->setShortcut(key);
-    addAction(a);
-    const QString actionName = QLatin1String(name);
-    connect(a, &QAction::triggered, this,
-            [this, actionName, work] { RunAction(objectName(), actionName, [this, work] { (this->*work)(); }); });
-    return a;
 }
 
 int Tfrm_Koret::fieldColumn(const QString& field) const
@@ -293,21 +256,13 @@ void Tfrm_Koret::copyToCategory()
 
 bool Tfrm_Koret::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == eKeres && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-        grid->setFocus();
-        return true;
-    }
-    if (watched == grid && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    SearchKeyRules rules;
+    rules.startsSearch = [](const QKeyEvent* key) {
         const QString text = key->text();
-        if (text.size() == 1 && IsSearchKey(text.at(0))) {
-            eKeres->setFocus();
-            eKeres->setText(text.toLower());
-            eKeres->setCursorPosition(eKeres->text().size());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+        return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1
+            && IsSearchKey(text.at(0));
+    };
+    rules.lowerTypedKey = true;
+    rules.enterToGrid = false;
+    return RouteSearchKeys(watched, event, grid, eKeres, rules) || QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,8 @@
 // add one or every garnish item, remove one, or give the whole category of
 // the item the same garnishes.
 
+#include "ui/list_window.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -16,7 +18,7 @@ class QStatusBar;
 class QTableView;
 class QToolBar;
 
-class Tfrm_Koret : public QDialog {
+class Tfrm_Koret : public CommandWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Koret(qint64 itemId, QWidget* parent = nullptr);
@@ -43,9 +45,7 @@ public:
 
     QLabel* pnlCaption;
     QLineEdit* eKeres;
-    QToolBar* toolBar;
     QTableView* grid;
-    QStatusBar* statusBar;
 
     QAction* aUj;
     QAction* aUj2;
@@ -60,7 +60,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QAction* makeAction(const char* name, const QString& text, const QKeySequence& key, void (Tfrm_Koret::*work)());
     void showPosition();
     void fitColumns();
     int fieldColumn(const QString& field) const;

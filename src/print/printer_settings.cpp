@@ -11,6 +11,7 @@
 #include "ui/ask_dialogs.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
+#include "ui/list_window.h"
 
 #include <QAction>
 #include <QFile>
@@ -201,60 +202,21 @@ namespace {
 const QString kColumnWidths = QStringLiteral("10;30;30;20;10");
 }
 
-Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent) : QDialog(parent)
+Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
+    : CommandWindow(QStringLiteral("frm_NyomBeall"), QStringLiteral("Nyomtatók"), QSize(640, 360), parent)
 {
-    setObjectName(QStringLiteral("frm_NyomBeall"));
-    setWindowTitle(QStringLiteral("Nyomtatók"));
-    resize(640, 360);
-
-    struct ActionRow {
-        QAction*& action;
-        const char* name;
-        QString caption;
-        QKeySequence shortcut;
-        std::function<void()> handler;
-    };
-    const ActionRow rows[] = {
-        {aUj, "aUj", QStringLiteral("Új nyomtató"), QKeySequence(Qt::Key_Insert), [this] { newPrinter(); }},
-        {aTorol, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteCurrent(); }},
-        {aFeljebb, "aFeljebb", QStringLiteral("Feljebb"), QKeySequence(Qt::Key_F7), [this] { moveCurrent(-1); }},
-        {aLejjebb, "aLejjebb", QStringLiteral("Lejjebb"), QKeySequence(Qt::Key_F8), [this] { moveCurrent(+1); }},
-        {aBezar, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); }},
-    };
-    toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const ActionRow& row : rows) {
-        row.action = new QAction(row.caption, this);
-        row.action->setObjectName(QLatin1String(row.name));
-        row.action->setToolTip(row.caption);
-        row.action->setShortcut(row.shortcut);
-        row.action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(row.action);
-        toolBar->addAction(row.action);
-        const QString name = QLatin1String(row.name);
-        const std::function<void()> handler = row.handler;
-        connect(row.action, &QAction::triggered, this, [this, name, handler] { runAction(name, handler); });
-    }
+    aUj = addCommand({"aUj", QStringLiteral("Új nyomtató"), {QKeySequence(Qt::Key_Insert)}, [this] { newPrinter(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                         [this] { deleteCurrent(); }});
+    aFeljebb = addCommand({"aFeljebb", QStringLiteral("Feljebb"), {QKeySequence(Qt::Key_F7)}, [this] { moveCurrent(-1); }});
+    aLejjebb = addCommand({"aLejjebb", QStringLiteral("Lejjebb"), {QKeySequence(Qt::Key_F8)}, [this] { moveCurrent(+1); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     m_model = new PrinterListModel(this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
+    grid = NewListGrid(this, m_model);
+    grid->horizontalHeader()->setStretchLastSection(false);
     HighlightColumn(grid, 0);
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(grid, 1);
-    layout->addWidget(statusBar);
+    layOutFrame({}, grid, {});
 
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
 
@@ -265,11 +227,6 @@ Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent) : QDialog(parent)
 
     ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
     grid->setFocus();
-}
-
-void Tfrm_NyomBeall::runAction(const QString& name, const std::function<void()>& body)
-{
-    RunAction(objectName(), name, body);
 }
 
 int Tfrm_NyomBeall::currentRow() const

@@ -4,6 +4,7 @@
 // delete, move up and down. The registry file is written when the window
 // closes, whichever way.
 
+#include "ui/list_window.h"
 #include "print/printers.h"
 
 #include <QAbstractTableModel>
@@ -51,7 +52,7 @@ private:
     QVector<TNyomtato> m_printers;
 };
 
-class Tfrm_NyomBeall : public QDialog {
+class Tfrm_NyomBeall : public CommandWindow {
     Q_OBJECT
 public:
     explicit Tfrm_NyomBeall(QWidget* parent = nullptr);
@@ -66,9 +67,7 @@ public:
     // Writes the registry; false (and the user is told) when it failed.
     bool save();
 
-    QToolBar* toolBar;
     QTableView* grid;
-    QStatusBar* statusBar;
     QAction* aUj;
     QAction* aTorol;
     QAction* aFeljebb;
@@ -84,7 +83,6 @@ protected:
 private:
     void setPrinters(const QVector<TNyomtato>& printers, int currentRow);
     void showPosition();
-    void runAction(const QString& name, const std::function<void()>& body);
 
     PrinterListModel* m_model;
     bool m_readFailed = false;   // a registry file was there but could not be read

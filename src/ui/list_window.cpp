@@ -80,6 +80,35 @@ bool IsPlainPrintable(const QKeyEvent* key)
     return plain && text.size() == 1 && text.at(0).isPrint();
 }
 
+bool RouteSearchKeys(QObject* watched, QEvent* event, QTableView* grid, QLineEdit* search, const SearchKeyRules& rules)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid) {
+        if (!(rules.startsSearch ? rules.startsSearch(key) : IsTypedCharacter(key)))
+            return false;
+        search->setFocus();
+        search->setText(rules.lowerTypedKey ? key->text().toLower() : key->text());
+        search->setCursorPosition(search->text().size());
+        return true;
+    }
+    if (watched != search)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        grid->setFocus();
+        return true;
+    case Qt::Key_Return: case Qt::Key_Enter:
+        if (!rules.enterToGrid)
+            return false;
+        grid->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
 int FindRowStartingWith(const QAbstractItemModel* model, int column, const QString& prefix)
 {
     if (!model || column < 0 || column >= model->columnCount() || prefix.isEmpty())
@@ -202,6 +231,7 @@ QueryGridSpec ListSpec(const ListWindow::Declaration& d)
     spec.widths = d.widths;
     spec.shownColumns = d.shownColumns;
     spec.describedColumnsOnly = d.describedColumnsOnly;
+    spec.fit = d.fitColumns;
     return spec;
 }
 
@@ -321,7 +351,7 @@ void ListWindow::search(const QString& text)
             locatePrefix(text);
         return;
     }
-    const QVariant key = currentKeyValue();
+    const QVariant key = m_decl.keepRowOnSearch ? currentKeyValue() : QVariant();
     SetSqlWhere(m_list->lines(), searchCondition(text), m_decl.firstOnlyWhere);
     reopen(key);
     if (!text.isEmpty() && m_decl.locateAfterSearch)
@@ -415,32 +445,13 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == grid) {
-        if (enter && plain && gridEnter())
-            return true;
-        if (startsSearch(key)) {
-            eKeres->setFocus();
-            eKeres->setText(m_decl.lowerTypedKey ? key->text().toLower() : key->text());
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    if (enter && plain && searchEnter())
+    if (enter && plain && (watched == grid ? gridEnter() : searchEnter()))
         return true;
-    switch (key->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        grid->setFocus();
-        return true;
-    case Qt::Key_Return: case Qt::Key_Enter:
-        if (m_decl.enterInSearchToGrid) {
-            grid->setFocus();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    SearchKeyRules rules;
+    rules.startsSearch = [this](const QKeyEvent* k) { return startsSearch(k); };
+    rules.lowerTypedKey = m_decl.lowerTypedKey;
+    rules.enterToGrid = m_decl.enterInSearchToGrid;
+    return RouteSearchKeys(watched, event, grid, eKeres, rules) || QDialog::eventFilter(watched, event);
 }
 
 void ListWindow::showEvent(QShowEvent* event)

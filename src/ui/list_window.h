@@ -54,6 +54,18 @@ void FitListColumns(QTableView* grid, const QString& widths, int shownColumns);
 bool IsTypedCharacter(const QKeyEvent* key);
 // A printable character, a blank included, typed without Ctrl, Alt or Meta.
 bool IsPlainPrintable(const QKeyEvent* key);
+// How a search box and its grid share the keys.
+struct SearchKeyRules {
+    // Whether a key typed in the grid starts the search; empty: IsTypedCharacter.
+    std::function<bool(const QKeyEvent*)> startsSearch;
+    bool lowerTypedKey = false;      // the typed character arrives in lower case
+    bool enterToGrid = true;         // Enter in the search box goes to the grid
+};
+// A character typed in the grid starts the search with it; Up, Down, Page Up
+// and Page Down (and Enter, by the rules) in the search box go back to the
+// grid. True when the key was used.
+bool RouteSearchKeys(QObject* watched, QEvent* event, QTableView* grid, QLineEdit* search,
+                     const SearchKeyRules& rules = {});
 // The first row whose stored value in column begins with prefix, ignoring
 // letter case; -1 when none does or the prefix is empty.
 int FindRowStartingWith(const QAbstractItemModel* model, int column, const QString& prefix);
@@ -126,10 +138,12 @@ public:
         QString widths;
         int shownColumns = -1;
         bool describedColumnsOnly = false;
+        std::function<void(QTableView* grid)> fitColumns;
         bool titleSort = true;       // a click on a title sorts
         QString locateField;         // where a search text is looked for; empty: the sort column (the key without one)
         bool searchLocatesOnly = false;  // the search only moves to the row, the query stays
         bool locateAfterSearch = true;   // after the query is narrowed, move to the row the text begins
+        bool keepRowOnSearch = true;     // after the query is narrowed, stay on the row (else the first)
         QString gridName = QStringLiteral("grid");
         bool firstOnlyWhere = true;  // SetSqlWhere's firstOnly for the search
         int highlightColumn = 0;     // the highlighted column; -1: the sort column's; kNoHighlight
@@ -218,7 +232,9 @@ protected:
     bool locateKey(const QVariant& key) { return m_list->locateKey(key); }
     void locatePrefix(const QString& prefix);
     void selectRow(int row);
-    void showPosition();
+    // The status bar's count and position (a window with panels of its own
+    // shows them there).
+    virtual void showPosition();
 
     // "Nincs sor kiválasztva." (or the text given) when there is no row.
     bool requireCurrent(const QString& message = QStringLiteral("Nincs sor kiválasztva."));

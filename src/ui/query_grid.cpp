@@ -35,6 +35,10 @@ bool QueryGrid::reopen(const QVariant& keepKey)
 
 void QueryGrid::fitColumns()
 {
+    if (m_spec.fit) {
+        m_spec.fit(m_view);
+        return;
+    }
     if (m_spec.modelWidths) {
         ApplyColumnWidths(m_view, m_model->widthList());
         return;
@@ -61,17 +65,9 @@ bool QueryGrid::sortByColumn(int column)
 {
     if (m_spec.describedColumnsOnly && !m_model->describes(column))
         return false;
-    if (!m_spec.sortToggles) {
-        const QString field = m_model->record().fieldName(column);
-        if (!IsSqlIdentifier(field))
-            return false;
-        const QVariant key = currentKey();
-        m_sort = {field, false};
-        SetSqlOrderBy(m_lines, field, false);
-        reopen(key);
-        HighlightColumn(m_view, column);
-        return true;
-    }
+    // Every click orders ascending when the order does not toggle.
+    if (!m_spec.sortToggles)
+        m_sort = SortState();
     SortGridByTitle(m_view, column, m_lines, m_sort, [this](const QString& sql) { run(sql); },
                     ListSort{m_spec.keyField, m_spec.secondaryOrder});
     fitColumns();

@@ -33,6 +33,8 @@ struct QueryGridSpec {
     int shownColumns = -1;
     bool describedColumnsOnly = false;
     bool modelWidths = false;
+    // Fits the columns instead of the rules above.
+    std::function<void(QTableView* grid)> fit;
     // The statement run for the query text (parameters filled in); empty: as it is.
     std::function<QString(const QString& sql)> prepare;
 };
