@@ -111,19 +111,6 @@ CaptionModel* Captioned(QSqlQueryModel* model)
     return static_cast<CaptionModel*>(model);
 }
 
-QTableView* MakeGrid(QWidget* parent, QAbstractItemModel* model, const char* name)
-{
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->verticalHeader()->hide();
-    return grid;
-}
-
 // Runs a post and turns its failure into the dialog's message; the caller's
 // fields stay as they are.
 bool PostOrComplain(QWidget* owner, const std::function<void()>& body)
@@ -231,12 +218,9 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent)
                              streetKeys(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete)),
                              [this] { deleteStreet(); }, false});
 
-    auto* streetsCaption = new QLabel(QStringLiteral("Utcák"), this);
-    streetsCaption->setFrameShape(QFrame::Panel);
-    streetsCaption->setFrameShadow(QFrame::Raised);
-    eUtcaKeres = new QLineEdit(this);
-    eUtcaKeres->setObjectName(QStringLiteral("eUtcaKeres"));
-    eUtcaKeres->setClearButtonEnabled(true);
+    auto* streetsCaption = NewCaptionPanel(this, QStringLiteral("Utcák"));
+    streetsCaption->setObjectName(QStringLiteral("pnlUtcak"));
+    eUtcaKeres = NewSearchBox(this, QStringLiteral("eUtcaKeres"));
     auto* streetsTop = new QWidget(this);
     auto* streetsTopLayout = new QHBoxLayout(streetsTop);
     streetsTopLayout->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +232,8 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent)
                                   {QStringLiteral("hazszamig"), QStringLiteral("Házszámig")},
                                   {QStringLiteral("varos"), QStringLiteral("Város")}},
                                  {}, this);
-    gridUtca = MakeGrid(this, m_streets, "gridUtca");
+    gridUtca = NewListGrid(this, m_streets, QStringLiteral("gridUtca"));
+    gridUtca->horizontalHeader()->setStretchLastSection(false);
     gridUtca->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridUtca->addActions({aUjUtca, aSzerkesztUtca, aTorolUtca});
 

@@ -63,13 +63,8 @@ Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent)
                              [this] { copyToCategory(); }});
     aMegsem = addCommand({"aMegsem", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
-    pnlCaption = new QLabel(this);
-    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
-    pnlCaption->setFrameShape(QFrame::Panel);
-    pnlCaption->setFrameShadow(QFrame::Raised);
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
+    pnlCaption = NewCaptionPanel(this);
+    eKeres = NewSearchBox(this);
     auto* top = new QWidget(this);
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);

@@ -3,8 +3,8 @@
 #include "catalogue/item_picker.h"
 #include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
-#include "print/output_dialogs.h"
 #include "report/report_output.h"
+#include "report/report_services.h"
 #include "tickets/bonus_voucher.h"
 #include "tickets/kitchen_ticket.h"
 #include "tickets/labels.h"
@@ -14,9 +14,7 @@
 
 void InstallOrderPrinters()
 {
-    ReportOutputHooks hooks;
-    hooks.askOutputKind = [] { return AskOutputKind(); };
-    SetReportOutputHooks(hooks);
+    InstallReportServices();
 
     OrderPrinting& print = OrderPrinters();
     print.kitchenTickets = [](qint64 order, bool direct, bool reprint) { PrintKitchenTickets(order, direct, reprint); };

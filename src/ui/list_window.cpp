@@ -39,6 +39,23 @@ QAction* NewListAction(QWidget* owner, const char* name, const QString& text, co
     return action;
 }
 
+QLabel* NewCaptionPanel(QWidget* owner, const QString& text)
+{
+    auto* panel = new QLabel(text, owner);
+    panel->setObjectName(QStringLiteral("pnlCaption"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    return panel;
+}
+
+QLineEdit* NewSearchBox(QWidget* owner, const QString& name)
+{
+    auto* box = new QLineEdit(owner);
+    box->setObjectName(name);
+    box->setClearButtonEnabled(true);
+    return box;
+}
+
 QTableView* NewListGrid(QWidget* owner, QAbstractItemModel* model, const QString& name)
 {
     auto* grid = new QTableView(owner);
@@ -243,16 +260,10 @@ ListWindow::ListWindow(const Declaration& declaration, QWidget* parent, ListQuer
     if (!model)
         model = new ListQueryModel(this);
     model->setParent(this);
-    if (!declaration.caption.isEmpty()) {
-        pnlCaption = new QLabel(declaration.captionFromCaller ? QString() : declaration.caption + QStringLiteral("  "),
-                                this);
-        pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
-        pnlCaption->setFrameShape(QFrame::Panel);
-        pnlCaption->setFrameShadow(QFrame::Raised);
-    }
-    eKeres = new QLineEdit(this);
-    eKeres->setObjectName(QStringLiteral("eKeres"));
-    eKeres->setClearButtonEnabled(true);
+    if (!declaration.caption.isEmpty())
+        pnlCaption = NewCaptionPanel(this, declaration.captionFromCaller ? QString()
+                                                                         : declaration.caption + QStringLiteral("  "));
+    eKeres = NewSearchBox(this);
     if (!declaration.searchPlaceholder.isEmpty())
         eKeres->setPlaceholderText(declaration.searchPlaceholder);
     grid = NewListGrid(this, model, declaration.gridName);

@@ -44,6 +44,10 @@ class QWidget;
 // A command of the window: object name, caption (also its hint) and
 // shortcut, working while the focus is anywhere in the window.
 QAction* NewListAction(QWidget* owner, const char* name, const QString& text, const QKeySequence& shortcut);
+// The raised caption panel of a list ("Irányítószámok (terület kódok)").
+QLabel* NewCaptionPanel(QWidget* owner, const QString& text = QString());
+// A search box with a clear button, named eKeres unless told.
+QLineEdit* NewSearchBox(QWidget* owner, const QString& name = QStringLiteral("eKeres"));
 // A read-only grid selecting whole rows, without row numbers.
 QTableView* NewListGrid(QWidget* owner, QAbstractItemModel* model, const QString& name = QStringLiteral("grid"));
 // The column widths of a list; before the window is shown the grid has no
