@@ -6,6 +6,7 @@
 #include "core/sql_text.h"
 #include "core/translate.h"
 #include "core/workstation_settings.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kNoRow = QStringLiteral("Nincs kiválasztott sor.");
 
 // Grid columns first, then what the pickers return; no long text columns, so
 // a price list of thousands of items opens at once.
@@ -331,7 +331,7 @@ QStringList Tfrm_CikkszamValaszt::listedCodes() const
 
 void Tfrm_CikkszamValaszt::acceptCurrent()
 {
-    if (!requireCurrent(kNoRow))
+    if (!requireCurrent(kNoChosenRowText))
         return;
     accept();
 }
@@ -340,7 +340,7 @@ void Tfrm_CikkszamValaszt::printLabel()
 {
     if (m_mode != ItemPickMode::SideDishLabel)
         return;
-    if (!requireCurrent(kNoRow))
+    if (!requireCurrent(kNoChosenRowText))
         return;
     const auto& printer = SideDishLabelPrinter();
     if (!printer) {

@@ -9,6 +9,7 @@
 #include "core/text_util.h"
 #include "core/translate.h"
 #include "core/workstation.h"
+#include "ui/common_texts.h"
 #include "ui/export_dialog.h"
 #include "ui/form_conventions.h"
 #include "ui/list_window.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
 bool IsPlainLetter(const QString& key)
 {
@@ -322,7 +322,7 @@ bool Tfrm_FutarSzerkeszt::eventFilter(QObject* watched, QEvent* event)
 void ShowCouriers(QWidget* parent)
 {
     if (!CurrentSession().rights.torzsszerkeszt) {
-        ShowErrorTr(kNoRight, parent);
+        ShowErrorTr(kNoRightText, parent);
         return;
     }
     Tfrm_Futar w(parent);

@@ -8,6 +8,7 @@
 #include "core/workstation.h"
 #include "couriers/settleable_orders.h"
 #include "ui/ask_dialogs.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 #include "ui/list_window.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral("### ### ##0");
 const QString kFiveDigits = QStringLiteral("00000");
 // The lower panel keeps at least this height when the splitter is dragged.
 constexpr int kLowerMinimum = 200;
@@ -88,11 +88,11 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
         {QStringLiteral("futarszamol"), {QStringLiteral("#"), QStringLiteral("f60"), kFiveDigits}},
         {QStringLiteral("futar_nev"), {QStringLiteral("Futár"), QStringLiteral("25"), QString()}},
         {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
-        {QStringLiteral("forgalom"), {QStringLiteral("Forgalom"), QStringLiteral("12"), kMoney}},
-        {QStringLiteral("napidij"), {QStringLiteral("Napidíj"), QStringLiteral("12"), kMoney}},
-        {QStringLiteral("cimpenz"), {QStringLiteral("Címpénz"), QStringLiteral("12"), kMoney}},
-        {QStringLiteral("kiszallas"), {QStringLiteral("Kiszállás"), QStringLiteral("12"), kMoney}},
-        {QStringLiteral("leadando"), {QStringLiteral("Leadandó"), QStringLiteral("12"), kMoney}},
+        {QStringLiteral("forgalom"), {QStringLiteral("Forgalom"), QStringLiteral("12"), kMoneyPicture}},
+        {QStringLiteral("napidij"), {QStringLiteral("Napidíj"), QStringLiteral("12"), kMoneyPicture}},
+        {QStringLiteral("cimpenz"), {QStringLiteral("Címpénz"), QStringLiteral("12"), kMoneyPicture}},
+        {QStringLiteral("kiszallas"), {QStringLiteral("Kiszállás"), QStringLiteral("12"), kMoneyPicture}},
+        {QStringLiteral("leadando"), {QStringLiteral("Leadandó"), QStringLiteral("12"), kMoneyPicture}},
     });
     auto* orders = new ListQueryModel(this);
     orders->setFieldColumns({
@@ -100,7 +100,7 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& from, const QDate& to, QWidget* pare
         {QStringLiteral("dat_kiadva"), {QStringLiteral("Kiadva"), QStringLiteral("15"), QString()}},
         {QStringLiteral("ugyfel_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("30"), QString()}},
         {QStringLiteral("cimstr"), {QStringLiteral("Cím"), QStringLiteral("40"), QString()}},
-        {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), kMoney}},
+        {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), kMoneyPicture}},
     });
     gridSzamol = NewListGrid(this, settlements, QStringLiteral("gridSzamol"));
     gridRendeles = NewListGrid(this, orders, QStringLiteral("gridRendeles"));

@@ -11,6 +11,7 @@
 #include "couriers/courier_picker.h"
 #include "couriers/hand_over.h"
 #include "orders/board.h"
+#include "ui/common_texts.h"
 
 #include <QAction>
 #include <QPointer>
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 const QString kNotHandedOver = QStringLiteral("Nincs kiadva.");
 const QString kSettled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
 const QString kAlreadyHandedOver = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
@@ -183,7 +183,7 @@ void HandOverMarked(const DispatchContext& context)
 QString CorrectCourierRefusal(bool mayChange, const QString& courier, const QString& settledFlag, bool lateCancel)
 {
     if (!mayChange)
-        return kNoRight;
+        return kNoRightText;
     if (courier.isEmpty())
         return kNotHandedOver;
     if (lateCancel && settledFlag == QLatin1String("I"))
@@ -194,7 +194,7 @@ QString CorrectCourierRefusal(bool mayChange, const QString& courier, const QStr
 QString UndoHandOverRefusal(bool mayChange, int status, bool lateCancel)
 {
     if (!mayChange)
-        return kNoRight;
+        return kNoRightText;
     if (status <= 2)
         return kNotHandedOver;
     if (lateCancel && status == 5)

@@ -5,6 +5,7 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "couriers/settlement_sheets.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 #include "ui/list_window.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral("### ### ##0");
 
 } // namespace
 
@@ -52,7 +52,7 @@ Tfrm_Elszamolhato::Tfrm_Elszamolhato(QWidget* parent)
         {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
         {QStringLiteral("ugyfel_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("25"), QString()}},
         {QStringLiteral("ugyfcim"), {QStringLiteral("Cím"), QStringLiteral("30"), QString()}},
-        {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("10"), kMoney}},
+        {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("10"), kMoneyPicture}},
     });
     gridFutar = NewListGrid(this, couriers, QStringLiteral("gridFutar"));
     gridTetel = NewListGrid(this, orders, QStringLiteral("gridTetel"));

@@ -14,6 +14,7 @@
 #include "couriers/settlement_dialog.h"
 #include "couriers/settlement_sheets.h"
 #include "report/report_data.h"
+#include "ui/common_texts.h"
 #include "ui/export_dialog.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("### ### ##0");
 // One entry per column of sp_futarszamol; the extra columns stay in the
 // model (the export has them) but not on the grid.
 const QString kColumnWidths = QStringLiteral("07;07;16;11;09;09;08;08;08;08;09;f60;0;0;0;0");
@@ -248,7 +248,7 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent)
         const int i = m_rows->fields().size() - 1;
         m_rows->setTitle(i, QString::fromUtf8(c.title));
         if (c.type == QMetaType::Double)
-            m_rows->field(i).displayFormat = kAmountFormat;
+            m_rows->field(i).displayFormat = kMoneyPicture;
     }
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_rows);

@@ -6,6 +6,7 @@
 #include "core/text_util.h"
 #include "orders/discounts.h"
 #include "ui/ask_dialogs.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 
 #include <QEvent>
@@ -19,11 +20,10 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("### ### ##0");
 
 QString AmountText(double value)
 {
-    return FormatFloat(kAmountFormat, value).trimmed();
+    return FormatFloat(kMoneyPicture, value).trimmed();
 }
 
 // What an editable field shows: the number as typed back, empty for null.

@@ -16,11 +16,6 @@ QString TotalsLine(const QString& caption)
                                                          "+' értékben'");
 }
 
-double LineHeight(const QFont& font)
-{
-    return ReportLineHeight(font) + 0.3;
-}
-
 // "Caption ........ value" rows of the group header, the value taken from
 // the further dataset.
 void AddValueRow(ReportBand& band, const ReportPage& page, const QString& caption, const QString& column,
@@ -29,7 +24,7 @@ void AddValueRow(ReportBand& band, const ReportPage& page, const QString& captio
     QFont captionFont = ReportColumnTitleFont();
     QFont valueFont = ReportDetailFont();
     valueFont.setBold(bold);
-    const double line = LineHeight(valueFont);
+    const double line = ReportRowHeight(valueFont);
     const double top = band.height;
     band.height += line;
     const double width = page.printableWidth();
@@ -43,7 +38,7 @@ void AddValueRow(ReportBand& band, const ReportPage& page, const QString& captio
 void AddColumnTitles(ReportBand& band, const ReportPage& page, const QVector<ReportColumn>& columns)
 {
     const QFont font = ReportColumnTitleFont();
-    const double line = LineHeight(font);
+    const double line = ReportRowHeight(font);
     const double top = band.height;
     band.height += line;
     const QVector<QRectF> rects = ReportColumnRects(page, columns, top, line);

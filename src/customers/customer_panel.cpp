@@ -29,7 +29,7 @@ const QColor kLightRed(255, 221, 221), kLightBlue(196, 224, 255), kLightYellow(2
 const QStringList kTitles{QStringLiteral("Ügyfél"),    QStringLiteral("Kártyaszám"), QStringLiteral("Település"),
                           QStringLiteral("Cím"),       QStringLiteral("Házszám"),    QStringLiteral("Cég neve"),
                           QStringLiteral("Telefon"),   QStringLiteral("Kedv.%"),     QStringLiteral("Egyenleg")};
-const QString kWidths = QStringLiteral("20;05;10;20;05;15;15;05;05");
+const QString kPanelWidths = QStringLiteral("20;05;10;20;05;15;15;05;05");
 
 bool IsHungarianLetterOrDigit(QChar c)
 {
@@ -225,7 +225,7 @@ void CustomerPanel::reopen()
 void CustomerPanel::layoutColumns()
 {
     const int columns = model->columnCount();
-    const QVector<int> widths = ComputeColumnWidths(kWidths, DBGrid1->viewport()->width() + 44);
+    const QVector<int> widths = ComputeColumnWidths(kPanelWidths, DBGrid1->viewport()->width() + 44);
     for (int c = 0; c < columns; ++c) {
         DBGrid1->setColumnHidden(c, c >= kTitles.size());
         if (c < widths.size() && widths.at(c) > 0)

@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm_UgyfelValaszt");
+const QString kPickerWindow = QStringLiteral("frm_UgyfelValaszt");
 const QString kAllCustomers = QStringLiteral("ugyfel.ugyfel>0");
 // The four shown columns come first; the rest is read for the search and the key.
-const QString kWidths = QStringLiteral("35;12;33;20;0;0;0");
-const int kShownColumns = 4;
+const QString kPickerWidths = QStringLiteral("35;12;33;20;0;0;0");
+const int kPickerShownColumns = 4;
 
 } // namespace
 
@@ -67,7 +67,7 @@ namespace {
 ListWindow::Declaration PickerDeclaration()
 {
     ListWindow::Declaration d;
-    d.windowName = kWindow;
+    d.windowName = kPickerWindow;
     d.title = QStringLiteral("Ügyél választás");
     d.size = QSize(720, 480);
     d.searchPlaceholder = QStringLiteral("Név, telefon, e-mail");
@@ -81,8 +81,8 @@ ListWindow::Declaration PickerDeclaration()
                QStringLiteral("ORDER BY ugyfel.ugyfel_nev;")};
     d.keyField = QStringLiteral("ugyfel");
     d.sortField = QStringLiteral("ugyfel_nev");
-    d.widths = kWidths;
-    d.shownColumns = kShownColumns;
+    d.widths = kPickerWidths;
+    d.shownColumns = kPickerShownColumns;
     d.highlightColumn = -1;
     d.conventions = {PlacementKind::PositionAndSize, 0, false};
     d.lowerTypedKey = true;

@@ -9,10 +9,10 @@
 #include "customers/customer_addresses.h"
 #include "customers/customer_edit.h"
 #include "customers/customer_picker.h"
+#include "ui/common_texts.h"
 
 namespace {
 
-const QString kNoRow = QStringLiteral("Nincs sor kiválasztva.");
 
 } // namespace
 
@@ -28,7 +28,7 @@ qint64 EditCustomer(qint64 customer)
     RunAction(QStringLiteral("frm_Ugyfel"), QStringLiteral("EditCustomer"), [&] {
         Tfrm_Ugyfel dialog(customer);
         if (!dialog.loaded()) {
-            ShowErrorTr(kNoRow);
+            ShowErrorTr(kNoRowText);
             return;
         }
         if (dialog.exec() == QDialog::Accepted)

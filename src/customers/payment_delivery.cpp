@@ -8,6 +8,7 @@
 #include "core/sql_text.h"
 #include "core/translate.h"
 #include "ui/code_table.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 
 #include <QAction>
@@ -31,8 +32,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
-const QString kNoRow = QStringLiteral("Nincs sor kiválasztva.");
 
 QString Flag(bool on)
 {
@@ -235,7 +234,7 @@ bool CatalogueList::allowed()
 {
     if (CurrentSession().rights.rendszergazda)
         return true;
-    ShowErrorTr(kNoRight, this);
+    ShowErrorTr(kNoRightText, this);
     return false;
 }
 
@@ -243,7 +242,7 @@ void CatalogueList::editCurrent(bool newRow)
 {
     if (!allowed())
         return;
-    if (!newRow && !requireCurrent(kNoRow))
+    if (!newRow && !requireCurrent(kNoRowText))
         return;
     const qint64 saved = editRow(newRow ? -1 : currentKey());
     if (saved > 0)
@@ -593,7 +592,7 @@ qint64 EditRow(const QString& windowName, const QString& entryName, qint64 key)
     RunAction(windowName, entryName, [&] {
         Editor editor(key);
         if (!editor.loaded()) {
-            ShowErrorTr(kNoRow);
+            ShowErrorTr(kNoRowText);
             return;
         }
         if (editor.exec() == QDialog::Accepted)

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/sql_text.h"
 #include "core/translate.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
 #include "ui/list_window.h"
@@ -32,12 +33,11 @@
 
 namespace {
 
-const QString kListWindow = QStringLiteral("frm_TorzsIrsz");
+const QString kPostalWindow = QStringLiteral("frm_TorzsIrsz");
 const QString kCodeDialog = QStringLiteral("frm_TorzsIrsz_Szerkeszt");
 const QString kStreetDialog = QStringLiteral("frm_Utca_Szerkeszt");
 const QString kStreetPicker = QStringLiteral("frm_Utca");
 const QString kPostFailed = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
 // Columns (in the order of the tables) with hidden keys and the widths of the lists.
 const QString kCodeWidths = QStringLiteral("0;20;40;20;20;0");
@@ -176,7 +176,7 @@ QString StreetSearchCondition(const QString& text, const QString& code)
 static ListWindow::Declaration PostalListDeclaration()
 {
     ListWindow::Declaration d;
-    d.windowName = kListWindow;
+    d.windowName = kPostalWindow;
     d.title = QStringLiteral("Irányítószámok");
     d.size = QSize(640, 600);
     d.caption = QStringLiteral("Irányítószámok (terület kódok)");
@@ -323,7 +323,7 @@ bool Tfrm_TorzsIrsz::allowed()
 {
     if (CurrentSession().rights.rendszergazda)
         return true;
-    ShowErrorTr(kNoRight, this);
+    ShowErrorTr(kNoRightText, this);
     return false;
 }
 
@@ -677,7 +677,7 @@ int Tfrm_Utca::currentStreet() const
 QString ShowPostalCodes(const QString& code, bool pickMode)
 {
     QString result;
-    RunAction(kListWindow, QStringLiteral("ShowPostalCodes"), [&] {
+    RunAction(kPostalWindow, QStringLiteral("ShowPostalCodes"), [&] {
         Tfrm_TorzsIrsz window(pickMode);
         window.openQuery(code);
         if (window.exec() == QDialog::Accepted && pickMode)
@@ -691,7 +691,7 @@ bool PickPostalCodeAndCity(QString& code, QString& town)
     bool accepted = false;
     QString chosenCode;
     QString chosenTown;
-    RunAction(kListWindow, QStringLiteral("PickPostalCodeAndCity"), [&] {
+    RunAction(kPostalWindow, QStringLiteral("PickPostalCodeAndCity"), [&] {
         Tfrm_TorzsIrsz window(true);
         window.openQuery(code);
         if (window.exec() != QDialog::Accepted)

@@ -31,7 +31,7 @@ const QStringList kVisible{QStringLiteral("ssz"),       QStringLiteral("dat_kiad
                            QStringLiteral("futar"),     QStringLiteral("szallmod_nev"), QStringLiteral("ugyfel_nev"),
                            QStringLiteral("cimstr"),    QStringLiteral("fiztip_nev"), QStringLiteral("brutto"),
                            QStringLiteral("pld"),       QStringLiteral("jelolve")};
-const QStringList kTitles{QStringLiteral("Sorszám"), QStringLiteral("Dátum"),   QStringLiteral("Idő"),
+const QStringList kBoardTitles{QStringLiteral("Sorszám"), QStringLiteral("Dátum"),   QStringLiteral("Idő"),
                           QStringLiteral("Futár"),   QStringLiteral("Szállítási mód"), QStringLiteral("Ügyfél"),
                           QStringLiteral("Cím"),     QStringLiteral("Fiz.mód"), QStringLiteral("Ár"),
                           QStringLiteral("Nyom?"),   QStringLiteral("Jelölve")};
@@ -180,7 +180,7 @@ void OrderBoard::layoutColumns()
         const int logical = rec.indexOf(kVisible.at(i));
         if (logical < 0)
             continue;
-        model->setHeaderData(logical, Qt::Horizontal, kTitles.at(i));
+        model->setHeaderData(logical, Qt::Horizontal, kBoardTitles.at(i));
         header->moveSection(header->visualIndex(logical), i);
         if (i < widths.size() && widths.at(i) > 0)
             DBGrid2->setColumnWidth(logical, widths.at(i));

@@ -19,6 +19,7 @@
 #include "orders/order_entry_rules.h"
 #include "orders/order_printing.h"
 #include "ui/ask_dialogs.h"
+#include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 
 #include <QAction>
@@ -46,8 +47,7 @@
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frm_Rendel");
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+const QString kEntryWindow = QStringLiteral("frm_Rendel");
 const QString kLineFormat = QStringLiteral("0.###");
 
 QString Num(qint64 n)
@@ -98,7 +98,7 @@ QFont Large(QFont f)
 
 Tfrm_Rendel::Tfrm_Rendel(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(kWindowName);
+    setObjectName(kEntryWindow);
     setWindowTitle(QStringLiteral("Rendelés"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
@@ -689,7 +689,7 @@ void Tfrm_Rendel::changeExtra()
 void Tfrm_Rendel::changePrice()
 {
     if (!CurrentSession().rights.armodosit) {
-        ShowErrorTr(kNoRight, this);
+        ShowErrorTr(kNoRightText, this);
         return;
     }
     const int line = currentLine();
@@ -770,7 +770,7 @@ void Tfrm_Rendel::chooseAddress()
 void Tfrm_Rendel::choosePaymentType()
 {
     if (!m_newOrder && !CurrentSession().rights.napzar) {
-        ShowErrorTr(kNoRight, this);
+        ShowErrorTr(kNoRightText, this);
         return;
     }
     QString name;

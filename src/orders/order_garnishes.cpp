@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frm_Koret");
+const QString kGarnishWindow = QStringLiteral("frm_Koret");
 const QString kColumnWidths = QStringLiteral("33;67");
 
 class GarnishRows : public MemTable {
@@ -52,7 +52,7 @@ bool IsSearchKey(QChar c)
 } // namespace
 
 Tfrm_Koret::Tfrm_Koret(qint64 itemId, QWidget* parent)
-    : CommandWindow(kWindowName, QStringLiteral("Ajánlható köretek"), QSize(560, 460), parent), m_itemId(itemId)
+    : CommandWindow(kGarnishWindow, QStringLiteral("Ajánlható köretek"), QSize(560, 460), parent), m_itemId(itemId)
 {
     aUj = addCommand({"aUj", QStringLiteral("Új köret"), {QKeySequence(Qt::Key_Insert)}, [this] { addGarnish(); }});
     aUj2 = addCommand({"aUj2", QStringLiteral("Összes hozzá"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)},

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frm_Tetel");
+const QString kLineWindow = QStringLiteral("frm_Tetel");
 
 // Rows of left-out components are painted light red (the colour value
 // 14540287 of the original palette: red 255, green 221, blue 221).
@@ -133,7 +133,7 @@ bool EnterOrderLine(qint64 customer, const QString& code, const QString& name, Q
 
 Tfrm_Tetel::Tfrm_Tetel(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(kWindowName);
+    setObjectName(kLineWindow);
     setWindowTitle(QStringLiteral("Tétel megadás"));
 
     auto makeAction = [this](const char* name, const QString& text, const QList<QKeySequence>& keys) {

@@ -21,7 +21,7 @@
 namespace {
 const QStringList kColumns{QStringLiteral("cikkszam_nev"), QStringLiteral("extra"), QStringLiteral("db"),
                            QStringLiteral("ar"), QStringLiteral("ertek")};
-const QStringList kTitles{QStringLiteral("Tétel"), QStringLiteral("Extra"), QStringLiteral("Mennyiség"),
+const QStringList kViewTitles{QStringLiteral("Tétel"), QStringLiteral("Extra"), QStringLiteral("Mennyiség"),
                           QStringLiteral("Ár"), QStringLiteral("Érték")};
 const int kPercent[] = {35, 35, 10, 10, 10};
 } // namespace
@@ -119,7 +119,7 @@ Tfrm_Megnez::Tfrm_Megnez(qint64 order, std::function<void(qint64)> printKitchen,
         const int i = kColumns.indexOf(model->fields().at(c).name);
         grid->setColumnHidden(c, i < 0);
         if (i >= 0)
-            model->setTitle(c, kTitles.at(i));
+            model->setTitle(c, kViewTitles.at(i));
     }
     auto updateStatus = [this] {
         statusLine->setText(RecordPositionText(model->rowCount(), grid->currentIndex().row() + 1));

@@ -541,6 +541,11 @@ double ReportLineHeight(const QFont& font)
     return DotsToMm(MetricsOf(font).lineSpacing());
 }
 
+double ReportRowHeight(const QFont& font)
+{
+    return ReportLineHeight(font) + 0.3;
+}
+
 double ReportTextWidth(const QFont& font, const QString& text)
 {
     return DotsToMm(MetricsOf(font).horizontalAdvance(text));

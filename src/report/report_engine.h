@@ -235,6 +235,8 @@ QStringList ReportDumpTexts(const QStringList& dumpLines);
 
 // Distance between two lines of a font, in millimetres.
 double ReportLineHeight(const QFont& font);
+// The height of one row of a roll print: the line and the 0.3 mm gap under it.
+double ReportRowHeight(const QFont& font);
 double ReportTextWidth(const QFont& font, const QString& text);
 // Breaks a text into lines no wider than width mm: at blanks where possible,
 // inside a word that alone is too long; line breaks in the text are kept.

@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr double kLineGap = 0.3;
-
-double LineHeight(const QFont& font)
-{
-    return ReportLineHeight(font) + kLineGap;
-}
 
 // Moves and stretches every element across a new printable width.
 void ScaleBand(ReportBand& band, double factor)
@@ -50,8 +44,8 @@ ReportDefinition BuildBonusVoucherReport(MemTable& row, const QString& ownerName
     for (const auto& [text, font] : {std::pair{ownerName, MakeReportFont(arial, 11, true)},
                                      std::pair{ownerAddress, MakeReportFont(arial, 9, true)},
                                      std::pair{ownerPhone, MakeReportFont(arial, 9, true)}}) {
-        title.addLabel(QRectF(0, y, width, LineHeight(font)), text, font, Qt::AlignHCenter);
-        y += LineHeight(font);
+        title.addLabel(QRectF(0, y, width, ReportRowHeight(font)), text, font, Qt::AlignHCenter);
+        y += ReportRowHeight(font);
     }
     y += 0.8;
     title.addRect(QRectF(0, 0, width, y));
@@ -61,25 +55,25 @@ ReportDefinition BuildBonusVoucherReport(MemTable& row, const QString& ownerName
     ReportBand& detail = r.detail;
     y = 0;
     const QFont name = MakeReportFont(arial, 10, true);
-    detail.addField(QRectF(0, y, width, LineHeight(name)), QStringLiteral("ugyfel_nev"), name, Qt::AlignHCenter);
-    y += LineHeight(name) + 1;
+    detail.addField(QRectF(0, y, width, ReportRowHeight(name)), QStringLiteral("ugyfel_nev"), name, Qt::AlignHCenter);
+    y += ReportRowHeight(name) + 1;
     const QFont amount = MakeReportFont(arial, 16, true);
-    detail.addField(QRectF(0, y, width, LineHeight(amount)), QStringLiteral("bonuszft"), amount, Qt::AlignHCenter,
+    detail.addField(QRectF(0, y, width, ReportRowHeight(amount)), QStringLiteral("bonuszft"), amount, Qt::AlignHCenter,
                     QStringLiteral("### ### ##0"));
-    y += LineHeight(amount) + 1;
+    y += ReportRowHeight(amount) + 1;
     // 67 modules of 0.4 mm.
     constexpr double kBarsWidth = 67 * 0.4;
     detail.addBarcode(QRectF((width - kBarsWidth) / 2, y, kBarsWidth, 16), BarcodeKind::Ean8,
                       QStringLiteral("bonuszkod"), true).name = QStringLiteral("qrBonuszkod");
     y += 18;
     const QFont text = MakeReportFont(arial, 9);
-    detail.addLabel(QRectF(0, y, width, LineHeight(text)), QStringLiteral("Következő rendelésénél felhasználható bónusz"),
+    detail.addLabel(QRectF(0, y, width, ReportRowHeight(text)), QStringLiteral("Következő rendelésénél felhasználható bónusz"),
                     text, Qt::AlignHCenter);
-    y += LineHeight(text);
+    y += ReportRowHeight(text);
     const QFont keep = MakeReportFont(arial, 9, true);
-    detail.addLabel(QRectF(0, y, width, LineHeight(keep)), QStringLiteral("Őrizze meg ezt a szelvényt!"), keep,
+    detail.addLabel(QRectF(0, y, width, ReportRowHeight(keep)), QStringLiteral("Őrizze meg ezt a szelvényt!"), keep,
                     Qt::AlignHCenter);
-    y += LineHeight(keep);
+    y += ReportRowHeight(keep);
     detail.height = y + 4;
     r.data = &row;
     return r;

@@ -29,7 +29,6 @@ namespace {
 // receipt designer (1/96 inch).
 constexpr double kUnit = 25.4 / 96;
 // Room above and below a text line, mm.
-constexpr double kLineGap = 0.3;
 // Inner room of a framed block and the gap after it, mm.
 constexpr double kFramePad = 0.8;
 constexpr double kBlockGap = 1.0;
@@ -80,11 +79,6 @@ QString OrderNumberText(qint64 order)
     return ZeroPad(order, 7);
 }
 
-double LineHeight(const QFont& font)
-{
-    return ReportLineHeight(font) + kLineGap;
-}
-
 // Builds a band from the top down.
 class BandWriter {
 public:
@@ -96,9 +90,9 @@ public:
     ReportElement& text(const QString& text, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft,
                         double x = 0, double w = -1)
     {
-        return m_band.addLabel(QRectF(x, y, w < 0 ? m_width - x : w, LineHeight(font)), text, font, alignment);
+        return m_band.addLabel(QRectF(x, y, w < 0 ? m_width - x : w, ReportRowHeight(font)), text, font, alignment);
     }
-    void next(const QFont& font) { y += LineHeight(font); }
+    void next(const QFont& font) { y += ReportRowHeight(font); }
     // A text broken into lines no wider than w mm from x; at most maxLines
     // lines (0: all). Moves below the last line.
     void wrapped(const QString& text, const QFont& font, double x, double w, int maxLines = 0)
@@ -123,7 +117,7 @@ public:
     // Caption at the left, value at the right edge; one line as high as the taller font.
     void amount(const QString& caption, const QString& value, const QFont& captionFont, const QFont& valueFont)
     {
-        const double h = std::max(LineHeight(captionFont), LineHeight(valueFont));
+        const double h = std::max(ReportRowHeight(captionFont), ReportRowHeight(valueFont));
         m_band.addLabel(QRectF(0.5, y, m_width / 2, h), caption, captionFont, Qt::AlignLeft | Qt::AlignVCenter);
         m_band.addLabel(QRectF(m_width / 2, y, m_width / 2 - 0.5, h), value, valueFont,
                         Qt::AlignRight | Qt::AlignVCenter);
@@ -239,19 +233,19 @@ void BuildDetail(ReportBand& band, double width, const ReceiptData& d, const Rec
     const QFont nameFont = f(8, true);
     const QFont priceFont = f(8);
     const QFont extraFont = f(7, false, QString(), true);
-    band.addField(QRectF(0, 0, width, LineHeight(nameFont)), QStringLiteral("cikkszam_nev"), nameFont).name =
+    band.addField(QRectF(0, 0, width, ReportRowHeight(nameFont)), QStringLiteral("cikkszam_nev"), nameFont).name =
         QStringLiteral("qrNev");
-    band.addField(QRectF(0, 14 * kUnit, width, LineHeight(f(6))), QStringLiteral("cikkszam_nev2"), f(6)).name =
+    band.addField(QRectF(0, 14 * kUnit, width, ReportRowHeight(f(6))), QStringLiteral("cikkszam_nev2"), f(6)).name =
         QStringLiteral("qrNev2");
-    band.addField(QRectF(width * 0.25, 16 * kUnit, width * 0.45, LineHeight(priceFont)), QStringLiteral("earstr"),
+    band.addField(QRectF(width * 0.25, 16 * kUnit, width * 0.45, ReportRowHeight(priceFont)), QStringLiteral("earstr"),
                   priceFont, Qt::AlignHCenter).name = QStringLiteral("qrEgysegar");
-    band.addField(QRectF(width * 0.6, 16 * kUnit, width * 0.4, LineHeight(priceFont)), QStringLiteral("osszar"),
+    band.addField(QRectF(width * 0.6, 16 * kUnit, width * 0.4, ReportRowHeight(priceFont)), QStringLiteral("osszar"),
                   priceFont, Qt::AlignRight).name = QStringLiteral("qrOsszar");
     // The extra text, and in the logo layout the components the customer
     // asked to leave out, under the price line; the band grows with them.
     const QHash<int, QStringList> leftOut = logoLayout ? d.leftOut : QHash<int, QStringList>();
     ReportElement& extra = band.addComputed(
-        QRectF(0, 32 * kUnit, width, LineHeight(extraFont)),
+        QRectF(0, 32 * kUnit, width, ReportRowHeight(extraFont)),
         [leftOut](const ReportContext& c) {
             QStringList lines;
             const QString text = c.text(QStringLiteral("extra")).trimmed();
@@ -327,14 +321,14 @@ void BuildSummary(ReportBand& band, double width, const ReceiptData& d, const Re
         w.next(greeting);
     }
     const QFont footer = f(6);
-    band.addSystemData(QRectF(0, w.y, width * 0.6, LineHeight(footer)), ReportSystemData::PrintDateTime, footer)
+    band.addSystemData(QRectF(0, w.y, width * 0.6, ReportRowHeight(footer)), ReportSystemData::PrintDateTime, footer)
         .name = QStringLiteral("lNyomtatva");
     w.text(QStringLiteral("qr") + (row < 0 ? QString() : OrderNumberText(qint64(NumberAt(t, row, QStringLiteral("rendeles"))))),
            footer, Qt::AlignRight, width * 0.6, width * 0.4).name = QStringLiteral("lQr");
     w.next(footer);
-    band.addSystemData(QRectF(0, w.y, width * 0.5, LineHeight(footer)), ReportSystemData::VersionLabel, footer)
+    band.addSystemData(QRectF(0, w.y, width * 0.5, ReportRowHeight(footer)), ReportSystemData::VersionLabel, footer)
         .name = QStringLiteral("lVerzio");
-    band.addSystemData(QRectF(width * 0.5, w.y, width * 0.5, LineHeight(footer)), ReportSystemData::WebAddress,
+    band.addSystemData(QRectF(width * 0.5, w.y, width * 0.5, ReportRowHeight(footer)), ReportSystemData::WebAddress,
                        footer, Qt::AlignRight)
         .name = QStringLiteral("lHonlap");
     w.next(footer);

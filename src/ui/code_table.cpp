@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frm_Torzsadat");
+const QString kCodeTableWindow = QStringLiteral("frm_Torzsadat");
 
 // MariaDB's refusal of a DELETE that would orphan rows of another table.
 bool IsForeignKeyRefusal(const DbError& e)
@@ -109,7 +109,7 @@ ListWindow::Declaration CodeTableDeclaration(const QString& table, const QString
     if (!IsSqlIdentifier(table) || table.contains(QLatin1Char('.')))
         throw std::invalid_argument("code table name is not an identifier");
     ListWindow::Declaration d;
-    d.windowName = kWindowName;
+    d.windowName = kCodeTableWindow;
     d.title = caption;
     d.size = QSize(420, 520);
     d.caption = caption;
@@ -374,7 +374,7 @@ qint64 PickFromCodeTable(qint64 currentKey, bool pickMode, const QString& table,
                          QString* chosenName)
 {
     qint64 result = -1;
-    RunAction(kWindowName, QStringLiteral("PickFromCodeTable"), [&] {
+    RunAction(kCodeTableWindow, QStringLiteral("PickFromCodeTable"), [&] {
         Tfrm_Torzsadat window(table, pickMode, softDelete, readOnly, parentColumn, parentValue, caption);
         window.openQuery(currentKey);
         if (window.exec() != QDialog::Accepted)

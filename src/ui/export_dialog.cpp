@@ -45,7 +45,7 @@
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frm_Hatarolt");
+const QString kExportWindow = QStringLiteral("frm_Hatarolt");
 const QString kFilters = QStringLiteral(
     "Excel munkalap (*.xls);;CSV állományok (*.csv);;Text állományok (*.txt);;XML (*.xml);;Minden állomány (*.*)");
 
@@ -479,7 +479,7 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QAbstractItemModel* model, const std::optional<QVec
                              QWidget* parent)
     : QDialog(parent), m_model(model)
 {
-    setObjectName(kWindowName);
+    setObjectName(kExportWindow);
     setWindowTitle(QStringLiteral("Határolt szöveg export"));
 
     const QVector<ExportColumn> all = ExportColumns(model);
