@@ -36,8 +36,16 @@ endfunction()
 function(ravio_add_test_pch_donor)
   add_executable(ravio_pch_test ${CMAKE_BINARY_DIR}/pch_donor_main.cpp)
   target_link_libraries(ravio_pch_test PRIVATE ravio_qt Qt6::Test)
+  ravio_test_code_options(ravio_pch_test)
   target_precompile_headers(ravio_pch_test PRIVATE ${RAVIO_PCH_HEADERS} <QtTest> <QSignalSpy>)
   set_target_properties(ravio_pch_test PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# Test code is compiled without optimisation and with line tables only: a
+# test file of QCOMPARE-heavy functions compiles in less than half the time,
+# and a failing test still shows file and line.
+function(ravio_test_code_options target)
+  target_compile_options(${target} PRIVATE -O0 -g1)
 endfunction()
 
 # A test program (links Qt Test).

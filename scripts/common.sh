@@ -5,7 +5,7 @@ RAVIO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 RAVIO_BUILD="${RAVIO_BUILD:-$RAVIO_ROOT/build}"
 
 RAVIO_PACKAGES=(
-  cmake g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-5compat-dev
   qt6-serialport-dev qt6-charts-dev libgl-dev
   mariadb-server mariadb-client
@@ -32,7 +32,14 @@ ravio_build() {
   local jobs; jobs=$(nproc 2>/dev/null || echo 2)
   # ccache hits across checkouts in different folders (CI builds a fresh clone)
   export CCACHE_BASEDIR="$RAVIO_ROOT" CCACHE_NOHASHDIR=true
-  cmake -S "$RAVIO_ROOT" -B "$RAVIO_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  # Ninja compiles the files of several libraries at once (make waits for
+  # each library before starting the next); a folder configured earlier
+  # keeps its generator.
+  local generator=()
+  if [ ! -f "$RAVIO_BUILD/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+    generator=(-G Ninja)
+  fi
+  cmake -S "$RAVIO_ROOT" -B "$RAVIO_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   # RAVIO_BUILD_TARGETS (blank-separated) builds only those targets: quicker
   # while working on one part.
   if [ -n "${RAVIO_BUILD_TARGETS:-}" ]; then
