@@ -39,11 +39,6 @@ bool IsPlainLetter(const QString& key)
     return key.size() == 1 && key.at(0) >= QLatin1Char('a') && key.at(0) <= QLatin1Char('z');
 }
 
-QString Flag(bool on)
-{
-    return on ? QStringLiteral("I") : QStringLiteral("N");
-}
-
 QLineEdit* MakeEdit(QWidget* owner, const char* name, int maxLength)
 {
     auto* edit = new QLineEdit(owner);
@@ -278,8 +273,8 @@ void Tfrm_FutarSzerkeszt::save()
     }
     const QVariantList values{eNev->text(),      eMegjegyzes->text(),    eIrsz->text(),
                               eVaros->text(),    eCim->text(),           eTelefon->text(),
-                              eRendszam->text(), eBeosztas->text(),      Flag(cbFutar->isChecked()),
-                              Flag(cbWeb->isChecked()), mWebMegjegyzes->toPlainText()};
+                              eRendszam->text(), eBeosztas->text(),      BoolToIN(cbFutar->isChecked()),
+                              BoolToIN(cbWeb->isChecked()), mWebMegjegyzes->toPlainText()};
     try {
         if (m_new) {
             ExecBound(QStringLiteral("INSERT INTO futar (futar_nev, megjegyzes, irsz, varos, cim, telefon, rendszam, "

@@ -72,9 +72,9 @@ bool IsPlainKey(const QKeyEvent* key)
     return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && key->text().size() == 1;
 }
 
-QString Flag(const QCheckBox* box)
+QString BoxFlag(const QCheckBox* box)
 {
-    return box->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+    return BoolToIN(box->isChecked());
 }
 
 QString PercentText(const QVariant& value)
@@ -497,11 +497,11 @@ void Tfrm_Ugyfel::collect()
         m_copy->setValue(QLatin1String(field), textValue(QLatin1String(field), text));
     const QString card = eKartyaszam->text().trimmed();
     m_copy->setValue(QStringLiteral("ugyfelkod"), card.isEmpty() ? QVariant() : QVariant(TextToInt(card)));
-    m_copy->setValue(QStringLiteral("tiltott"), Flag(cbTiltott));
-    m_copy->setValue(QStringLiteral("menuzik"), Flag(cbMenuzik));
-    m_copy->setValue(QStringLiteral("tejerzekeny"), Flag(cbTejerzekeny));
-    m_copy->setValue(QStringLiteral("glutenerzekeny"), Flag(cbGlutenerzekeny));
-    m_copy->setValue(QStringLiteral("gdpr_ok"), Flag(cbGdpr));
+    m_copy->setValue(QStringLiteral("tiltott"), BoxFlag(cbTiltott));
+    m_copy->setValue(QStringLiteral("menuzik"), BoxFlag(cbMenuzik));
+    m_copy->setValue(QStringLiteral("tejerzekeny"), BoxFlag(cbTejerzekeny));
+    m_copy->setValue(QStringLiteral("glutenerzekeny"), BoxFlag(cbGlutenerzekeny));
+    m_copy->setValue(QStringLiteral("gdpr_ok"), BoxFlag(cbGdpr));
 }
 
 bool Tfrm_Ugyfel::save()

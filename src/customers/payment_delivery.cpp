@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/sql_text.h"
+#include "core/text_util.h"
 #include "core/translate.h"
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-
-QString Flag(bool on)
-{
-    return on ? QStringLiteral("I") : QStringLiteral("N");
-}
 
 void SetComboText(QComboBox* box, const QString& text)
 {
@@ -475,9 +471,9 @@ QString Tfrm_TorzsFizTip_Szerkeszt::check()
 
 qint64 Tfrm_TorzsFizTip_Szerkeszt::write()
 {
-    const QVariantList values{eNev->text(), Flag(cbFizetve->isChecked()), cbFiscat->currentText(),
+    const QVariantList values{eNev->text(), BoolToIN(cbFizetve->isChecked()), cbFiscat->currentText(),
                               cbMolsoft->currentText(), eMolsoftNev->text(), eNtak->text(),
-                              Flag(cbPgepreKuldes->isChecked())};
+                              BoolToIN(cbPgepreKuldes->isChecked())};
     if (m_key < 0) {
         QSqlQuery q = RunBound(QStringLiteral("INSERT INTO fiztip (fiztip_nev, fizetve, fiscatpgep, molsoft, molsoft_nev, "
                                               "ntak_fiztip, pgeprekuldes, mostfizetve, torolve) "
@@ -548,7 +544,7 @@ qint64 Tfrm_TorzsSzallmod_Szerkeszt::write()
 {
     double factor = 1;
     ParseDeliveryTimeFactor(eSzorzo->text(), &factor);
-    const QVariantList values{eNev->text(), Flag(cbKiszdij->isChecked()), Flag(cbCimpenz->isChecked()), factor};
+    const QVariantList values{eNev->text(), BoolToIN(cbKiszdij->isChecked()), BoolToIN(cbCimpenz->isChecked()), factor};
     if (m_key < 0) {
         QSqlQuery q = RunBound(QStringLiteral("INSERT INTO szallmod (szallmod_nev, vankiszdij, vancimpenz, szallido_szorzo, "
                                               "torolve) VALUES (?, ?, ?, ?, 'N')"),

@@ -87,7 +87,7 @@ QLabel* ValueLabel(QWidget* parent, const char* name)
     return l;
 }
 
-QFont Large(QFont f)
+QFont LargeEntryFont(QFont f)
 {
     f.setPointSize(f.pointSize() + 8);
     f.setBold(true);
@@ -204,9 +204,9 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent) : QDialog(parent)
     lKedv = ValueLabel(group, "lKedv");
     lBeerkezett = ValueLabel(group, "lBeerkezett");
     lAr = ValueLabel(group, "lAr");
-    lAr->setFont(Large(font()));
+    lAr->setFont(LargeEntryFont(font()));
     lSsz = ValueLabel(group, "lSsz");
-    lSsz->setFont(Large(font()));
+    lSsz->setFont(LargeEntryFont(font()));
     lKedvKat = ValueLabel(group, "lKedvKat");
     lKiszdij = ValueLabel(group, "lKiszdij");
     lUtca = ValueLabel(group, "lUtca");

@@ -103,7 +103,7 @@ void SetupList(QTableView* grid, QAbstractItemModel* model)
     grid->horizontalHeader()->setStretchLastSection(false);
 }
 
-QFont Large(QFont f, bool bold)
+QFont LargeLineFont(QFont f, bool bold)
 {
     f.setPointSize(f.pointSize() + 6);
     f.setBold(bold);
@@ -153,11 +153,11 @@ Tfrm_Tetel::Tfrm_Tetel(QWidget* parent) : QDialog(parent)
 
     lNev = new QLabel(this);
     lNev->setObjectName(QStringLiteral("lNev"));
-    lNev->setFont(Large(font(), true));
+    lNev->setFont(LargeLineFont(font(), true));
 
     eMennyiseg = new QLineEdit(this);
     eMennyiseg->setObjectName(QStringLiteral("eMennyiseg"));
-    eMennyiseg->setFont(Large(font(), true));
+    eMennyiseg->setFont(LargeLineFont(font(), true));
     bMinusz = new QPushButton(QStringLiteral("-"), this);
     bMinusz->setObjectName(QStringLiteral("bMinusz"));
     bPlusz = new QPushButton(QStringLiteral("+"), this);
@@ -165,7 +165,7 @@ Tfrm_Tetel::Tfrm_Tetel(QWidget* parent) : QDialog(parent)
     eAr = new QLineEdit(this);
     eAr->setObjectName(QStringLiteral("eAr"));
     eAr->setReadOnly(true);
-    eAr->setFont(Large(font(), true));
+    eAr->setFont(LargeLineFont(font(), true));
     eAr->setAlignment(Qt::AlignRight);
     cbExtra = new QComboBox(this);
     cbExtra->setObjectName(QStringLiteral("cbExtra"));

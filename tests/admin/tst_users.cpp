@@ -10,6 +10,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 #include "ui/ask_dialogs.h"
 
 #include <QAction>
@@ -31,21 +32,6 @@ namespace {
 
 // Rejects a modal dialog still open after a while, so a test never hangs; it
 // ends with the test, so it can never close a later test's dialog.
-class ModalGuard {
-public:
-    explicit ModalGuard(int waitMs)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        m_timer.start(waitMs);
-    }
-private:
-    QTimer m_timer;
-};
-
 void AddUser(const QString& login, const QString& name, const QString& password, const QString& extraColumns = {},
              const QString& extraValues = {})
 {

@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant NullValue()
+QVariant CodepageNull()
 {
     return QVariant(QMetaType(QMetaType::QString));
 }
 
-QString Chars(std::initializer_list<char16_t> codes)
+QString CodepageChars(std::initializer_list<char16_t> codes)
 {
     QString text;
     for (char16_t code : codes)
@@ -113,7 +113,7 @@ void TestCodepage::pc852_data()
 
     QTest::newRow("Tűzőgép") << "Tűzőgép" << QByteArray::fromHex("54fb7a8b678270");
     QTest::newRow("line structure kept, other controls blank")
-        << "a\tb\r\nc" + Chars({1, 27}) << QByteArray("a b\r\nc  ");
+        << "a\tb\r\nc" + CodepageChars({1, 27}) << QByteArray("a b\r\nc  ");
     QTest::newRow("other Central European letters") << "Čaj ß" << QByteArray::fromHex("ac616a20e1");
     QTest::newRow("not in the code page") << "5€" << QByteArray("5?");
     QTest::newRow("one question mark per character") << "a😀b" << QByteArray("a?b");
@@ -135,7 +135,7 @@ void TestCodepage::pc850_data()
 
     QTest::newRow("Tűzőgép folded") << "Tűzőgép" << QByteArray::fromHex("54817a94678270");
     QTest::newRow("double acute letters folded") << "ŐŰőű" << QByteArray::fromHex("999a9481");
-    QTest::newRow("control characters kept") << Chars({1, 9, 27}) + "\r\n" << QByteArray("\x01\x09\x1b\r\n");
+    QTest::newRow("control characters kept") << CodepageChars({1, 9, 27}) + "\r\n" << QByteArray("\x01\x09\x1b\r\n");
     QTest::newRow("Western letters") << "ñç" << QByteArray::fromHex("a487");
     QTest::newRow("not in the code page") << "Č" << QByteArray("?");
 }
@@ -346,7 +346,7 @@ void TestCodepage::restoreLineBreaks_data()
     QTest::newRow("doubly escaped") << QVariant(uR"(a\\r\\nb)"_s) << "a\r\nb";
     QTest::newRow("capitals") << QVariant(uR"(a\R\Nb)"_s) << "a\r\nb";
     QTest::newRow("lone escaped LF kept") << QVariant(uR"(a\nb)"_s) << R"(a\nb)";
-    QTest::newRow("null") << NullValue() << "";
+    QTest::newRow("null") << CodepageNull() << "";
 }
 
 void TestCodepage::restoreLineBreaks()
@@ -366,7 +366,7 @@ void TestCodepage::escapeLineBreaks_data()
     QTest::newRow("LF alone") << QVariant(u"a\nb"_s) << R"(a\nb)";
     QTest::newRow("CR alone") << QVariant(u"a\rb"_s) << R"(a\nb)";
     QTest::newRow("backslash doubled") << QVariant(uR"(C:\x)"_s) << R"(C:\\x)";
-    QTest::newRow("null") << NullValue() << "";
+    QTest::newRow("null") << CodepageNull() << "";
 }
 
 void TestCodepage::escapeLineBreaks()

@@ -64,7 +64,7 @@ private:
     int m_waited = 0;
 };
 
-int AddOrder(const QString& courier, double ar, int fiztip = 1)
+int AddSettlementOrder(const QString& courier, double ar, int fiztip = 1)
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles (ssz, datum, ugyfel, ar, brutto, fiztip, szallmod, statusz, lezarva, "
                              "futar, kiadva, dat_kiadva, ido_kiadva) "
@@ -76,8 +76,8 @@ int AddOrder(const QString& courier, double ar, int fiztip = 1)
 // Two orders of BELA worth 52 000 at an address paying 3000 address money each.
 void TwoOrdersOfBela()
 {
-    AddOrder(QStringLiteral("BELA"), 20000, 1);
-    AddOrder(QStringLiteral("BELA"), 32000, 2);
+    AddSettlementOrder(QStringLiteral("BELA"), 20000, 1);
+    AddSettlementOrder(QStringLiteral("BELA"), 32000, 2);
 }
 
 void Leave(QLineEdit* edit)
@@ -393,7 +393,7 @@ void TestSettlement::okRecordsEverything()
 {
     HangGuard guard(10000);
     TwoOrdersOfBela();
-    AddOrder(QStringLiteral("GEZA"), 9000);
+    AddSettlementOrder(QStringLiteral("GEZA"), 9000);
     const QDate day = SettlementDate();
     Tfrm_FutarSzamol window(day);
     window.refresh();
@@ -605,7 +605,7 @@ void TestSettlement::sortsInMemory()
 void TestSettlement::settleableWindowFollowsCourier()
 {
     TwoOrdersOfBela();
-    AddOrder(QStringLiteral("GEZA"), 9000);
+    AddSettlementOrder(QStringLiteral("GEZA"), 9000);
     Tfrm_Elszamolhato window;
     window.refresh();
     QCOMPARE(window.currentCourier(), QStringLiteral("BELA"));
@@ -661,7 +661,7 @@ void TestSettlement::turnoverTodayOnlyWithoutAsking()
     CurrentSession().rights.csakmainyomtat = true;
     ExecSql(QStringLiteral("INSERT INTO futarszamol (futar, datum, forgalom) VALUES ('BELA', '2026-05-02', 100), "
                            "('GEZA', '2026-05-01', 200)"));
-    const int order = AddOrder(QStringLiteral("BELA"), 100);
+    const int order = AddSettlementOrder(QStringLiteral("BELA"), 100);
     ExecSql(QStringLiteral("UPDATE rendeles SET futarszamol = (SELECT MIN(futarszamol) FROM futarszamol) "
                            "WHERE rendeles = %1").arg(order));
     bool asked = false;

@@ -13,6 +13,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,17 +27,6 @@
 
 namespace {
 
-const QString kPostFailed = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
-
-QString Row(const QString& sql)
-{
-    return QueryStr(sql, QStringLiteral("<nincs>"));
-}
-
-int Count(const QString& sql)
-{
-    return QueryInt(sql, -1);
-}
 
 QString Address(qint64 id)
 {
@@ -73,21 +63,6 @@ QStringList Streets(const Tfrm_TorzsCimek& w)
 
 // Rejects a modal dialog still open after a while, so a test that goes wrong
 // never hangs; unlike a free-running timer it ends with the test that made it.
-class ModalGuard {
-public:
-    explicit ModalGuard(int ms)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        m_timer.start(ms);
-    }
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class TestCustomerAddresses : public QObject {

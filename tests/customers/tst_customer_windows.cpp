@@ -19,6 +19,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,11 +37,6 @@
 
 namespace {
 
-QString Row(const QString& sql)
-{
-    return QueryStr(sql, QStringLiteral("<nincs>"));
-}
-
 // The columns of a customer joined with "|" (NULL shows as "-").
 QString Customer(qint64 id, const QString& columns)
 {
@@ -49,11 +45,6 @@ QString Customer(qint64 id, const QString& columns)
         parts << QStringLiteral("COALESCE(%1, '-')").arg(c.trimmed());
     return Row(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM ugyfel WHERE ugyfel = %2").arg(parts.join(QLatin1Char(',')))
                    .arg(id));
-}
-
-int Count(const QString& sql)
-{
-    return QueryInt(sql, -1);
 }
 
 qint64 InsertCustomer(const QString& name, const QString& phone = QString(), const QString& email = QString(),
@@ -79,21 +70,6 @@ QList<qint64> PickerIds(const Tfrm_UgyfelValaszt& w)
 
 // Rejects a modal dialog still open after a while, so a test that goes wrong
 // never hangs; unlike a free-running timer it ends with the test that made it.
-class ModalGuard {
-public:
-    explicit ModalGuard(int ms)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        m_timer.start(ms);
-    }
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class TestCustomerWindows : public QObject {

@@ -10,6 +10,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 #include "ui/code_table.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 const QString kInvalid = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
 
 QStringList Names(const CatalogueList& w)
@@ -34,11 +34,6 @@ QStringList Names(const CatalogueList& w)
     for (int r = 0; r < w.grid->model()->rowCount(); ++r)
         names << w.grid->model()->index(r, 0).data().toString();
     return names;
-}
-
-QString Row(const QString& sql)
-{
-    return QueryStr(sql, QStringLiteral("<nincs>"));
 }
 
 enum Kind { Payment, Delivery };

@@ -11,6 +11,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -24,12 +25,6 @@
 
 namespace {
 
-const QString kPostFailed = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
-
-QString Row(const QString& sql)
-{
-    return QueryStr(sql, QStringLiteral("<nincs>"));
-}
 
 QString IrszRow(int id)
 {

@@ -16,17 +16,17 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10);
+const QDate kSchemaToday(2026, 3, 10);
 
 QString Day(int offset)
 {
-    return SqlQuote(kToday.addDays(offset).toString(Qt::ISODate));
+    return SqlQuote(kSchemaToday.addDays(offset).toString(Qt::ISODate));
 }
 
-// Freezes the server clock of the main connection at kToday + time.
-void SetClock(const QString& time)
+// Freezes the server clock of the main connection at kSchemaToday + time.
+void SetBoardClock(const QString& time)
 {
-    ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 %2')").arg(kToday.toString(Qt::ISODate), time));
+    ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 %2')").arg(kSchemaToday.toString(Qt::ISODate), time));
 }
 
 int AddOrder(const QString& assignments)
@@ -35,7 +35,7 @@ int AddOrder(const QString& assignments)
     return QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
 }
 
-void AddLine(int order, int line, const QString& name, double qty, double price, bool live = true)
+void AddBoardLine(int order, int line, const QString& name, double qty, double price, bool live = true)
 {
     ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, storno) "
                            "VALUES (%1, %2, 'K%2', %3, %4, %5, '%6')")
@@ -152,7 +152,7 @@ void TestBoardSchema::boardRows()
     QFETCH(QString, cancelled);
     QFETCH(QString, closed);
     QFETCH(bool, listed);
-    SetClock(QStringLiteral("12:00:00"));
+    SetBoardClock(QStringLiteral("12:00:00"));
     const int order = AddOrder(QStringLiteral("datum=%1, ido='10:00', dat_kiadni=%2, ido_kiadni='11:00', statusz=%3, "
                                               "storno='%4', lezarva='%5', raktar=1")
                                    .arg(Day(orderDay), Day(deliveryDay)).arg(status).arg(cancelled, closed));
@@ -197,7 +197,7 @@ void TestBoardSchema::boardColumns()
 
 void TestBoardSchema::dailySummary()
 {
-    SetClock(QStringLiteral("15:00:00"));
+    SetBoardClock(QStringLiteral("15:00:00"));
     ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev) VALUES ('KOVACS', 'Kovács Bence'), ('SZABO', 'Szabó Dániel')"));
     const QString handed = QStringLiteral("datum=%1, futar='%2', kiadva='I', dat_kiadva=%3, statusz=%4, storno='%5', "
                                           "raktar=%6, brutto=%7");
@@ -244,7 +244,7 @@ void TestBoardSchema::setStatusz()
 {
     QFETCH(QString, assignments);
     QFETCH(int, expected);
-    SetClock(QStringLiteral("12:00:00"));
+    SetBoardClock(QStringLiteral("12:00:00"));
     const int order = AddOrder(assignments);
     ExecSql(QStringLiteral("CALL sp_setstatusz();"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles=%1").arg(order), -1), expected);
@@ -394,8 +394,8 @@ void TestBoardSchema::deleteOldData()
     QMap<int, Order> byId;
     for (const Order& o : orders) {
         const int id = AddOrder(QStringLiteral("datum=%1, statusz=%2, storno='%3'").arg(Day(o.day)).arg(o.status).arg(o.cancelled));
-        AddLine(id, 1, QStringLiteral("Gulyásleves"), 1, 1890);
-        AddLine(id, 2, QStringLiteral("Palacsinta"), 2, 450, false);
+        AddBoardLine(id, 1, QStringLiteral("Gulyásleves"), 1, 1890);
+        AddBoardLine(id, 2, QStringLiteral("Palacsinta"), 2, 450, false);
         byId.insert(id, o);
     }
     ExecSql(QStringLiteral("CALL sp_torol(%1, 'admin');").arg(Day(-30)));
@@ -407,15 +407,15 @@ void TestBoardSchema::deleteOldData()
                  it->name);
     }
     QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', tabla, ertek, felhasznalo) FROM torolnaplo"), QString()),
-             QStringLiteral("rendeles|%1 előtti rendelések: 3|admin").arg(kToday.addDays(-30).toString(QStringLiteral("yyyy.MM.dd"))));
+             QStringLiteral("rendeles|%1 előtti rendelések: 3|admin").arg(kSchemaToday.addDays(-30).toString(QStringLiteral("yyyy.MM.dd"))));
 }
 
 void TestBoardSchema::orderView()
 {
     const int order = AddOrder(QStringLiteral("datum=CURDATE(), kiszdij=300"));
-    AddLine(order, 1, QStringLiteral("Gulyásleves"), 2, 1890);
-    AddLine(order, 2, QStringLiteral("Palacsinta"), 1, 450, false);
-    AddLine(order, 3, QStringLiteral("Limonádé"), 1.5, 333.33);
+    AddBoardLine(order, 1, QStringLiteral("Gulyásleves"), 2, 1890);
+    AddBoardLine(order, 2, QStringLiteral("Palacsinta"), 1, 450, false);
+    AddBoardLine(order, 3, QStringLiteral("Limonádé"), 1.5, 333.33);
     ExecSql(QStringLiteral("UPDATE rendeles_sor SET extra='csípősen' WHERE rendeles=%1 AND sor=1").arg(order));
     const int empty = AddOrder(QStringLiteral("datum=CURDATE()"));
 
@@ -441,7 +441,7 @@ void TestBoardSchema::orderView()
 
 void TestBoardSchema::gdprHousekeeping()
 {
-    SetClock(QStringLiteral("08:00:00"));
+    SetBoardClock(QStringLiteral("08:00:00"));
     // rogzitve of each customer, then its orders (day offset, status, cancelled)
     ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, telefon, cim_cim, rogzitve) VALUES "
                            "(1, 'Régi, rendelés nélkül', '111', 'Fő utca', %1), "

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QDate kToday(2026, 5, 11);
+const QDate kBonusToday(2026, 5, 11);
 
 const QString kUsed = QStringLiteral("Ez már felhasznált bónusz.");
 const QString kUnknown = QStringLiteral("Érvénytelen bónusz azonosító.");
@@ -84,7 +84,7 @@ void TestDiscountBonus::init()
 {
     m_ws = new TempWorkstation;
     m_prompts = new PromptRecorder;
-    SetToday(kToday);
+    SetToday(kBonusToday);
     ExecSql(QStringLiteral("DELETE FROM rendeles"));
     // 1: yesterday, unused; 2: used; 3: today's; 4: cancelled (amount 0);
     // 5: another customer's; 6: no bonus at all.
@@ -152,7 +152,7 @@ void TestDiscountBonus::redeem()
 void TestDiscountBonus::todaysVoucherNextDayAcceptedOnce()
 {
     QVERIFY(!RedeemBonusVoucher(QStringLiteral("20000031")));
-    SetToday(kToday.addDays(1));
+    SetToday(kBonusToday.addDays(1));
     QVERIFY(RedeemBonusVoucher(QStringLiteral("20000031")));
     QVERIFY(!RedeemBonusVoucher(QStringLiteral("20000031")));
     QCOMPARE(m_prompts->texts(), (QStringList{kToday_, kOk, kUsed}));
@@ -173,7 +173,7 @@ void TestDiscountBonus::secondStationCannotRedeemAgain()
     QVERIFY(!MarkBonusUsed(1));
     QCOMPARE(QueryStr(QStringLiteral("SELECT bonuszfelhdatum FROM rendeles WHERE rendeles = 1"), QString()).left(16),
              QStringLiteral("2026-05-11T09:00"));
-    QCOMPARE(RedeemBonusCode(QStringLiteral("20000017"), kToday), BonusRedeemOutcome::Used);
+    QCOMPARE(RedeemBonusCode(QStringLiteral("20000017"), kBonusToday), BonusRedeemOutcome::Used);
     QVERIFY(MarkBonusUsed(5));
     QVERIFY(!MarkBonusUsed(5));
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kInvalid = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
+const QString kHappyInvalid = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
 
 // Every happy row as "code day from-to percent", ordered.
 QStringList Rows()
@@ -229,7 +229,7 @@ void TestDiscountHappy::badFieldNeverDeletesOldRow()
     d.eSzazalek->setText(percent);
     d.bBeallit->click();
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    QCOMPARE(m_prompts->errors(), QStringList{kInvalid + field});
+    QCOMPARE(m_prompts->errors(), QStringList{kHappyInvalid + field});
     QCOMPARE(Rows(), before);
 }
 

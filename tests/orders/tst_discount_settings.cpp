@@ -11,6 +11,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 const QString kRule =
     QStringLiteral("Ha kedvezményt szeretnél adni, nem adhatsz meg más terméket, mint a kedvezmény cikket.");
 const QString kRestart = QStringLiteral("Indítsa újra a programot a beállítások érvénybeléptetéséhez!");

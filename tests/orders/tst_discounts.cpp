@@ -11,6 +11,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "support/test_values.h"
 #include "ui/ask_dialogs.h"
 
 #include <QLabel>
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 const QString kNoItem = QStringLiteral("Nincs beállítva kedvezmény cikk.");
 const QString kInvalid = QStringLiteral("Érvénytelen érték megadás");
 

@@ -66,7 +66,7 @@ private:
     int m_waited = 0;
 };
 
-QVariant Value(const QString& sql, const QVariantList& params = {})
+QVariant EntryValue(const QString& sql, const QVariantList& params = {})
 {
     QSqlQuery q = RunBound(sql, params);
     QVariant v;
@@ -78,12 +78,12 @@ QVariant Value(const QString& sql, const QVariantList& params = {})
 
 QVariant Header(qint64 order, const QString& column)
 {
-    return Value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM rendeles WHERE rendeles = ?"), {order});
+    return EntryValue(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM rendeles WHERE rendeles = ?"), {order});
 }
 
-int Count(const QString& sql, const QVariantList& params = {})
+int CountBound(const QString& sql, const QVariantList& params = {})
 {
-    return Value(sql, params).toInt();
+    return EntryValue(sql, params).toInt();
 }
 
 qint64 NewOrderRow(qint64 customer)
@@ -95,7 +95,7 @@ qint64 NewOrderRow(qint64 customer)
     return order;
 }
 
-int AddLine(qint64 order, const QString& code, double quantity, double price, const QString& extra = QString())
+int AddEntryLine(qint64 order, const QString& code, double quantity, double price, const QString& extra = QString())
 {
     QSqlQuery q = RunSql(QStringLiteral("CALL sp_sorhozza(%1, ").arg(order) + SqlQuote(code) + QStringLiteral(", ")
                          + SqlNumber(quantity) + QStringLiteral(", ") + SqlNumber(price) + QStringLiteral(", ")
@@ -405,11 +405,11 @@ void TestOrderEntry::newOrderThroughTheWindows()
     QCOMPARE(lines[2].price, 500.0);   // not discountable
 
     // the left-out component of the first line
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = ? "
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = ? "
                                   "AND kell = 'N' AND komponens = 1"),
                    {result, lines[0].sor}),
              1);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = ? "
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = ? "
                                   "AND kell = 'I' AND komponens = 2"),
                    {result, lines[0].sor}),
              1);
@@ -446,9 +446,9 @@ void TestOrderEntry::newOrderClosedWithBezarIsDeleted()
     QVERIFY(order > 0);
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->texts().count(QStringLiteral("Valóban elveted a rendelést?")), 2);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE rendeles = ?"), {order}), 0);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {order}), 0);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ?"), {order}), 0);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE rendeles = ?"), {order}), 0);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {order}), 0);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ?"), {order}), 0);
     QCOMPARE(m_kitchenPrints + m_receiptPrints, 0);
 }
 
@@ -456,7 +456,7 @@ void TestOrderEntry::existingOrderLeftWithBezarWritesNothing()
 {
     HangGuard guard(15000);
     const qint64 order = NewOrderRow(1);
-    AddLine(order, QStringLiteral("GUL"), 1, 900);
+    AddEntryLine(order, QStringLiteral("GUL"), 1, 900);
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     ExecSql(QStringLiteral("UPDATE rendeles SET megjegyzes = 'régi' WHERE rendeles = %1").arg(order));
     const QVariant category = Header(order, QStringLiteral("kedvkat"));
@@ -494,7 +494,7 @@ void TestOrderEntry::closingRefusedWhenHandedOverOrCancelled()
     QFETCH(QString, elsewhere);
     HangGuard guard(15000);
     const qint64 order = NewOrderRow(1);
-    AddLine(order, QStringLiteral("GUL"), 1, 900);
+    AddEntryLine(order, QStringLiteral("GUL"), 1, 900);
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), m_db.params());
     bool stayedOpen = false;
@@ -524,7 +524,7 @@ void TestOrderEntry::changesMadeElsewhereSurvive()
 {
     HangGuard guard(15000);
     const qint64 order = NewOrderRow(1);
-    AddLine(order, QStringLiteral("GUL"), 1, 900);
+    AddEntryLine(order, QStringLiteral("GUL"), 1, 900);
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), m_db.params());
 
@@ -566,7 +566,7 @@ void TestOrderEntry::lineChangesRefusedAfterHandOver()
 {
     HangGuard guard(10000);
     const qint64 order = NewOrderRow(1);
-    const int line = AddLine(order, QStringLiteral("GUL"), 1, 900);
+    const int line = AddEntryLine(order, QStringLiteral("GUL"), 1, 900);
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), m_db.params());
     ScriptPicks({QStringLiteral("PAL")});
@@ -596,14 +596,14 @@ void TestOrderEntry::titleBarCloseKeepsNewOrder()
     qint64 order = -1;
     WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
         order = w->order();
-        AddLine(order, QStringLiteral("PAL"), 2, 500);
+        AddEntryLine(order, QStringLiteral("PAL"), 2, 500);
         ExecSql(QStringLiteral("UPDATE rendeles SET ar = 0 WHERE rendeles = %1").arg(order));
         w->refreshLines();
         w->close();
     });
     QCOMPARE(EditOrder(-1, 2, -1), qint64(-1));
     QVERIFY(m_prompts->entries().isEmpty());
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {order}), 1);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {order}), 1);
     QCOMPARE(Header(order, QStringLiteral("ar")).toDouble(), 1000 + Header(order, QStringLiteral("kiszdij")).toDouble());
     QCOMPARE(Header(order, QStringLiteral("lezarva")).toString(), QStringLiteral("N"));
 }
@@ -647,9 +647,9 @@ void TestOrderEntry::lineDialogLists()
 {
     // an earlier order of the customer with a wish for this item
     const qint64 earlier = NewOrderRow(1);
-    AddLine(earlier, QStringLiteral("GUL"), 1, 900, QStringLiteral("sok hagyma"));
+    AddEntryLine(earlier, QStringLiteral("GUL"), 1, 900, QStringLiteral("sok hagyma"));
     const qint64 otherCustomers = NewOrderRow(2);
-    AddLine(otherCustomers, QStringLiteral("GUL"), 1, 900, QStringLiteral("kevés só"));
+    AddEntryLine(otherCustomers, QStringLiteral("GUL"), 1, 900, QStringLiteral("kevés só"));
     const qint64 order = NewOrderRow(1);
 
     Tfrm_Tetel d;
@@ -670,7 +670,7 @@ void TestOrderEntry::lineDialogLists()
     QCOMPARE(d.cbExtra->currentText(), QStringLiteral("sok hagyma"));
 
     // the component rows of the coming line exist from the opening
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
                                   "AND kell = 'I'"),
                    {order}),
              2);
@@ -680,14 +680,14 @@ void TestOrderEntry::lineDialogLists()
     d.aKijelol->trigger();
     QCOMPARE(d.komponensek->data(d.komponensek->index(onion, 0), Qt::BackgroundRole).value<QColor>(),
              QColor(255, 221, 221));
-    QCOMPARE(Value(QStringLiteral("SELECT kell FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
+    QCOMPARE(EntryValue(QStringLiteral("SELECT kell FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
                                   "AND komponens = 1"),
                    {order})
                  .toString(),
              QStringLiteral("N"));
     d.selectComponentRow(RowOf(*d.komponensek, QStringLiteral("komponens_nev"), QStringLiteral("Hagyma")));
     d.aKijelol->trigger();
-    QCOMPARE(Value(QStringLiteral("SELECT kell FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
+    QCOMPARE(EntryValue(QStringLiteral("SELECT kell FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 4 "
                                   "AND komponens = 1"),
                    {order})
                  .toString(),
@@ -744,8 +744,8 @@ void TestOrderEntry::lineNumberCountsCancelledLines()
     HangGuard guard(15000);
     Beall().vanmegerosito = true;
     const qint64 order = NewOrderRow(1);
-    AddLine(order, QStringLiteral("PAL"), 1, 500);
-    AddLine(order, QStringLiteral("PAL"), 1, 500);
+    AddEntryLine(order, QStringLiteral("PAL"), 1, 500);
+    AddEntryLine(order, QStringLiteral("PAL"), 1, 500);
     ExecSql(QStringLiteral("UPDATE rendeles_sor SET storno = 'I' WHERE rendeles = %1").arg(order));
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     ScriptPicks({QStringLiteral("GUL"), QStringLiteral("PAL")});
@@ -766,7 +766,7 @@ void TestOrderEntry::lineNumberCountsCancelledLines()
     const QVector<Line> lines = LiveLines(order);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.first().sor, 3);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 3"), {order}),
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ? AND sor = 3"), {order}),
              2);
 }
 
@@ -774,8 +774,8 @@ void TestOrderEntry::lineActions()
 {
     HangGuard guard(20000);
     const qint64 order = NewOrderRow(1);
-    const int first = AddLine(order, QStringLiteral("GUL"), 1, 900);
-    const int second = AddLine(order, QStringLiteral("PAL"), 1, 500);
+    const int first = AddEntryLine(order, QStringLiteral("GUL"), 1, 900);
+    const int second = AddEntryLine(order, QStringLiteral("PAL"), 1, 500);
     ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     const QString extra = QStringLiteral("nem 'csípős' \\ és \"ő\"");
     QString linesAfterDelete;
@@ -807,7 +807,7 @@ void TestOrderEntry::lineActions()
     QCOMPARE(lines.first().extra, extra);
     QCOMPARE(linesAfterDelete, QStringLiteral("1 tétel"));
     // an existing order keeps the deleted line as cancelled
-    QCOMPARE(Value(QStringLiteral("SELECT storno FROM rendeles_sor WHERE rendeles = ? AND sor = ?"), {order, second})
+    QCOMPARE(EntryValue(QStringLiteral("SELECT storno FROM rendeles_sor WHERE rendeles = ? AND sor = ?"), {order, second})
                  .toString(),
              QStringLiteral("I"));
     // the line changes stay although the window was cancelled, and the total follows them
@@ -815,11 +815,11 @@ void TestOrderEntry::lineActions()
 
     // a new order's deleted line is gone
     WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
-        AddLine(w->order(), QStringLiteral("PAL"), 1, 500);
+        AddEntryLine(w->order(), QStringLiteral("PAL"), 1, 500);
         w->refreshLines();
         m_prompts->answerYesNo(true);
         w->aTorol->trigger();
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {w->order()}), 0);
+        QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {w->order()}), 0);
         w->close();
     });
     EditOrder(-1, 1, -1);
@@ -829,7 +829,7 @@ void TestOrderEntry::priceChangeNeedsRight()
 {
     HangGuard guard(15000);
     const qint64 order = NewOrderRow(1);
-    const int line = AddLine(order, QStringLiteral("GUL"), 2, 900);
+    const int line = AddEntryLine(order, QStringLiteral("GUL"), 2, 900);
     CurrentSession().rights.armodosit = false;
     QString totalAfter;
     WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
@@ -950,14 +950,14 @@ void TestOrderEntry::printing()
     qint64 order = -1;
     if (!newOrder) {
         order = NewOrderRow(1);
-        AddLine(order, QStringLiteral("PAL"), 1, 500);
+        AddEntryLine(order, QStringLiteral("PAL"), 1, 500);
         ExecSql(QStringLiteral("CALL sp_kesz(%1)").arg(order));
     }
     m_prompts->answerYesNo(answer);
     WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
         order = w->order();
         if (newOrder) {
-            AddLine(order, QStringLiteral("PAL"), 1, 500);
+            AddEntryLine(order, QStringLiteral("PAL"), 1, 500);
             w->refreshLines();
         }
         w->aNyomtat->trigger();
@@ -1144,7 +1144,7 @@ void TestOrderEntry::garnishWindowActions()
     w.aUj->trigger();
     QCOMPARE(w.rowCount(), 2);
     QCOMPARE(w.currentGarnish(), QStringLiteral("HASAB"));
-    QCOMPARE(Value(QStringLiteral("SELECT koret_cikkazon FROM cikkszam_koret WHERE cikkszam = 'GUL' AND koret_cikkszam = 'HASAB'"))
+    QCOMPARE(EntryValue(QStringLiteral("SELECT koret_cikkazon FROM cikkszam_koret WHERE cikkszam = 'GUL' AND koret_cikkszam = 'HASAB'"))
                  .toInt(),
              4);
 
@@ -1161,13 +1161,13 @@ void TestOrderEntry::garnishWindowActions()
     // "Kategóriához!" after the question gives the category's other items the same garnishes
     m_prompts->answerYesNo(false);
     w.aKategoria->trigger();
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM cikkszam_koret WHERE cikkszam = 'PORK'")), 0);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM cikkszam_koret WHERE cikkszam = 'PORK'")), 0);
     m_prompts->answerYesNo(true);
     w.aKategoria->trigger();
     QCOMPARE(m_prompts->texts().last(),
              QStringLiteral("Valóban hozzárendeled az ebben a kategóriában található összes termékhez ezeket a köreteket?"));
     QCOMPARE(m_prompts->entries().last().caption, QStringLiteral("Megerősítés"));
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM cikkszam_koret WHERE cikkszam = 'PORK'")), 3);
+    QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM cikkszam_koret WHERE cikkszam = 'PORK'")), 3);
     QCOMPARE(m_prompts->errors(), QStringList());
 
     // an item that does not exist offers nothing to change

@@ -21,9 +21,9 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10);   // a Tuesday
+const QDate kEntryToday(2026, 3, 10);   // a Tuesday
 
-void SetClock(const QDate& day, const QString& time)
+void SetEntryClock(const QDate& day, const QString& time)
 {
     ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 %2')").arg(day.toString(Qt::ISODate), time));
 }
@@ -78,7 +78,7 @@ QString Components(int order, int line)
                     QString());
 }
 
-double Value(const QString& sql)
+double DbValue(const QString& sql)
 {
     return QueryFloat(sql, -1);
 }
@@ -237,7 +237,7 @@ void TestOrderEntryDb::newOrderHeader()
     QFETCH(int, address);
     QFETCH(QString, kitchen);
     QFETCH(QString, expected);
-    SetClock(kToday, QStringLiteral("11:42:05"));
+    SetEntryClock(kEntryToday, QStringLiteral("11:42:05"));
     ExecSql(QStringLiteral("SET @felhasznalo = 'Pultos Petra'"));
     if (!kitchen.isEmpty())
         ExecSql(QStringLiteral("SET @raktar = ") + kitchen);
@@ -303,20 +303,20 @@ void TestOrderEntryDb::dailySerialNumber()
     auto serial = [](int order) {
         return QueryInt(QStringLiteral("SELECT ssz FROM rendeles WHERE rendeles=%1").arg(order), -1);
     };
-    SetClock(kToday, QStringLiteral("10:00:00"));
+    SetEntryClock(kEntryToday, QStringLiteral("10:00:00"));
     QCOMPARE(serial(NewOrder(1)), 1);
     QCOMPARE(serial(NewOrder(2)), 2);
     // A given-up order's number is not given out again.
     ExecSql(QStringLiteral("CALL sp_rendelestorol(%1);").arg(NewOrder(1)));
     QCOMPARE(serial(NewOrder(1)), 4);
     // A new day starts again from 1, and the old day goes on where it was.
-    SetClock(kToday.addDays(1), QStringLiteral("00:05:00"));
+    SetEntryClock(kEntryToday.addDays(1), QStringLiteral("00:05:00"));
     QCOMPARE(serial(NewOrder(1)), 1);
     // Orders written without the counter (older data) are never numbered over.
     ExecSql(QStringLiteral("INSERT INTO rendeles (ssz, datum) VALUES (7, '2026-03-12')"));
-    SetClock(kToday.addDays(2), QStringLiteral("09:00:00"));
+    SetEntryClock(kEntryToday.addDays(2), QStringLiteral("09:00:00"));
     QCOMPARE(serial(NewOrder(1)), 8);
-    SetClock(kToday, QStringLiteral("23:59:00"));
+    SetEntryClock(kEntryToday, QStringLiteral("23:59:00"));
     QCOMPARE(serial(NewOrder(1)), 5);
 }
 
@@ -427,7 +427,7 @@ void TestOrderEntryDb::lineFromItem()
              QStringLiteral("PORKOLT|Marhapörkölt|főétel|csípősen|1.5|2322.5|27|2|N|T"));
     // Prices with more decimals than a line keeps are rounded, not refused.
     QCOMPARE(AddLine(order, QStringLiteral("GULYAS"), 1, 1700.456), 2);
-    QCOMPARE(Value(QStringLiteral("SELECT ar FROM rendeles_sor WHERE rendeles=%1 AND sor=2").arg(order)), 1700.46);
+    QCOMPARE(DbValue(QStringLiteral("SELECT ar FROM rendeles_sor WHERE rendeles=%1 AND sor=2").arg(order)), 1700.46);
     // Without quantity and price the line takes 1 and the item's price.
     QSqlQuery q = RunSql(QStringLiteral("CALL sp_sorhozza(%1, 'LECSO', NULL, NULL, NULL);").arg(order));
     QVERIFY(q.next());
@@ -455,7 +455,7 @@ void TestOrderEntryDb::deleteLine()
     QFETCH(QString, newOrder);
     QFETCH(QString, closed);
     QFETCH(bool, deleted);
-    SetClock(kToday, QStringLiteral("12:00:00"));
+    SetEntryClock(kEntryToday, QStringLiteral("12:00:00"));
     const int order = NewOrder(1);
     ExecSql(QStringLiteral("CALL sp_rendsor_komp(%1, 1, 'PORKOLT');").arg(order));
     AddLine(order, QStringLiteral("PORKOLT"), 1, 2322);
@@ -573,7 +573,7 @@ void TestOrderEntryDb::reprice()
                            "vanakcio2='%2', ertektol2=5000, akcszaz2=0, kedvcikkszam2='AJANDEK', "
                            "vanakcio3='%3', ertektol3=20000, akcszaz3=15, kedvcikkszam3=NULL")
                 .arg(switchedOn.at(0)).arg(switchedOn.at(1)).arg(switchedOn.at(2)));
-    SetClock(kToday, QStringLiteral("12:00:00"));
+    SetEntryClock(kEntryToday, QStringLiteral("12:00:00"));
     const int order = NewOrder(1);   // delivery fee 400
     AddLine(order, QStringLiteral("GULYAS"), goulashes, 1000);
     // Neither a gift typed by the operator nor a cancelled line counts.
@@ -586,13 +586,13 @@ void TestOrderEntryDb::reprice()
     QCOMPARE(Lines(order), autoLine.isEmpty() ? typed : typed + QStringLiteral(" 4:") + autoLine + QStringLiteral(":N:A"));
     const double lines = qRound(goulashes * 1000 * 100) / 100.0 + 5000
                          + (autoLine.isEmpty() ? 0 : autoLine.section(QLatin1Char(':'), 2).toDouble());
-    QCOMPARE(Value(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), lines + 400);
-    QCOMPARE(Value(QStringLiteral("SELECT brutto FROM rendeles WHERE rendeles=%1").arg(order)), lines + 400);
-    QCOMPARE(Value(QStringLiteral("SELECT osszar + kiszdij FROM vw_ossz WHERE rendeles=%1").arg(order)), lines + 400);
+    QCOMPARE(DbValue(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), lines + 400);
+    QCOMPARE(DbValue(QStringLiteral("SELECT brutto FROM rendeles WHERE rendeles=%1").arg(order)), lines + 400);
+    QCOMPARE(DbValue(QStringLiteral("SELECT osszar + kiszdij FROM vw_ossz WHERE rendeles=%1").arg(order)), lines + 400);
 
     // Running it again changes nothing.
     const QString once = Snapshot(order);
-    SetClock(kToday, QStringLiteral("12:05:00"));   // a re-added line would carry the later rogzitve
+    SetEntryClock(kEntryToday, QStringLiteral("12:05:00"));   // a re-added line would carry the later rogzitve
     ExecSql(QStringLiteral("CALL sp_arbeallit(%1);").arg(order));
     QCOMPARE(Snapshot(order), once);
 }
@@ -610,7 +610,7 @@ void TestOrderEntryDb::repriceKeepsOperatorPrices()
     ExecSql(QStringLiteral("CALL sp_arbeallit(%1);").arg(order));
     // The promotion is reckoned from the typed lines alone, not the discount.
     QCOMPARE(Lines(order), QStringLiteral("1:GULYAS:2:1234:N:T 2:PORKOLT:1:999:N:T 3:KEDV:1:-173:N:K 4:KEDV:1:-347:N:A"));
-    QCOMPARE(Value(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), 3467.0 - 173 - 347 + 400);
+    QCOMPARE(DbValue(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), 3467.0 - 173 - 347 + 400);
 }
 
 void TestOrderEntryDb::repriceFollowsTheOrder()
@@ -634,7 +634,7 @@ void TestOrderEntryDb::repriceFollowsTheOrder()
     ExecSql(QStringLiteral("CALL sp_rendelessortorol(%1, 1, 'I', 'pult');").arg(order));
     ExecSql(QStringLiteral("CALL sp_arbeallit(%1);").arg(order));
     QCOMPARE(Lines(order), QString());
-    QCOMPARE(Value(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
     // A gift item that does not exist gives nothing.
     ExecSql(QStringLiteral("UPDATE beallit SET kedvcikkszam2='NINCS'"));
     AddLine(order, QStringLiteral("GULYAS"), 4, 1000);
@@ -672,13 +672,13 @@ void TestOrderEntryDb::manualDiscountReplaces()
              QStringLiteral("Kedvezmény|27"));
     // A fractional percent from an amount: 12.345 % of 4 000.
     ExecSql(QStringLiteral("CALL sp_kedvhozza(%1, 12.345);").arg(order));
-    QCOMPARE(Value(QStringLiteral("SELECT ar FROM rendeles_sor WHERE rendeles=%1 AND sorfajta='K'").arg(order)), -494.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT ar FROM rendeles_sor WHERE rendeles=%1 AND sorfajta='K'").arg(order)), -494.0);
     // After the earlier discount was taken off, the next one is a line of its own.
     ExecSql(QStringLiteral("CALL sp_rendelessortorol(%1, 3, 'N', 'pult');").arg(order));
     ExecSql(QStringLiteral("CALL sp_kedvhozza(%1, 100);").arg(order));
     QCOMPARE(Lines(order), QStringLiteral("1:GULYAS:2:1500:N:T 2:AJANDEK:1:0:N:T 3:KEDV:1:-494:I:K "
                                           "4:LECSO:1:1000:N:T 5:KEDV:1:-4000:N:K"));
-    QCOMPARE(Value(QStringLiteral("SELECT osszar FROM vw_ossz WHERE rendeles=%1").arg(order)), 0.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT osszar FROM vw_ossz WHERE rendeles=%1").arg(order)), 0.0);
 }
 
 void TestOrderEntryDb::manualDiscountRefused_data()
@@ -761,7 +761,7 @@ void TestOrderEntryDb::bonusVoucher()
     const QString code = QueryStr(QStringLiteral("SELECT bonuszkod FROM rendeles WHERE rendeles=%1").arg(order), QString());
     QVERIFY2(ValidEan8(code), qPrintable(code));
     QVERIFY(code.startsWith(QLatin1Char('2')));
-    QCOMPARE(Value(QStringLiteral("SELECT bonuszft FROM rendeles WHERE rendeles=%1").arg(order)), 165.0);   // 164.5
+    QCOMPARE(DbValue(QStringLiteral("SELECT bonuszft FROM rendeles WHERE rendeles=%1").arg(order)), 165.0);   // 164.5
     QCOMPARE(QueryStr(QStringLiteral("SELECT bonuszfelh FROM rendeles WHERE rendeles=%1").arg(order), QString()), QStringLiteral("N"));
     // Calling it again changes nothing, even after the voucher was cancelled.
     ExecSql(QStringLiteral("CALL sp_bonusz(%1);").arg(order));
@@ -875,16 +875,16 @@ void TestOrderEntryDb::totalsView()
 void TestOrderEntryDb::deliveryFee()
 {
     const int order = NewOrder(1);   // own address, 1137: 400
-    QCOMPARE(Value(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 400.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 400.0);
     ExecSql(QStringLiteral("UPDATE rendeles SET cimek=5, szallmod=1 WHERE rendeles=%1").arg(order));
     ExecSql(QStringLiteral("CALL sp_kiszdij(%1);").arg(order));
-    QCOMPARE(Value(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 300.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 300.0);
     ExecSql(QStringLiteral("UPDATE rendeles SET szallmod=2 WHERE rendeles=%1").arg(order));   // personal pickup
     ExecSql(QStringLiteral("CALL sp_kiszdij(%1);").arg(order));
-    QCOMPARE(Value(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
     ExecSql(QStringLiteral("UPDATE rendeles SET szallmod=1, cimek=-1, kiadva='I' WHERE rendeles=%1").arg(order));
     ExecSql(QStringLiteral("CALL sp_kiszdij(%1);").arg(order));   // handed over: stays
-    QCOMPARE(Value(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
+    QCOMPARE(DbValue(QStringLiteral("SELECT kiszdij FROM rendeles WHERE rendeles=%1").arg(order)), 0.0);
 }
 
 void TestOrderEntryDb::ownerView()

@@ -22,7 +22,7 @@ namespace {
 
 const QString kWord = QStringLiteral("Tűzőgép");
 
-TNyomtato Printer(int number, int kind, const QString& name, int codePage = kCodePage1250, int brand = kBrandOther,
+TNyomtato LinesPrinter(int number, int kind, const QString& name, int codePage = kCodePage1250, int brand = kBrandOther,
                   bool cutter = false, int extra = 0)
 {
     TNyomtato p = PrinterRecord(number, name, kind, codePage, brand, 32, extra, cutter);
@@ -117,8 +117,8 @@ void TestPrintLines::rawTicket()
     QFETCH(bool, cutter);
     QFETCH(int, extra);
     QFETCH(QByteArray, expected);
-    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Konyha")),
-                      Printer(2, kPrintRaw, QStringLiteral("Pult"), codePage, brand, cutter, extra)});
+    RegisterPrinters({LinesPrinter(1, kPrintGraphic, QStringLiteral("Konyha")),
+                      LinesPrinter(2, kPrintRaw, QStringLiteral("Pult"), codePage, brand, cutter, extra)});
 
     QVERIFY(PrintLines(2, {kWord}, true));
 
@@ -158,7 +158,7 @@ void TestPrintLines::portTicket()
     QFETCH(int, brand);
     QFETCH(bool, cutter);
     QFETCH(QByteArray, expected);
-    RegisterPrinters({Printer(1, kPrintPort, port, codePage, brand, cutter)});
+    RegisterPrinters({LinesPrinter(1, kPrintPort, port, codePage, brand, cutter)});
 
     QVERIFY(PrintLines(1, {kWord}, true));
 
@@ -171,7 +171,7 @@ void TestPrintLines::portTicket()
 
 void TestPrintLines::pc852TicketKeepsItsLines()
 {
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandOther)});
+    RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandOther)});
     // a wrapped comment arrives as one item holding a line break; a stray
     // control character must not reach the printer as a command
     const QStringList lines = {QStringLiteral("Első"), QString(), QStringLiteral("Megj. :\r\nÁrvíztűrő\x1b")};
@@ -183,7 +183,7 @@ void TestPrintLines::pc852TicketKeepsItsLines()
 
 void TestPrintLines::callersLinesUnchanged()
 {
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 3)});
+    RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 3)});
     const QStringList original = {QStringLiteral("Gulyásleves"), QStringLiteral("  2 x 1 290.-")};
     QStringList lines = original;
 
@@ -220,9 +220,9 @@ void TestPrintLines::failures()
     QFETCH(int, printer);
     QFETCH(QString, reason);
     if (withRegistry)
-        RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Nincs ilyen")),
-                          Printer(2, kPrintRaw, QStringLiteral("Elakadt")), Printer(3, kPrintPort, QStringLiteral("LPT9")),
-                          Printer(5, 7, QStringLiteral("Konyha")), Printer(6, kPrintGraphic, QStringLiteral("Elakadt"))});
+        RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Nincs ilyen")),
+                          LinesPrinter(2, kPrintRaw, QStringLiteral("Elakadt")), LinesPrinter(3, kPrintPort, QStringLiteral("LPT9")),
+                          LinesPrinter(5, 7, QStringLiteral("Konyha")), LinesPrinter(6, kPrintGraphic, QStringLiteral("Elakadt"))});
 
     QVERIFY(!PrintLines(printer, {kWord}, true));
 
@@ -257,7 +257,7 @@ void TestPrintLines::printRawNamesTheDocument()
 
 void TestPrintLines::graphicPages()
 {
-    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Pult"), kCodePage852, kBrandStar, true, 2)});
+    RegisterPrinters({LinesPrinter(1, kPrintGraphic, QStringLiteral("Pult"), kCodePage852, kBrandStar, true, 2)});
     QStringList lines;
     for (int i = 1; i <= 80; ++i)
         lines << QStringLiteral("%1. sor Tűzőgép").arg(i);
@@ -286,7 +286,7 @@ void TestPrintLines::graphicPages()
 
 void TestPrintLines::graphicUnknownPrinterUsesDefault()
 {
-    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Régi nyomtató"))});
+    RegisterPrinters({LinesPrinter(1, kPrintGraphic, QStringLiteral("Régi nyomtató"))});
     QVERIFY(PrintLines(1, {kWord}, true));
     QCOMPARE(m_spool->jobs().value(0).target, QStringLiteral("Konyha"));
     QCOMPARE(m_spool->jobs().value(0).texts(), (QStringList{kWord, QStringLiteral(".")}));
@@ -294,8 +294,8 @@ void TestPrintLines::graphicUnknownPrinterUsesDefault()
 
 void TestPrintLines::previewPrintsOnChosenPrinter()
 {
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandElzab),
-                      Printer(2, kPrintRaw, QStringLiteral("Pult"), kCodePage852, kBrandElzab)});
+    RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandElzab),
+                      LinesPrinter(2, kPrintRaw, QStringLiteral("Pult"), kCodePage852, kBrandElzab)});
     // what the window showed; checked after it closed, so a mismatch never leaves it open
     QStringList shown;
     int preset = 0, margin = 0;
@@ -328,7 +328,7 @@ void TestPrintLines::previewPrintsOnChosenPrinter()
 
 void TestPrintLines::previewOfUnregisteredPrinterHidesPrint()
 {
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha")), Printer(2, kPrintRaw, QStringLiteral("Pult"))});
+    RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Konyha")), LinesPrinter(2, kPrintRaw, QStringLiteral("Pult"))});
     bool hidden = false;
     int preset = 0;
     WhenModal<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* w) {
@@ -346,7 +346,7 @@ void TestPrintLines::previewOfUnregisteredPrinterHidesPrint()
 
 void TestPrintLines::previewStaysOpenAfterFailure()
 {
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"))});
+    RegisterPrinters({LinesPrinter(1, kPrintRaw, QStringLiteral("Konyha"))});
     bool stillOpen = false;
     WhenModal<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* w) {
         w->rbNyomtato[3]->setChecked(true);

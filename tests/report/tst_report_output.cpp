@@ -40,7 +40,7 @@ namespace {
 const QString kPrinter = QStringLiteral("Blokknyomtato");
 
 // sor 1..n; 75 lines fit on the short page, so 76 make two pages.
-void FillRows(MemTable& t, int rows)
+void FillOutputRows(MemTable& t, int rows)
 {
     t.addField(QStringLiteral("sor"), QMetaType::Int);
     t.addField(QStringLiteral("ar"), QMetaType::Double);
@@ -51,7 +51,7 @@ void FillRows(MemTable& t, int rows)
     }
 }
 
-ReportDefinition ShortPageReport(MemTable& rows)
+ReportDefinition ShortOutputReport(MemTable& rows)
 {
     ReportDefinition r;
     r.name = QStringLiteral("QrTeszt");
@@ -180,8 +180,8 @@ void TestReportOutput::installRecordingHooks(int answer)
 void TestReportOutput::pdfHasTwoPagesAndTurnsIntoPictures()
 {
     MemTable rows;
-    FillRows(rows, 76);
-    const ReportDocument doc = LayoutReport(ShortPageReport(rows));
+    FillOutputRows(rows, 76);
+    const ReportDocument doc = LayoutReport(ShortOutputReport(rows));
     QCOMPARE(doc.pages.size(), 2);
     const QString dir = ArtifactsFolder(QStringLiteral("reports"));
     const QString pdf = dir + QStringLiteral("/76_sor.pdf");
@@ -263,8 +263,8 @@ void TestReportOutput::outputFollowsPrinterOne()
     installRecordingHooks(answer);
     PromptRecorder prompts;
     MemTable rows;
-    FillRows(rows, 3);
-    const ReportDefinition report = ShortPageReport(rows);
+    FillOutputRows(rows, 3);
+    const ReportDefinition report = ShortOutputReport(rows);
 
     QCOMPARE(int(OutputReport(report)), outcome);
     QCOMPARE(m_calls.previews, previews);
@@ -291,8 +291,8 @@ void TestReportOutput::spooledJobKeepsThePaperOrigin()
 {
     PrintSpool spool({kPrinter});
     MemTable rows;
-    FillRows(rows, 76);
-    ReportDefinition report = ShortPageReport(rows);
+    FillOutputRows(rows, 76);
+    ReportDefinition report = ShortOutputReport(rows);
     report.copies = 2;
     const ReportDocument doc = LayoutReport(report);
     QVERIFY(PrintReportDocument(doc, kPrinter));
@@ -328,8 +328,8 @@ void TestReportOutput::refusingPrinterIsReportedAsFailure()
     setRegistry(kPrinter);
     PromptRecorder prompts;
     MemTable rows;
-    FillRows(rows, 2);
-    QCOMPARE(OutputReport(ShortPageReport(rows)), ReportOutcome::Failed);
+    FillOutputRows(rows, 2);
+    QCOMPARE(OutputReport(ShortOutputReport(rows)), ReportOutcome::Failed);
     QCOMPARE(spool.jobs().size(), 0);
     QCOMPARE(prompts.errors().size(), 1);
     QVERIFY2(prompts.errors().first().startsWith(QStringLiteral("Hiba nyomtatás közben:\r\n")),
@@ -339,8 +339,8 @@ void TestReportOutput::refusingPrinterIsReportedAsFailure()
 void TestReportOutput::previewWindow()
 {
     MemTable rows;
-    FillRows(rows, 76);
-    const ReportDocument doc = LayoutReport(ShortPageReport(rows));
+    FillOutputRows(rows, 76);
+    const ReportDocument doc = LayoutReport(ShortOutputReport(rows));
     int printed = 0;
     Tfrm_Elonezet preview(doc, [&printed] { ++printed; });
     QCOMPARE(preview.windowTitle(), QStringLiteral("Nyomtatási kép"));
@@ -369,14 +369,14 @@ void TestReportOutput::defaultPreviewOpensWhenPrinterIsMissing()
 {
     PrintSpool spool({QStringLiteral("Iroda")});
     MemTable rows;
-    FillRows(rows, 76);
+    FillOutputRows(rows, 76);
     QString seen;
     WhenModal<Tfrm_Elonezet>([&seen](Tfrm_Elonezet* preview) {
         seen = preview->lOldal->text();
         preview->bBezar->click();
     });
     RejectStrayModalsAfter(10000);
-    QCOMPARE(OutputReport(ShortPageReport(rows)), ReportOutcome::Previewed);
+    QCOMPARE(OutputReport(ShortOutputReport(rows)), ReportOutcome::Previewed);
     QCOMPARE(seen, QStringLiteral("1 / 2"));
     QCOMPARE(spool.jobs().size(), 0);
 }
@@ -476,7 +476,7 @@ void TestReportOutput::dataFromModels()
     QCOMPARE(fromSql.value(0, 1).toDouble(), 12.5);
 
     MemTable source;
-    FillRows(source, 2);
+    FillOutputRows(source, 2);
     source.field(1).displayFormat = QStringLiteral("0.00");
     MemTable copy;
     CopyModelToReportData(&source, copy);

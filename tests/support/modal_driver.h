@@ -40,3 +40,21 @@ inline void RejectStrayModalsAfter(int waitMs)
             d->reject();
     });
 }
+
+// Rejects the modal dialog open when the guard's time is up, for as long as
+// the guard lives: a test that opens a dialog by mistake fails instead of hanging.
+class ModalGuard {
+public:
+    explicit ModalGuard(int waitMs)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        m_timer.start(waitMs);
+    }
+
+private:
+    QTimer m_timer;
+};

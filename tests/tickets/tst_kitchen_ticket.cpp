@@ -43,7 +43,7 @@ struct Order {
     int address = -1;
 };
 
-void InsertOrder(const Order& o)
+void InsertTicketOrder(const Order& o)
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles (rendeles, ssz, datum, ido, dat_kiadni, ido_kiadni, ugyfel, cimek, "
                              "megjegyzes, storno, lezarva, statusz) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 'I', 2)"),
@@ -52,7 +52,7 @@ void InsertOrder(const Order& o)
                o.cancelled ? QStringLiteral("I") : QStringLiteral("N")});
 }
 
-void InsertLine(qint64 order, int line, const QString& code, double quantity, const QString& extra = QString(),
+void InsertTicketLine(qint64 order, int line, const QString& code, double quantity, const QString& extra = QString(),
                 bool cancelled = false)
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, extra, db, storno) "
@@ -234,9 +234,9 @@ void TestKitchenTicket::timeOrderRule()
 void TestKitchenTicket::ticketsGoToTheItemsPrinters()
 {
     useLayout(Layout::Standard);
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("GUL"), 1);
-    InsertLine(42, 2, QStringLiteral("KOLA"), 2);
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1);
+    InsertTicketLine(42, 2, QStringLiteral("KOLA"), 2);
 
     PrintKitchenTickets(42, true, false);
 
@@ -256,8 +256,8 @@ void TestKitchenTicket::ticketsGoToTheItemsPrinters()
 void TestKitchenTicket::itemWithoutPrinterPrintsNowhere()
 {
     useLayout(Layout::Standard);
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("KOLA"), 2);
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("KOLA"), 2);
 
     PrintKitchenTickets(42, true, false);
 
@@ -268,9 +268,9 @@ void TestKitchenTicket::itemWithoutPrinterPrintsNowhere()
 void TestKitchenTicket::cancelledLinesPrintNothingButCount()
 {
     useLayout(Layout::Text);
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("GUL"), 1, QString(), true);
-    InsertLine(42, 2, QStringLiteral("PORK"), 1, QString(), true);
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1, QString(), true);
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 1, QString(), true);
 
     PrintKitchenTickets(42, true, false);
     PrintKitchenTickets(42, true, true);
@@ -303,11 +303,11 @@ void TestKitchenTicket::groupedAndFlat()
     QFETCH(QStringList, quantities);
     useLayout(layout);
     Beall().kblokkkatsorba = grouped;
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
-    InsertLine(42, 2, QStringLiteral("PORK"), 1);
-    InsertLine(42, 3, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
-    InsertLine(42, 4, QStringLiteral("GUL"), 1, QStringLiteral("enyhe"));
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 1);
+    InsertTicketLine(42, 3, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
+    InsertTicketLine(42, 4, QStringLiteral("GUL"), 1, QStringLiteral("enyhe"));
 
     PrintKitchenTickets(42, true, false);
 
@@ -335,10 +335,10 @@ void TestKitchenTicket::leftOutComponentsKeepLinesApart()
 {
     useLayout(Layout::Narrow);
     Beall().kblokkkatsorba = true;
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
-    InsertLine(42, 2, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
-    InsertLine(42, 3, QStringLiteral("GUL"), 2, QStringLiteral("csípős"));
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
+    InsertTicketLine(42, 2, QStringLiteral("GUL"), 1, QStringLiteral("csípős"));
+    InsertTicketLine(42, 3, QStringLiteral("GUL"), 2, QStringLiteral("csípős"));
     LeaveOut(42, 2, 2);
     LeaveOut(42, 2, 1);
     LeaveOut(42, 3, 1);
@@ -359,10 +359,10 @@ void TestKitchenTicket::boxesOfMergedLines()
     useLayout(Layout::Standard);
     Beall().kblokkkatsorba = true;
     Beall().vandobozszam = true;
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("PORK"), 1);   // 2 boxes a portion
-    InsertLine(42, 2, QStringLiteral("PORK"), 2);
-    InsertLine(42, 3, QStringLiteral("GUL"), 1);    // 1 box
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1);   // 2 boxes a portion
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 2);
+    InsertTicketLine(42, 3, QStringLiteral("GUL"), 1);    // 1 box
 
     PrintKitchenTickets(42, true, false);
 
@@ -415,8 +415,8 @@ void TestKitchenTicket::labels()
         if (scheduled)
             order.requestedTime = QTime(13, 15);
         order.cancelled = cancelled;
-        InsertOrder(order);
-        InsertLine(42, 1, QStringLiteral("GUL"), 1);
+        InsertTicketOrder(order);
+        InsertTicketLine(42, 1, QStringLiteral("GUL"), 1);
 
         PrintKitchenTickets(42, true, reprint);
 
@@ -453,8 +453,8 @@ void TestKitchenTicket::deliveryAddress()
     Beall().konyhablokkoncim = true;
     Order order;
     order.address = address;
-    InsertOrder(order);
-    InsertLine(42, 1, QStringLiteral("PORK"), 1);
+    InsertTicketOrder(order);
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1);
 
     PrintKitchenTickets(42, true, false);
 
@@ -553,10 +553,10 @@ void TestKitchenTicket::rawTicketBytes()
     order.comment = QStringLiteral("Kapukód 12");
     order.requestedTime = QTime(13, 15);
     order.cancelled = cancelled;
-    InsertOrder(order);
-    InsertLine(42, 1, QStringLiteral("GUL"), 1);
-    InsertLine(42, 2, QStringLiteral("PORK"), 2, QStringLiteral("nagy adag"));
-    InsertLine(42, 3, QStringLiteral("KOLA"), 1);
+    InsertTicketOrder(order);
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1);
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 2, QStringLiteral("nagy adag"));
+    InsertTicketLine(42, 3, QStringLiteral("KOLA"), 1);
 
     PrintKitchenTickets(42, true, false);
 
@@ -588,8 +588,8 @@ void TestKitchenTicket::failureIsShown()
     // a printer that refuses every job
     RegisterPrinters({Printer(1, graphic ? kPrintGraphic : kPrintRaw, QStringLiteral("Elakadt"))});
     Workstation().grafikus = graphic;
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("PORK"), 1);
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1);
 
     PrintKitchenTickets(42, true, false);
 
@@ -631,9 +631,9 @@ void TestKitchenTicket::printerRange()
     if (registered > 0)
         RegisterPrinters(printers);
     Workstation().konyhaNyom60 = narrow;
-    InsertOrder(Order());
-    InsertLine(42, 1, QStringLiteral("GUL"), 1);
-    InsertLine(42, 2, QStringLiteral("PAL"), 1);
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 1);
+    InsertTicketLine(42, 2, QStringLiteral("PAL"), 1);
 
     PrintKitchenTickets(42, true, false);
 
@@ -655,11 +655,11 @@ void TestKitchenTicket::pdfPictures()
     Order order;
     order.comment = QStringLiteral("Hívjon fel érkezés előtt, a kapukód 12345, köszönjük szépen!");
     order.requestedTime = QTime(13, 15);
-    InsertOrder(order);
-    InsertLine(42, 1, QStringLiteral("GUL"), 2, QStringLiteral("csípős"));
-    InsertLine(42, 2, QStringLiteral("PORK"), 1, QStringLiteral("nagy adag"));
+    InsertTicketOrder(order);
+    InsertTicketLine(42, 1, QStringLiteral("GUL"), 2, QStringLiteral("csípős"));
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 1, QStringLiteral("nagy adag"));
     LeaveOut(42, 2, 1);
-    InsertLine(42, 3, QStringLiteral("PORK"), 1);
+    InsertTicketLine(42, 3, QStringLiteral("PORK"), 1);
 
     struct Case {
         Layout layout;

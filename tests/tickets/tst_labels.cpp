@@ -26,7 +26,7 @@ namespace {
 
 const QString kLabelPrinter = QStringLiteral("Zebra");
 
-qint64 InsertOrder(int customer, const QString& handedOverDate = QString())
+qint64 InsertLabelOrder(int customer, const QString& handedOverDate = QString())
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles (ssz, datum, ido, dat_kiadva, ido_kiadva, ugyfel, statusz, lezarva) "
                              "VALUES (12, '2024-05-06', '12:30:00', ?, ?, ?, 2, 'I')"),
@@ -35,7 +35,7 @@ qint64 InsertOrder(int customer, const QString& handedOverDate = QString())
     return QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
 }
 
-void InsertLine(qint64 order, int sor, const QString& code, double quantity, const QString& storno = QStringLiteral("N"))
+void InsertLabelLine(qint64 order, int sor, const QString& code, double quantity, const QString& storno = QStringLiteral("N"))
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, storno) "
                              "SELECT ?, ?, cikkszam, cikkszam_nev, ?, ar, ? FROM cikkszam WHERE cikkszam = ?"),
@@ -142,11 +142,11 @@ void TestLabels::templateWithoutPlaceholdersPrintsUnchanged()
 {
     const QByteArray fixed("\r\nN\r\nq400\r\nA10,10,0,3,1,1,N,\"Ravio \xc9tterem\"\r\n");
     m_ws->write(QStringLiteral("cimke.prn"), fixed);
-    const qint64 order = InsertOrder(1);
-    InsertLine(order, 1, QStringLiteral("GUL"), 1);
-    InsertLine(order, 2, QStringLiteral("PIZZA"), 2);
-    InsertLine(order, 3, QStringLiteral("PAL"), 1);                         // no labels
-    InsertLine(order, 4, QStringLiteral("GUL"), 3, QStringLiteral("I"));    // cancelled
+    const qint64 order = InsertLabelOrder(1);
+    InsertLabelLine(order, 1, QStringLiteral("GUL"), 1);
+    InsertLabelLine(order, 2, QStringLiteral("PIZZA"), 2);
+    InsertLabelLine(order, 3, QStringLiteral("PAL"), 1);                         // no labels
+    InsertLabelLine(order, 4, QStringLiteral("GUL"), 3, QStringLiteral("I"));    // cancelled
     m_prompts->answerYesNo(false);
     PrintClosingLabels(order);
 
@@ -167,8 +167,8 @@ void TestLabels::labelsOfTheOrderFilledAndCleaned()
                                         "{tulajdonos}\"\nA10,70,0,2,1,1,N,\"{rendeles} {ssz} {extrasorszam}\"\n"
                                         "A10,90,0,2,1,1,N,\"{dat_kiadva} {ido_kiadva} {lejarat}\"\n");
     m_ws->write(QStringLiteral("cimke.prn"), ToCp1250(text));
-    const qint64 order = InsertOrder(2, QStringLiteral("2024-05-07"));
-    InsertLine(order, 1, QStringLiteral("GUL"), 1);
+    const qint64 order = InsertLabelOrder(2, QStringLiteral("2024-05-07"));
+    InsertLabelLine(order, 1, QStringLiteral("GUL"), 1);
     m_prompts->answerYesNo(false);
     PrintClosingLabels(order);
 
@@ -190,8 +190,8 @@ void TestLabels::labelsOfTheOrderFilledAndCleaned()
 
 void TestLabels::missingTemplateSendsNothing()
 {
-    const qint64 order = InsertOrder(1);
-    InsertLine(order, 1, QStringLiteral("GUL"), 1);
+    const qint64 order = InsertLabelOrder(1);
+    InsertLabelLine(order, 1, QStringLiteral("GUL"), 1);
     PrintClosingLabels(order);
     QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Nem létező file.")});
     QCOMPARE(m_prompts->unexpectedQuestions(), 0);
@@ -207,7 +207,7 @@ void TestLabels::missingTemplateSendsNothing()
 void TestLabels::yesOpensTheSideDishList()
 {
     m_ws->write(QStringLiteral("cimke.prn"), QByteArray("N\r\n"));
-    const qint64 order = InsertOrder(1);
+    const qint64 order = InsertLabelOrder(1);
     m_prompts->answerYesNo(true);
     bool opened = false;
     WhenModal<QDialog>([&opened](QDialog* dialog) {
@@ -225,7 +225,7 @@ void TestLabels::sideDishLabel()
     m_ws->write(QStringLiteral("cimke.prn"),
                 QByteArray("N\r\nA1,1,0,2,1,1,N,\"{cikkszam_nev}|{ugyfel_nev}|{rendeles}|{dat_kiadva} {ido_kiadva}|"
                            "{tulajdonos}\"\r\n"));
-    const qint64 order = InsertOrder(1);
+    const qint64 order = InsertLabelOrder(1);
     PrintSideDishLabel(order, QStringLiteral("RIZS"));
     const QVector<SpoolJob> jobs = m_spool->jobs();
     QCOMPARE(jobs.size(), 1);

@@ -30,7 +30,7 @@ namespace {
 
 const QDateTime kPrintTime(QDate(2024, 5, 6), QTime(12, 45));
 
-qint64 InsertOrder(double brutto, double foodpanda = 0, double kiszdij = 0, int cimek = -1, int fiztip = 1,
+qint64 InsertReceiptOrder(double brutto, double foodpanda = 0, double kiszdij = 0, int cimek = -1, int fiztip = 1,
                    const QString& megjegyzes = QString())
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles (ssz, datum, ido, dat_kiadni, ido_kiadni, ugyfel, cimek, fiztip, "
@@ -41,7 +41,7 @@ qint64 InsertOrder(double brutto, double foodpanda = 0, double kiszdij = 0, int 
     return QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
 }
 
-void InsertLine(qint64 order, int sor, const QString& code, double quantity, double price, double vat,
+void InsertReceiptLine(qint64 order, int sor, const QString& code, double quantity, double price, double vat,
                 const QString& extra = QString(), const QString& storno = QStringLiteral("N"))
 {
     ExecBound(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, afakulcs, "
@@ -54,10 +54,10 @@ void InsertLine(qint64 order, int sor, const QString& code, double quantity, dou
 // a pancake and the delivery fee.
 qint64 SampleOrder()
 {
-    const qint64 order = InsertOrder(2800, 0, 300, -1, 1, QStringLiteral("Kapukód 12"));
-    InsertLine(order, 1, QStringLiteral("GUL"), 2, 1000, 27, QStringLiteral("csípős"));
-    InsertLine(order, 2, QStringLiteral("PAL"), 4, 500, 5, QString(), QStringLiteral("I"));
-    InsertLine(order, 3, QStringLiteral("PAL"), 1, 500, 5);
+    const qint64 order = InsertReceiptOrder(2800, 0, 300, -1, 1, QStringLiteral("Kapukód 12"));
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 2, 1000, 27, QStringLiteral("csípős"));
+    InsertReceiptLine(order, 2, QStringLiteral("PAL"), 4, 500, 5, QString(), QStringLiteral("I"));
+    InsertReceiptLine(order, 3, QStringLiteral("PAL"), 1, 500, 5);
     return order;
 }
 
@@ -182,9 +182,9 @@ void TestReceipt::cleanup()
 
 void TestReceipt::rowsOfTheProcedure()
 {
-    const qint64 order = InsertOrder(1000, 0, 0, 5, 2);
-    InsertLine(order, 1, QStringLiteral("PAL"), 2, 500, 27);
-    InsertLine(order, 2, QStringLiteral("GUL"), 1, 900, 27, QString(), QStringLiteral("I"));
+    const qint64 order = InsertReceiptOrder(1000, 0, 0, 5, 2);
+    InsertReceiptLine(order, 1, QStringLiteral("PAL"), 2, 500, 27);
+    InsertReceiptLine(order, 2, QStringLiteral("GUL"), 1, 900, 27, QString(), QStringLiteral("I"));
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
     const MemTable& t = *d.rows;
@@ -302,8 +302,8 @@ void TestReceipt::amountsAgreeInRawAndGraphic()
     QFETCH(double, toPay);
     QFETCH(double, rounding);
     QFETCH(QString, shown);
-    const qint64 order = InsertOrder(brutto, foodpanda, 0);
-    InsertLine(order, 1, QStringLiteral("GUL"), 1, brutto, 27);
+    const qint64 order = InsertReceiptOrder(brutto, foodpanda, 0);
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 1, brutto, 27);
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
 
@@ -327,9 +327,9 @@ void TestReceipt::amountsAgreeInRawAndGraphic()
 void TestReceipt::netAndVatFromTheLinesOwnRates()
 {
     // A delivery line sold at 5 % although the item's own rate is 27 %.
-    const qint64 order = InsertOrder(2580, 0, 300);
-    InsertLine(order, 1, QStringLiteral("GUL"), 2, 635, 27);
-    InsertLine(order, 2, QStringLiteral("GUL"), 1, 1050, 5);
+    const qint64 order = InsertReceiptOrder(2580, 0, 300);
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 2, 635, 27);
+    InsertReceiptLine(order, 2, QStringLiteral("GUL"), 1, 1050, 5);
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
     QCOMPARE(qRound(d.netLines), 2000);
@@ -367,8 +367,8 @@ void TestReceipt::balanceLine()
     QFETCH(QString, value);
     QCOMPARE(BalanceCaption(balance, shown), caption);
     ExecBound(QStringLiteral("UPDATE ugyfel SET egyenleg = ? WHERE ugyfel = 1"), {balance});
-    const qint64 order = InsertOrder(1000);
-    InsertLine(order, 1, QStringLiteral("GUL"), 1, 1000, 27);
+    const qint64 order = InsertReceiptOrder(1000);
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 1, 1000, 27);
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
     ReceiptOptions o = TestOptions();
@@ -407,10 +407,10 @@ void TestReceipt::barcodeDigits()
 
 void TestReceipt::barcodesOfTheOrder()
 {
-    const qint64 order = InsertOrder(1334);
-    InsertLine(order, 1, QStringLiteral("GUL"), 2, 617, 27);
-    InsertLine(order, 2, QStringLiteral("KENYER"), 1, 100, 0);
-    InsertLine(order, 3, QStringLiteral("GUL"), 5, 999, 27, QString(), QStringLiteral("I"));
+    const qint64 order = InsertReceiptOrder(1334);
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 2, 617, 27);
+    InsertReceiptLine(order, 2, QStringLiteral("KENYER"), 1, 100, 0);
+    InsertReceiptLine(order, 3, QStringLiteral("GUL"), 5, 999, 27, QString(), QStringLiteral("I"));
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
     ReceiptOptions o = TestOptions();
@@ -430,12 +430,12 @@ void TestReceipt::barcodesOfTheOrder()
 
 void TestReceipt::fifthVatGroupGetsNoLine()
 {
-    const qint64 order = InsertOrder(2000);
+    const qint64 order = InsertReceiptOrder(2000);
     const QStringList codes{QStringLiteral("GUL"), QStringLiteral("PAL"), QStringLiteral("VIZ"),
                             QStringLiteral("KENYER"), QStringLiteral("SUTI")};
     const QList<double> rates{27, 27, 5, 0, 18};
     for (int i = 0; i < codes.size(); ++i)
-        InsertLine(order, i + 1, codes.at(i), 1, 100 * (i + 1), rates.at(i));
+        InsertReceiptLine(order, i + 1, codes.at(i), 1, 100 * (i + 1), rates.at(i));
     ReceiptData d;
     LoadReceipt(d, order, TestOptions());
     QCOMPARE(d.vatGroups.size(), 5);
@@ -537,7 +537,7 @@ void TestReceipt::receiptWithoutLinesStillPrints()
 {
     PrintSpool spool({QStringLiteral("*Pult")});
     RegisterReceiptPrinters();
-    const qint64 order = InsertOrder(0);
+    const qint64 order = InsertReceiptOrder(0);
     PrintReceipt(order, true);
     Workstation().grafikus = false;
     PrintReceipt(order, true);
@@ -552,7 +552,7 @@ void TestReceipt::receiptWithoutLinesStillPrints()
 
 void TestReceipt::bonusVoucherShowsTheEan8Digits()
 {
-    const qint64 order = InsertOrder(1000);
+    const qint64 order = InsertReceiptOrder(1000);
     ExecBound(QStringLiteral("UPDATE rendeles SET bonuszft = 1500, bonuszkod = '1234567' WHERE rendeles = ?"),
               {order});
     PrintSpool spool({QStringLiteral("*Pult"), QStringLiteral("Blokk")});
@@ -582,9 +582,9 @@ void TestReceipt::bonusListGroupsByStatus()
 {
     QCOMPARE(BonusListSql(QStringLiteral("SELECT * FROM vw_bonusz\nWHERE (ugyfel = 1)\nORDER BY bonuszkod;")),
              QStringLiteral("SELECT * FROM vw_bonusz\nWHERE (ugyfel = 1)\nORDER BY statusz, bonuszkod;"));
-    const qint64 a = InsertOrder(1000);
-    const qint64 b = InsertOrder(1000);
-    const qint64 c = InsertOrder(1000);
+    const qint64 a = InsertReceiptOrder(1000);
+    const qint64 b = InsertReceiptOrder(1000);
+    const qint64 c = InsertReceiptOrder(1000);
     ExecBound(QStringLiteral("UPDATE rendeles SET bonuszft = 100, bonuszkod = '00000017', statusz = 5 WHERE rendeles = ?"),
               {a});
     ExecBound(QStringLiteral("UPDATE rendeles SET bonuszft = 250, bonuszkod = '00000024', statusz = 2 WHERE rendeles = ?"),
