@@ -33,7 +33,7 @@ CREATE TABLE cikkszam (
   szoveg TEXT NULL,
   szoveg2 TEXT NULL,
   mert INT NULL DEFAULT 0,
-  besorolas INT NULL DEFAULT 0,
+  besorolas INT NULL,
   cikkat INT NULL DEFAULT 0,
   kategoria VARCHAR(25) NULL,
   ar DECIMAL(14,2) NULL DEFAULT 0,

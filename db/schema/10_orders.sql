@@ -111,7 +111,9 @@ CREATE TABLE uzenet (
 -- courier, 4 delivered, 5 settled with the courier; a cancelled order keeps
 -- its status and has storno = 'I'. cimek <= 0 means the customer's own
 -- address. autonyomtat = 'I': still to be printed automatically by the
--- kitchen's workstations (claimed by sp_nyomtatni).
+-- kitchen's workstations; 'F': claimed by the connection nyomtatas_kapcsolat
+-- at nyomtatas_ido and being printed (sp_nyomtatni); 'N': printed or nothing
+-- to print.
 CREATE TABLE rendeles (
   rendeles INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   ssz INT NULL,
@@ -144,6 +146,8 @@ CREATE TABLE rendeles (
   lezarva CHAR(1) NOT NULL DEFAULT 'N',
   pld INT NULL DEFAULT 0,
   autonyomtat CHAR(1) NOT NULL DEFAULT 'N',
+  nyomtatas_kapcsolat BIGINT NULL,
+  nyomtatas_ido DATETIME NULL,
   jelolve CHAR(1) NOT NULL DEFAULT 'N',
   futar VARCHAR(15) NULL,
   kiadva CHAR(1) NOT NULL DEFAULT 'N',
@@ -292,9 +296,13 @@ END //
 
 -- Orders of the kitchen praktar still to be printed automatically: one row
 -- per order (column rendeles, ascending). Each order is returned once across
--- all workstations: the rows are locked, claimed (autonyomtat := 'N') and
--- committed before they are returned; a concurrent call waits and then gets
--- only what is left. Cancelled orders are claimed but not returned.
+-- all workstations: the rows are locked, claimed (autonyomtat := 'F' with the
+-- claiming connection and the time) and committed before they are returned;
+-- a concurrent call waits and then gets only what is left. The caller
+-- confirms each order with sp_nyomtatva once it printed, or returns it at
+-- once when the print failed; a claim nobody confirmed within three minutes
+-- (the program stopped, the link dropped) returns to the queue here, so no
+-- order is claimed and never printed. Cancelled orders are not returned.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_nyomtatni(IN praktar INT)
 BEGIN
@@ -316,13 +324,28 @@ BEGIN
   END IF;
   INSERT INTO tmp_nyomtatni (rendeles, storno)
     SELECT rendeles, storno FROM rendeles
-     WHERE raktar = praktar AND autonyomtat = 'I'
+     WHERE raktar = praktar
+       AND (autonyomtat = 'I'
+            OR (autonyomtat = 'F' AND (nyomtatas_ido IS NULL OR nyomtatas_ido < NOW() - INTERVAL 3 MINUTE)))
      FOR UPDATE;
   UPDATE rendeles r JOIN tmp_nyomtatni t ON (t.rendeles = r.rendeles)
-     SET r.autonyomtat = 'N';
+     SET r.autonyomtat = IF(t.storno = 'N', 'F', 'N'),
+         r.nyomtatas_kapcsolat = CONNECTION_ID(),
+         r.nyomtatas_ido = NOW();
   IF v_sajat = 1 THEN COMMIT; END IF;
   SELECT rendeles FROM tmp_nyomtatni WHERE storno = 'N' ORDER BY rendeles;
   DROP TEMPORARY TABLE IF EXISTS tmp_nyomtatni;
+END //
+
+-- Ends the claim of an automatically printed order: psiker 'I' it printed
+-- (autonyomtat := 'N'), anything else it did not, and it goes back to the
+-- queue at once (autonyomtat := 'I'). Only a claimed order changes.
+CREATE PROCEDURE sp_nyomtatva(IN prendeles INT, IN psiker CHAR(1))
+BEGIN
+  UPDATE rendeles
+     SET autonyomtat = IF(psiker = 'I', 'N', 'I'),
+         nyomtatas_ido = NULL
+   WHERE rendeles = prendeles AND autonyomtat = 'F';
 END //
 
 -- Toggles the mark (jelolve 'I' <-> 'N') of one order.

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 
 #include <optional>
@@ -155,6 +156,78 @@ QByteArray ToLatin2(const QString& text)
 QString FromLatin2(const QByteArray& bytes)
 {
     return DecodeWith("ISO-8859-2", bytes);
+}
+
+namespace {
+
+// The characters ISO-8859-2 holds, by their Unicode value.
+const QSet<char32_t>& Latin2Characters()
+{
+    static const QSet<char32_t> set = [] {
+        QSet<char32_t> chars;
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        for (const char32_t c : DecodeWith("ISO-8859-2", all).toUcs4())
+            chars.insert(c);
+        return chars;
+    }();
+    return set;
+}
+
+} // namespace
+
+QString FoldToLatin2(const QString& text)
+{
+    const QSet<char32_t>& latin2 = Latin2Characters();
+    // Most texts need nothing: check before building a new one.
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && (c.unicode() == 0xA0 || c.isSurrogate() || !latin2.contains(c.unicode()))) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c == 0xA0) {   // a non-breaking blank pasted from a document
+            out.append(QLatin1Char(' '));
+            continue;
+        }
+        if (c < 0x80 || latin2.contains(c)) {
+            out.append(QString::fromUcs4(&c, 1));
+            continue;
+        }
+        switch (c) {
+        case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x00AB: case 0x00BB: case 0x2033:
+            out.append(QLatin1Char('"'));
+            break;
+        case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2039: case 0x203A: case 0x2032:
+            out.append(QLatin1Char('\''));
+            break;
+        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+            out.append(QLatin1Char('-'));
+            break;
+        case 0x2026:
+            out.append(QStringLiteral("..."));
+            break;
+        case 0x20AC:
+            out.append(QStringLiteral("EUR"));
+            break;
+        case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005: case 0x2006: case 0x2007:
+        case 0x2008: case 0x2009: case 0x200A: case 0x202F: case 0x205F: case 0x3000:
+            out.append(QLatin1Char(' '));
+            break;
+        case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF:
+            break;
+        default:
+            out.append(QLatin1Char('?'));
+            break;
+        }
+    }
+    return out;
 }
 
 QString ToPlainLetters(const QString& text)

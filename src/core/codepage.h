@@ -23,6 +23,11 @@ QByteArray ToCp1250(const QString& text);    // windows-1250
 QString FromCp1250(const QByteArray& bytes);
 QByteArray ToLatin2(const QString& text);    // ISO-8859-2
 QString FromLatin2(const QByteArray& bytes);
+// The text as the latin2 tables can hold it: typographic quotes become ' and
+// ", dashes -, the ellipsis ..., the euro sign EUR, unusual blanks a blank,
+// invisible joiners nothing, anything else ISO-8859-2 has no code for "?"
+// (one per character, an emoji included). Hungarian letters stay as they are.
+QString FoldToLatin2(const QString& text);
 // The Hungarian accented letters without their accents.
 QString ToPlainLetters(const QString& text);
 QByteArray ToUtf8(const QString& text);

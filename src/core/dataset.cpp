@@ -470,17 +470,40 @@ int ImportXmlRows(const QString& table, const QString& fileName, const QString& 
 QString TableToInsertSql(const QString& sourceTable, bool withIgnore, const QString& targetTable)
 {
     const QString target = targetTable.isEmpty() ? sourceTable : targetTable;
-    QSqlQuery q(MainDb());
+    // The columns from the server's catalogue: generated ones are left out
+    // (the server computes them again), and text columns are known as text
+    // even with a binary collation (the driver hands those over as bytes).
+    QStringList names;
+    QStringList selected;
+    QVector<bool> isText;
+    {
+        QSqlQuery c = RunBound(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_SET_NAME IS NOT NULL, "
+                                              "COALESCE(GENERATION_EXPRESSION, '') <> '' OR EXTRA LIKE '%GENERATED%' "
+                                              "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                              "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                               {sourceTable});
+        while (c.next()) {
+            if (c.value(2).toInt() != 0)
+                continue;
+            const QString name = c.value(0).toString();
+            names << name.toLower();
+            selected << QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+            isText << (c.value(1).toInt() != 0);
+        }
+        DrainResults(c);
+    }
+    if (names.isEmpty())
+        return QString();
+    QSqlDatabase db = ReadyMainDb();
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const QString sql = QStringLiteral("SELECT * FROM `") + sourceTable + QLatin1Char('`');
+    const QString sql = QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) + QStringLiteral(" FROM `")
+        + QString(sourceTable).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
     SetLastStatement(sql);
     if (!q.exec(sql))
-        ThrowDbError(q.lastError());
+        ThrowDbError(q.lastError(), &db);
     const QSqlRecord rec = q.record();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i).toLower();
     const QString header = QStringLiteral("INSERT ") + (withIgnore ? QStringLiteral("IGNORE") : QString())
         + QStringLiteral(" INTO ") + target + QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
     QStringList lines;
@@ -494,11 +517,20 @@ QString TableToInsertSql(const QString& sourceTable, bool withIgnore, const QStr
         if (rows == 0)
             lines << header;
         QStringList literals;
-        for (int i = 0; i < rec.count(); ++i)
-            literals << SqlLiteral(q.value(i), static_cast<QMetaType::Type>(rec.field(i).metaType().id()), true);
+        for (int i = 0; i < rec.count(); ++i) {
+            QVariant value = q.value(i);
+            QMetaType::Type type = static_cast<QMetaType::Type>(rec.field(i).metaType().id());
+            if (i < isText.size() && isText.at(i) && type == QMetaType::QByteArray) {
+                if (!value.isNull())
+                    value = QString::fromUtf8(value.toByteArray());
+                type = QMetaType::QString;
+            }
+            literals << SqlLiteral(value, type, true);
+        }
         lines << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QStringLiteral("),");
         ++rows;
     }
+    DrainResults(q);
     if (rows == 0)
         return QString();
     lines.last().chop(1);
@@ -508,22 +540,31 @@ QString TableToInsertSql(const QString& sourceTable, bool withIgnore, const QStr
 
 void DumpDatabaseToFile(const QString& fileName, const std::function<void(int, int)>& progress)
 {
-    QStringList tables;
-    {
-        QSqlQuery q = RunSql(QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
-        while (q.next())
-            tables << q.value(0).toString();
-        DrainResults(q);
-    }
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw DbError(QStringLiteral("Cannot create file ") + fileName, 0);
-    for (int i = 0; i < tables.size(); ++i) {
-        if (progress)
-            progress(i + 1, tables.size());
-        f.write((QStringLiteral("TRUNCATE ") + tables.at(i) + QStringLiteral(";\r\n")).toUtf8());
-        f.write((TableToInsertSql(tables.at(i), true) + QStringLiteral("\r\n")).toUtf8());
+    // The script is UTF-8 and says so; tables that refer to each other are
+    // emptied and filled in any order.
+    f.write("SET NAMES utf8mb4;\r\nSET FOREIGN_KEY_CHECKS = 0;\r\n");
+    QStringList tables;
+    {
+        // Every table read in one snapshot: orders and their lines from the same moment.
+        Transaction snapshot;
+        {
+            QSqlQuery q = RunSql(QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
+            while (q.next())
+                tables << q.value(0).toString();
+            DrainResults(q);
+        }
+        for (int i = 0; i < tables.size(); ++i) {
+            if (progress)
+                progress(i + 1, tables.size());
+            f.write((QStringLiteral("TRUNCATE ") + tables.at(i) + QStringLiteral(";\r\n")).toUtf8());
+            f.write((TableToInsertSql(tables.at(i), true) + QStringLiteral("\r\n")).toUtf8());
+        }
+        snapshot.commit();
     }
+    f.write("SET FOREIGN_KEY_CHECKS = 1;\r\n");
     if (progress)
         progress(0, tables.size());
     if (!f.commit())

@@ -16,18 +16,27 @@ QString g_lastAction;
 ConnectionParams g_mainParams;
 int g_transactionDepth = 0;
 bool g_rollbackOnly = false;
+// Every (re)open of the main connection starts a new generation; a
+// transaction remembers the one it began on and never commits on another.
+int g_generation = 0;
+int g_transactionGeneration = -1;
+// The main connection was lost: the next statement opens it again (never
+// from inside the error that found it lost, so a reopen cannot recurse).
+bool g_mainLost = false;
 
-bool IsLostConnection(int code)
-{
-    return code == 2006 || code == 2013 || code == 2055;
-}
+const QString kLostText = QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
 
 void Configure(QSqlDatabase& db, const ConnectionParams& p)
 {
     db.setDatabaseName(p.database);
     db.setUserName(p.user);
     db.setPassword(p.password);
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=30"),
+    // A half-open link ends in an error after the time-out instead of a
+    // window that never answers.
+    const int timeout = p.ioTimeout > 0 ? p.ioTimeout : 30;
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(std::min(timeout, 30)),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout),
                         QStringLiteral("CLIENT_COMPRESS")};
     if (!p.socket.isEmpty()) {
         options << QStringLiteral("UNIX_SOCKET=") + p.socket;
@@ -39,15 +48,84 @@ void Configure(QSqlDatabase& db, const ConnectionParams& p)
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
+// The server's text with its code, never empty.
+QString ErrorText(const QSqlError& error, int code)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.isEmpty())
+        text = kLostText;
+    if (code > 0 && !text.contains(QStringLiteral("(%1)").arg(code)))
+        text += QStringLiteral(" (%1)").arg(code);
+    return text;
+}
+
+// Opens a connection and applies the session settings; errors are thrown
+// as they are, touching no other connection.
 void Open(QSqlDatabase& db, const ConnectionParams& p)
 {
     Configure(db, p);
-    if (!db.open())
-        ThrowDbError(db.lastError());
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        const int code = e.nativeErrorCode().toInt();
+        throw DbError(ErrorText(e, code), code);
+    }
     ApplySessionSettings(db, p);
 }
 
+void OpenMain(QSqlDatabase& db)
+{
+    if (db.isOpen())
+        db.close();
+    Open(db, g_mainParams);
+    ++g_generation;
+    g_mainLost = false;
+}
+
+bool IsMain(const QSqlDatabase& db)
+{
+    return db.connectionName() == QLatin1String(kMainConnection);
+}
+
+[[noreturn]] void ThrowLost(const QString& detail = QString())
+{
+    throw DbError(detail.isEmpty() ? kLostText + QStringLiteral(" (2013)") : detail, 2013);
+}
+
 } // namespace
+
+bool IsLostConnectionCode(int code)
+{
+    return code == 2002 || code == 2003 || code == 2006 || code == 2013 || code == 2055;
+}
+
+bool IsLostConnection(const DbError& error)
+{
+    return IsLostConnectionCode(error.code());
+}
+
+QSqlDatabase ReadyMainDb()
+{
+    QSqlDatabase db = MainDb();
+    if (!db.isValid())
+        return db;
+    if (g_mainLost || !db.isOpen()) {
+        // Work begun on the lost connection is gone with it: a transaction
+        // never goes on, half done, on a new one.
+        if (g_transactionDepth > 0)
+            ThrowLost();
+        OpenMain(db);   // a failure is thrown; the next statement tries again
+    }
+    if (g_transactionDepth > 0 && g_generation != g_transactionGeneration)
+        ThrowLost();
+    return db;
+}
+
+int MainConnectionGeneration()
+{
+    return g_generation;
+}
 
 DbError::DbError(const QString& message, int code)
     : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
@@ -103,12 +181,10 @@ void OpenMainConnection(const ConnectionParams& params)
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kMainConnection))
         ? QSqlDatabase::database(QLatin1String(kMainConnection), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kMainConnection));
-    if (db.isOpen())
-        db.close();
     g_mainParams = params;
     g_transactionDepth = 0;
     g_rollbackOnly = false;
-    Open(db, params);
+    OpenMain(db);
 }
 
 void CloseMainConnection()
@@ -185,23 +261,13 @@ void SetLastAction(const QString& action) { g_lastAction = action; }
 void ThrowDbError(const QSqlError& error, QSqlDatabase* db)
 {
     const int code = error.nativeErrorCode().toInt();
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (code > 0)
-        text += QStringLiteral(" (%1)").arg(code);
-    if (IsLostConnection(code)) {
-        // The failed statement is reported, never repeated; the next one runs on
-        // a fresh connection with the session settings applied again.
-        if (db == nullptr || db->connectionName() == QLatin1String(kMainConnection)) {
-            if (QSqlDatabase::contains(QLatin1String(kMainConnection))) {
-                QSqlDatabase main = MainDb();
-                main.close();
-                g_transactionDepth = 0;
-                g_rollbackOnly = false;
-                try { Open(main, g_mainParams); } catch (const DbError&) {}
-            }
-        }
+    const QString text = ErrorText(error, code);
+    // The failed statement is reported, never repeated; the next statement
+    // on the main connection opens it again. Another connection's failure
+    // leaves the main one alone.
+    if (IsLostConnectionCode(code) && db != nullptr && IsMain(*db) && !g_mainLost) {
+        g_mainLost = true;
+        db->close();
     }
     throw DbError(text, code);
 }
@@ -210,13 +276,20 @@ void DrainResults(QSqlQuery& q)
 {
     while (q.nextResult()) {
     }
+    // An error raised after the first result set arrives with a later one.
+    const QSqlError error = q.lastError();
+    if (error.isValid() && error.type() != QSqlError::NoError) {
+        QSqlDatabase main = MainDb();
+        const bool onMain = main.isValid() && q.driver() == main.driver();
+        ThrowDbError(error, onMain ? &main : nullptr);
+    }
 }
 
 QSqlQuery RunSql(const QString& sql, bool record)
 {
     if (record)
         SetLastStatement(sql);
-    QSqlDatabase db = MainDb();
+    QSqlDatabase db = ReadyMainDb();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Sent exactly as built: turning escaped line breaks back into real ones
@@ -230,13 +303,16 @@ QSqlQuery RunBound(const QString& sql, const QVariantList& params, bool record)
 {
     if (record)
         SetLastStatement(sql);
-    QSqlDatabase db = MainDb();
+    QSqlDatabase db = ReadyMainDb();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         ThrowDbError(q.lastError(), &db);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        // Text the latin2 tables cannot hold is folded where it enters the database.
+        q.bindValue(i, v.metaType().id() == QMetaType::QString ? QVariant(FoldToLatin2(v.toString())) : v);
+    }
     if (!q.exec())
         ThrowDbError(q.lastError(), &db);
     return q;
@@ -399,7 +475,9 @@ void SoftDeleteById(const QString& table, qint64 id)
         ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) SELECT ") + SqlQuote(table)
                 + QStringLiteral(", %1_nev, ").arg(table) + SqlQuote(CurrentSession().userName)
                 + QStringLiteral(" FROM %1 WHERE %1 = %2;").arg(table).arg(id));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (IsLostConnection(e))
+            throw;
     }
 }
 
@@ -410,7 +488,9 @@ void SoftDelete(const QString& table, const QString& key)
         ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) SELECT ") + SqlQuote(table)
                 + QStringLiteral(", %1_nev, ").arg(table) + SqlQuote(CurrentSession().userName)
                 + QStringLiteral(" FROM %1 WHERE %1 = ").arg(table) + SqlQuote(key) + QStringLiteral(";"));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (IsLostConnection(e))
+            throw;
     }
 }
 
@@ -420,21 +500,26 @@ void LogDeletion(const QString& table, const QString& value, const QString& user
         ExecSql(QStringLiteral("INSERT INTO torolnaplo (tabla, ertek, felhasznalo) VALUES (") + SqlQuote(table)
                 + QStringLiteral(", ") + SqlQuote(value) + QStringLiteral(", ") + SqlQuote(userName)
                 + QStringLiteral(");"));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The log row may fail on its own; a lost connection is not its to hide.
+        if (IsLostConnection(e))
+            throw;
     }
 }
 
 Transaction::Transaction()
 {
     if (g_transactionDepth == 0) {
+        QSqlDatabase db = ReadyMainDb();
         m_outer = true;
         g_rollbackOnly = false;
-        QSqlDatabase db = MainDb();
         SetLastStatement(QStringLiteral("START TRANSACTION"));
         if (!db.transaction())
             ThrowDbError(db.lastError(), &db);
+        g_transactionGeneration = g_generation;
     }
     ++g_transactionDepth;
+    m_generation = g_transactionGeneration;
 }
 
 Transaction::~Transaction()
@@ -444,8 +529,9 @@ Transaction::~Transaction()
     if (g_transactionDepth > 0)
         --g_transactionDepth;
     if (m_outer) {
+        // On a lost connection the server has rolled back already.
         QSqlDatabase db = MainDb();
-        if (db.isOpen())
+        if (!g_mainLost && g_generation == m_generation && db.isOpen())
             db.rollback();
         g_rollbackOnly = false;
     } else {
@@ -463,6 +549,10 @@ void Transaction::commit()
     if (!m_outer)
         return;
     QSqlDatabase db = MainDb();
+    if (g_mainLost || g_generation != m_generation) {
+        g_rollbackOnly = false;
+        ThrowLost();   // what was written went with the old connection
+    }
     if (g_rollbackOnly) {
         db.rollback();
         g_rollbackOnly = false;
@@ -471,7 +561,8 @@ void Transaction::commit()
     SetLastStatement(QStringLiteral("COMMIT"));
     if (!db.commit()) {
         const QSqlError e = db.lastError();
-        db.rollback();
+        if (!g_mainLost)
+            db.rollback();
         ThrowDbError(e, &db);
     }
 }

@@ -38,6 +38,7 @@ struct ConnectionParams {
     QString displayName;
     QString socket;    // optional unix socket, used instead of host/port when set
     QString timeZone;  // session time zone ("+01:00", "Europe/Budapest"); empty: the workstation's
+    int ioTimeout = 30;   // seconds a read or write may wait for the server
 
     QString toConnectionString() const;
 };
@@ -50,6 +51,16 @@ ConnectionParams ServerParamsFromEnvironment();
 inline constexpr const char* kMainConnection = "mySQLDatabase1";
 
 QSqlDatabase MainDb();
+// The main connection ready for a statement: after a lost connection it is
+// opened again here (a failure throws; the next statement tries again).
+// Throws when a transaction was open on the lost connection, so that its
+// work never goes on half done on a new one.
+QSqlDatabase ReadyMainDb();
+// Counts the (re)opens of the main connection.
+int MainConnectionGeneration();
+// Errors of a lost or unreachable server (2002, 2003, 2006, 2013, 2055).
+bool IsLostConnectionCode(int code);
+bool IsLostConnection(const DbError& error);
 // Opens (or reopens) the main connection; throws DbError when it fails.
 void OpenMainConnection(const ConnectionParams& params);
 void CloseMainConnection();
@@ -109,8 +120,11 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+    // Throws instead of committing when the connection was lost or opened
+    // again since the transaction began.
     void commit();
 private:
     bool m_done = false;
     bool m_outer = false;
+    int m_generation = -1;
 };

@@ -8,6 +8,7 @@
 #include "core/workstation.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -73,8 +74,10 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
         return show(QStringLiteral("Szoftver probléma: lehet, hogy újra kell indítani a programot."));
     if (msg.contains(QLatin1String("Invalid input value")))
         return show(QStringLiteral("Érvénytelen érték megadás, ESC, majd add meg az újat."));
-    if (ContainsAny(msg, {"(2003)", "(2005)", "(2006)", "(2013)"}))
-        return show(QStringLiteral("Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges."));
+    // The connection opens again by itself at the next statement.
+    if (ContainsAny(msg, {"(2002)", "(2003)", "(2005)", "(2006)", "(2013)", "(2055)"}))
+        return show(QStringLiteral("Internet kapcsolat megszakadt. Ellenőrizze, majd próbálja újra: a program magától "
+                                   "újra kapcsolódik."));
     if (msg.contains(QLatin1String("(1213)")))
         return show(QStringLiteral("Adatbázis elérés probléma (1213 - Deadlock found...), a program újraindítása szükséges."));
     if (msg.contains(QLatin1String("(1045)")))
@@ -83,8 +86,18 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
     if (msg.contains(QLatin1String("(1040)")))
         return show(QStringLiteral("Adatbázis elérés probléma (1040 - Túl sok felhasználói kapcsolat), a program "
                                    "újraindítása szükséges."));
-    if (msg.contains(QLatin1String("(1406)")))
-        return show(QStringLiteral("Túl hosszú adat: ") + msg);
+    if (msg.contains(QLatin1String("(1406)"))) {
+        const QString field = ErrorColumnName(msg);
+        return show(QStringLiteral("Túl hosszú adat: ")
+                    + (field.isEmpty() ? msg : QStringLiteral("a(z) „%1” mező nem fér el.").arg(field) + kCrLf + msg));
+    }
+    if (msg.contains(QLatin1String("(1366)"))) {
+        const QString field = ErrorColumnName(msg);
+        return show((field.isEmpty() ? QStringLiteral("Az adatbázis nem tudja tárolni a szöveg egy jelét.")
+                                     : QStringLiteral("Az adatbázis nem tudja tárolni a(z) „%1” mező szövegének egy jelét.")
+                                           .arg(field))
+                    + kCrLf + msg);
+    }
     if (msg.contains(QLatin1String("(1205)")))
         return show(QStringLiteral("Adatbázis elérés probléma (1205 - Lock wait timeout exceeded), hívja rendszergazdáját."));
 
@@ -95,6 +108,14 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
                                            + kCrLf + msg + kCrLf + QStringLiteral("Nyomja meg az OK gombot!")});
     r.reportMessage = msg;
     return r;
+}
+
+QString ErrorColumnName(const QString& message)
+{
+    // "... for column `db`.`table`.`col` at row 1" or "... for column 'col' at row 1"
+    static const QRegularExpression column(QStringLiteral("for column (?:`[^`]*`\\.)*[`']([^`']+)[`']"));
+    const QRegularExpressionMatch m = column.match(message);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 QUrl ErrorReportUrl(const QString& base, const QString& programName, const QString& activeWindow,

@@ -26,6 +26,8 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
 
 // The error-report address with every value percent-encoded; an empty base
 // gives an empty URL.
+// The column a server error names ("Data too long for column 'x'"); empty when none.
+QString ErrorColumnName(const QString& message);
 QUrl ErrorReportUrl(const QString& base, const QString& programName, const QString& activeWindow,
                     const QString& database, const QString& owner, const QString& message);
 

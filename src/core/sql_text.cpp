@@ -1,5 +1,7 @@
 #include "core/sql_text.h"
 
+#include "core/codepage.h"
+
 #include "core/text_util.h"
 
 #include <QRegularExpression>
@@ -28,7 +30,8 @@ QString SqlEscape(const QVariant& value)
 
 QString SqlQuote(const QVariant& value)
 {
-    QString escaped = SqlEscape(value);
+    // Text the latin2 tables cannot hold is folded here, where it enters a statement.
+    QString escaped = SqlEscape(FoldToLatin2(NullToStr(value)));
     escaped.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }

@@ -62,6 +62,9 @@ QString Translate(const QString& text)
     try {
         RegisterUntranslated(text);
     } catch (const DbError& e) {
+        // A lost connection is the caller's to report, not this helper's to hide.
+        if (IsLostConnection(e))
+            throw;
         AppendLogLine(QStringLiteral("Fordítás rögzítése sikertelen: ") + e.message());
     }
     return text;

@@ -9,11 +9,15 @@
 
 struct OrderPrinting {
     // direct: straight to the printer, without preview; reprint: the
-    // kitchen's second copy (a cancelled order's tickets say so).
-    std::function<void(qint64 order, bool direct, bool reprint)> kitchenTickets;
-    std::function<void(qint64 order, bool direct)> receipt;
+    // kitchen's second copy (a cancelled order's tickets say so). True when
+    // everything printed (a failure has been shown to the user).
+    std::function<bool(qint64 order, bool direct, bool reprint)> kitchenTickets;
+    std::function<bool(qint64 order, bool direct)> receipt;
     std::function<void(qint64 order)> closingLabels;
     std::function<void(qint64 order)> bonusVoucher;
 };
 OrderPrinting& OrderPrinters();
 
+
+// Ends an automatic print's claim (sp_nyomtatni): printed, or back in the queue.
+void EndPrintClaim(qint64 order, bool printed);

@@ -17,8 +17,10 @@ void InstallOrderPrinters()
     InstallReportServices();
 
     OrderPrinting& print = OrderPrinters();
-    print.kitchenTickets = [](qint64 order, bool direct, bool reprint) { PrintKitchenTickets(order, direct, reprint); };
-    print.receipt = [](qint64 order, bool direct) { PrintReceipt(order, direct); };
+    print.kitchenTickets = [](qint64 order, bool direct, bool reprint) {
+        return PrintKitchenTickets(order, direct, reprint);
+    };
+    print.receipt = [](qint64 order, bool direct) { return PrintReceipt(order, direct); };
     print.closingLabels = [](qint64 order) { PrintClosingLabels(order, QApplication::activeWindow()); };
     print.bonusVoucher = [](qint64 order) { PrintBonusVoucher(order); };
     SideDishLabelPrinter() = [](qint64 order, const QString& code) { PrintSideDishLabel(order, code); };

@@ -436,7 +436,7 @@ void BuildNarrowTicket(ReportDefinition& report, const TicketLook& look)
 
 // Prints one graphic ticket on printer n's Windows printer (the default
 // printer when it has none).
-void PrintGraphicTicket(ReportDefinition& report, MemTable& rows, MemTable& customer, int printer)
+bool PrintGraphicTicket(ReportDefinition& report, MemTable& rows, MemTable& customer, int printer)
 {
     for (const QString& column : {QStringLiteral("db"), QStringLiteral("dobozdb")}) {
         const int f = rows.fieldIndex(column);
@@ -450,7 +450,7 @@ void PrintGraphicTicket(ReportDefinition& report, MemTable& rows, MemTable& cust
     const ReportDocument document = LayoutReport(report);
     TNyomtato registered;
     LoadPrinter(printer, registered);
-    PrintReportDocument(document, registered.nyomtato_nev);
+    return PrintReportDocument(document, registered.nyomtato_nev);
 }
 
 } // namespace
@@ -556,7 +556,7 @@ QStringList KitchenTicketLines(const KitchenTicketData& data, const KitchenTicke
 
 // --- Printing ------------------------------------------------------------------------
 
-void PrintKitchenTickets(qint64 order, bool direct, bool reprint)
+bool PrintKitchenTickets(qint64 order, bool direct, bool reprint)
 {
     const WorkstationSettings& ws = Workstation();
     const TBeall& settings = Beall();
@@ -570,13 +570,15 @@ void PrintKitchenTickets(qint64 order, bool direct, bool reprint)
     const int lastPrinter = narrow ? kNarrowPrinterCount : RegisteredPrinterCount();
     const QVector<int> printers = KitchenTicketPrinters(LinePrinters(order), lastPrinter);
     if (printers.isEmpty())
-        return;
+        return true;
 
     MemTable customer;
     if (graphic)
         ReadCustomer(order, customer);
 
-    // One disguised serial number for every ticket of this print.
+    // One disguised serial number for every ticket of this print. A failed
+    // ticket does not stop the other printers' tickets.
+    bool printed = true;
     std::optional<QString> disguised;
     for (int n : printers) {
         MemTable rows;
@@ -589,7 +591,7 @@ void PrintKitchenTickets(qint64 order, bool direct, bool reprint)
         data.disguisedSerial = *disguised;
 
         if (!graphic) {
-            PrintLines(n, KitchenTicketLines(data, KitchenTicketOptions::current(), Now()), direct);
+            printed = PrintLines(n, KitchenTicketLines(data, KitchenTicketOptions::current(), Now()), direct) && printed;
             continue;
         }
         TicketLook look;
@@ -610,6 +612,7 @@ void PrintKitchenTickets(qint64 order, bool direct, bool reprint)
         else
             BuildStandardTicket(report, look);
         report.title = KitchenTicketTitle(order, n);
-        PrintGraphicTicket(report, rows, customer, n);
+        printed = PrintGraphicTicket(report, rows, customer, n) && printed;
     }
+    return printed;
 }

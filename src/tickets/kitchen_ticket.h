@@ -18,7 +18,7 @@
 // copy. A failure of the raw path is shown by PrintLines; database errors and
 // mistakes of the graphic report are thrown to the caller, a failed graphic
 // job has been shown to the user.
-void PrintKitchenTickets(qint64 order, bool direct, bool reprint);
+bool PrintKitchenTickets(qint64 order, bool direct, bool reprint);
 
 // The source of the disguised serial number's random parts (tests); empty
 // restores the system's. It gets the bound and returns 0 .. bound-1.

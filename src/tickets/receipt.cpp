@@ -670,7 +670,7 @@ QString ReceiptPrinterName()
     return printer.nyomtato_nev;
 }
 
-void PrintReceipt(qint64 order, bool direct)
+bool PrintReceipt(qint64 order, bool direct)
 {
     ReceiptOptions options = ReceiptOptions::FromSettings();
     ReceiptData data;
@@ -679,8 +679,7 @@ void PrintReceipt(qint64 order, bool direct)
 
     if (Workstation().grafikus) {
         const ReportDocument document = LayoutReport(BuildReceiptReport(data, options, ReceiptLogo()));
-        PrintReportDocument(document, ReceiptPrinterName());
-        return;
+        return PrintReportDocument(document, ReceiptPrinterName());
     }
     TNyomtato first;
     if (LoadPrinter(1, first) && first.szeles > 0)
@@ -688,5 +687,6 @@ void PrintReceipt(qint64 order, bool direct)
     const QStringList lines = ReceiptTextLines(data, options);
     for (int copy = 0; copy < options.copies; ++copy)
         if (!PrintLines(1, lines, direct))
-            break;
+            return false;
+    return true;
 }

@@ -126,4 +126,4 @@ QString ReceiptPrinterName();
 // (its printer when installed, else the default one) or, with Grafikus off,
 // raw on printer 1 (direct: without preview). Counts the print in
 // rendeles.pld. Database errors are thrown to the caller.
-void PrintReceipt(qint64 order, bool direct);
+bool PrintReceipt(qint64 order, bool direct);

@@ -155,7 +155,7 @@ ReopenQuery QueryModelReopener(QSqlQueryModel* model)
 {
     return [model](const QString& sql) {
         SetLastStatement(sql);
-        QSqlDatabase db = MainDb();
+        QSqlDatabase db = ReadyMainDb();
         model->setQuery(sql, db);
         if (model->lastError().isValid())
             ThrowDbError(model->lastError(), &db);

@@ -28,6 +28,8 @@ class TestCodepage : public QObject {
     Q_OBJECT
 
 private slots:
+    void foldToLatin2_data();
+    void foldToLatin2();
     void accentedLetters_data();
     void accentedLetters();
     void pc852_data();
@@ -454,6 +456,31 @@ void TestCodepage::unscrambleStoredValue()
     QFETCH(QString, expected);
 
     QCOMPARE(UnscrambleText(stored), expected);
+}
+
+void TestCodepage::foldToLatin2_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("Hungarian letters stay") << u"árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP őŐűŰ"_s
+                                            << u"árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP őŐűŰ"_s;
+    QTest::newRow("typographic quotes") << u"„Kis” ‚nagy’ “x” «y» ‹z›"_s << u"\"Kis\" 'nagy' \"x\" \"y\" 'z'"_s;
+    QTest::newRow("dashes") << u"a–b—c‒d−e"_s << u"a-b-c-d-e"_s;
+    QTest::newRow("ellipsis and euro") << u"Bt. … 12 €"_s << u"Bt. ... 12 EUR"_s;
+    QTest::newRow("blanks") << u"a\u00A0b\u2009c\u202Fd"_s << u"a b c d"_s;
+    QTest::newRow("invisible joiners") << u"a\u200Bb\uFEFFc"_s << u"abc"_s;
+    QTest::newRow("emoji is one question mark") << u"jó 😀!"_s << u"jó ?!"_s;
+    QTest::newRow("other scripts") << u"Ж日"_s << u"??"_s;
+    QTest::newRow("plain text untouched") << u"Kis Bt. \"2\" 'x' \\ \r\n"_s << u"Kis Bt. \"2\" 'x' \\ \r\n"_s;
+}
+
+void TestCodepage::foldToLatin2()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(FoldToLatin2(text), folded);
+    // whatever comes out, the latin2 tables can hold it
+    QCOMPARE(FromLatin2(ToLatin2(FoldToLatin2(text))), folded);
 }
 
 RAVIO_TEST_GUILESS_MAIN(TestCodepage)

@@ -79,6 +79,12 @@ void TestDataset::dumpRestoresValuesExactly()
               {1, QStringLiteral("Első"), tricky, QStringLiteral("1234.56"), QStringLiteral("0.125"), QDate(2026, 2, 28),
                QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)), QTime(7, 8, 9), QByteArray("\x00\x01'\\\xff", 5)});
     ExecSql(QStringLiteral("INSERT INTO minta (minta) VALUES (2)"));   // NULLs
+    // A key with a binary collation (the driver hands it over as bytes) and a
+    // generated column (the server computes it again on restore).
+    ExecSql(QStringLiteral("CREATE TABLE kulcsos (kod VARCHAR(20) COLLATE latin2_bin NOT NULL PRIMARY KEY, "
+                           "nev VARCHAR(50), nagy VARCHAR(50) AS (UPPER(nev)) VIRTUAL) DEFAULT CHARSET=latin2"));
+    ExecBound(QStringLiteral("INSERT INTO kulcsos (kod, nev) VALUES (?, ?), (?, ?)"),
+              {QStringLiteral("ő1"), QStringLiteral("tűz 'x' \\ \"y\"\nz"), QStringLiteral("Ő1"), QVariant()});
     const QString before = QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', minta, minta_nev, megj, ar, db, datum, ido, ora, "
                                                    "HEX(kep), ISNULL(megj), ISNULL(kep)) ORDER BY minta SEPARATOR '#') FROM minta"),
                                     QString());
@@ -88,13 +94,25 @@ void TestDataset::dumpRestoresValuesExactly()
     QVERIFY(!steps.isEmpty());
     QCOMPARE(steps.last().first, 0);
 
+    const QString keysBefore = QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', kod, COALESCE(nev, 'NULL'), "
+                                                       "COALESCE(nagy, 'NULL')) ORDER BY kod SEPARATOR '#') FROM kulcsos"),
+                                        QString());
     ExecSql(QStringLiteral("DELETE FROM minta"));
     ExecSql(QStringLiteral("DELETE FROM verzio"));
+    ExecSql(QStringLiteral("DELETE FROM kulcsos"));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString script = QString::fromUtf8(f.readAll());
     QVERIFY(!script.contains(QStringLiteral("vw_")));   // views are never dumped
+    QVERIFY(script.startsWith(QStringLiteral("SET NAMES utf8mb4;")));
+    QVERIFY(script.contains(QStringLiteral("INSERT IGNORE INTO kulcsos (kod,nev) VALUES")));   // the generated column is left out
     runScript(script);
+    QCOMPARE(QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', kod, COALESCE(nev, 'NULL'), COALESCE(nagy, 'NULL')) "
+                                     "ORDER BY kod SEPARATOR '#') FROM kulcsos"),
+                      QString()),
+             keysBefore);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM kulcsos WHERE kod = 'ő1'"), 0), 1);
+    ExecSql(QStringLiteral("DROP TABLE kulcsos"));
     const QString after = QueryStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', minta, minta_nev, megj, ar, db, datum, ido, ora, "
                                                   "HEX(kep), ISNULL(megj), ISNULL(kep)) ORDER BY minta SEPARATOR '#') FROM minta"),
                                    QString());

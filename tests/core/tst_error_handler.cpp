@@ -54,9 +54,11 @@ void TestErrorHandler::rules_data()
     QTest::newRow("access violation") << m + "Access violation at address 0040"
                                       << "Szoftver probléma: lehet, hogy újra kell indítani a programot.";
     QTest::newRow("invalid input") << m + "Invalid input value" << "Érvénytelen érték megadás, ESC, majd add meg az újat.";
-    for (const char* code : {"(2003)", "(2005)", "(2006)", "(2013)"})
+    // The connection opens again by itself, so no restart is asked for.
+    for (const char* code : {"(2002)", "(2003)", "(2005)", "(2006)", "(2013)", "(2055)"})
         QTest::newRow(code) << m + "Lost connection to server " + code
-                            << "Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges.";
+                            << "Internet kapcsolat megszakadt. Ellenőrizze, majd próbálja újra: a program magától újra "
+                               "kapcsolódik.";
     QTest::newRow("deadlock") << m + "Deadlock found when trying to get lock (1213)"
                               << "Adatbázis elérés probléma (1213 - Deadlock found...), a program újraindítása szükséges.";
     QTest::newRow("access denied") << m + "Access denied for user (1045)"
@@ -64,7 +66,13 @@ void TestErrorHandler::rules_data()
     QTest::newRow("too many connections") << m + "Too many connections (1040)"
                                           << "Adatbázis elérés probléma (1040 - Túl sok felhasználói kapcsolat), a program újraindítása szükséges.";
     QTest::newRow("data too long") << m + "Data too long for column 'nev' at row 1 (1406)"
-                                   << "Túl hosszú adat: " + m + "Data too long for column 'nev' at row 1 (1406)";
+                                   << "Túl hosszú adat: a(z) „nev” mező nem fér el.\r\n" + m
+                                          + "Data too long for column 'nev' at row 1 (1406)";
+    QTest::newRow("data too long, no column") << m + "Data too long (1406)" << "Túl hosszú adat: " + m + "Data too long (1406)";
+    QTest::newRow("character the table cannot hold")
+        << m + "Incorrect string value: '\\xF0\\x9F\\x98\\x80' for column `db`.`ugyfel`.`ugyfel_nev` at row 1 (1366)"
+        << "Az adatbázis nem tudja tárolni a(z) „ugyfel_nev” mező szövegének egy jelét.\r\n" + m
+               + "Incorrect string value: '\\xF0\\x9F\\x98\\x80' for column `db`.`ugyfel`.`ugyfel_nev` at row 1 (1366)";
     QTest::newRow("lock wait") << m + "Lock wait timeout exceeded (1205)"
                                << "Adatbázis elérés probléma (1205 - Lock wait timeout exceeded), hívja rendszergazdáját.";
 }

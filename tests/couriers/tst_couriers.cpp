@@ -365,7 +365,10 @@ void TestCouriers::printsAfterHandOver()
     const qint64 bonus = addOrder(2, QStringLiteral("bonuszft=500"));
     auto w = openWindow();
     QStringList printed;
-    OrderPrinters().receipt = [&](qint64 o, bool direct) { printed << QStringLiteral("blokk %1 %2").arg(o).arg(direct); };
+    OrderPrinters().receipt = [&](qint64 o, bool direct) {
+        printed << QStringLiteral("blokk %1 %2").arg(o).arg(direct);
+        return true;
+    };
     OrderPrinters().bonusVoucher = [&](qint64 o) { printed << QStringLiteral("bónusz %1").arg(o); };
     QVERIFY(w->board()->locate(plain));
     PickNext(QStringLiteral("KOVACS"));

@@ -78,6 +78,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void pastedNameIsFolded();
 
     void presetFromSearchText_data();
     void presetFromSearchText();
@@ -646,6 +647,20 @@ void TestCustomerWindows::editCustomerEntry()
 
     QCOMPARE(EditCustomer(id + 1000), qint64(-1));
     QCOMPARE(m_prompts->errors(), QStringList{"Nincs sor kiválasztva."});
+}
+
+void TestCustomerWindows::pastedNameIsFolded()
+{
+    WhenModal<Tfrm_Ugyfel>([](Tfrm_Ugyfel* d) {
+        d->eNev->setText(QString::fromUtf8("„Kis” – Bt. … € 😀"));
+        d->eMegjegyzes->setText(QString::fromUtf8("kapu\u00A0kód ‘12’"));
+        d->bOk->click();
+    });
+    const qint64 id = EditCustomer(-1);
+    QVERIFY(id > 0);
+    QCOMPARE(m_prompts->errors(), QStringList());
+    QCOMPARE(Customer(id, QStringLiteral("ugyfel_nev")), QStringLiteral("\"Kis\" - Bt. ... EUR ?"));
+    QCOMPARE(Customer(id, QStringLiteral("megjegyzes")), QStringLiteral("kapu kód '12'"));
 }
 
 void TestCustomerWindows::deleteNeedsPassword()

@@ -46,6 +46,7 @@ private slots:
     void cancelWithDeletionPassword();
     void markToggles();
     void autoRefreshPrintsEachOrderOnce();
+    void autoPrintLosesNoClaimedOrder();
     void callerIdFile();
     void messagePanel();
     void badInput();
@@ -198,7 +199,10 @@ void TestBoard::cancelAnsweredNoStillReprints()
     const qint64 order = addOrder(2);
     auto w = openWindow();
     QList<QPair<qint64, bool>> kitchenPrints;
-    OrderPrinters().kitchenTickets = [&](qint64 o, bool, bool reprint) { kitchenPrints << qMakePair(o, reprint); };
+    OrderPrinters().kitchenTickets = [&](qint64 o, bool, bool reprint) {
+        kitchenPrints << qMakePair(o, reprint);
+        return true;
+    };
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
     prompts.answerYesNo(false);
@@ -250,15 +254,64 @@ void TestBoard::autoRefreshPrintsEachOrderOnce()
     QList<qint64> receipts;
     w->autoRefresh();   // no printer part yet: nothing is claimed
     QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(web), QString()), QStringLiteral("I"));
-    OrderPrinters().kitchenTickets = [](qint64, bool, bool) {};
-    OrderPrinters().receipt = [&](qint64 o, bool) { receipts << o; };
+    OrderPrinters().kitchenTickets = [](qint64, bool, bool) { return true; };
+    OrderPrinters().receipt = [&](qint64 o, bool) {
+        receipts << o;
+        return true;
+    };
     w->autoRefresh();
     w->autoRefresh();
     QCOMPARE(receipts, QList<qint64>{web});
+    QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(web), QString()), QStringLiteral("N"));
     Workstation().csakRogzit = true;   // a recording-only place never prints
     ExecSql(QStringLiteral("UPDATE rendeles SET autonyomtat = 'I' WHERE rendeles = %1").arg(web));
     w->autoRefresh();
     QCOMPARE(receipts.size(), 1);
+    w->close();
+}
+
+void TestBoard::autoPrintLosesNoClaimedOrder()
+{
+    const qint64 web = addOrder(2, QStringLiteral("autonyomtat='I'"));
+    auto w = openWindow();
+    Workstation().nyomtatHaUj = true;
+    Beall().elsokonyhara = false;
+    QList<qint64> receipts;
+    bool printerWorks = false;
+    OrderPrinters().kitchenTickets = [](qint64, bool, bool) { return true; };
+    OrderPrinters().receipt = [&](qint64 o, bool) {
+        receipts << o;
+        return printerWorks;   // a failed print has shown its message already
+    };
+
+    // The print fails: the claim returns to the queue at once, and the next
+    // refresh prints the order.
+    w->autoRefresh();
+    QCOMPARE(receipts, QList<qint64>{web});
+    QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(web), QString()), QStringLiteral("I"));
+    printerWorks = true;
+    w->autoRefresh();
+    QCOMPARE(receipts, (QList<qint64>{web, web}));
+    w->autoRefresh();
+    QCOMPARE(receipts.size(), 2);
+
+    // A program stopped between the claim and the print: the claim stays
+    // open, nobody gets the order at once, and after three minutes it
+    // returns to the queue, for this workstation or another one.
+    const qint64 lost = addOrder(2, QStringLiteral("autonyomtat='I'"));
+    {
+        QSqlQuery q = RunSql(QStringLiteral("CALL sp_nyomtatni(%1);").arg(CurrentSession().kitchen));
+        while (q.next()) {
+        }
+        DrainResults(q);
+    }
+    QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(lost), QString()), QStringLiteral("F"));
+    w->autoRefresh();
+    QCOMPARE(receipts.size(), 2);
+    ExecSql(QStringLiteral("UPDATE rendeles SET nyomtatas_ido = NOW() - INTERVAL 4 MINUTE WHERE rendeles = %1").arg(lost));
+    w->autoRefresh();
+    QCOMPARE(receipts, (QList<qint64>{web, web, lost}));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(lost), QString()), QStringLiteral("N"));
     w->close();
 }
 

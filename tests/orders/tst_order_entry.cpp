@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QClipboard>
 #include <QtTest>
 #include <memory>
 
@@ -225,6 +226,7 @@ private slots:
     void cleanup();
 
     void newOrderThroughTheWindows();
+    void pastedTextIsFoldedAndTheOrderCloses();
     void newOrderClosedWithBezarIsDeleted();
     void existingOrderLeftWithBezarWritesNothing();
     void closingRefusedWhenHandedOverOrCancelled_data();
@@ -314,11 +316,13 @@ void TestOrderEntry::init()
         ++m_kitchenPrints;
         m_direct = direct;
         m_totalWhenPrinted = Header(order, QStringLiteral("ar")).toDouble();
+        return true;
     };
     OrderPrinters().receipt = [this](qint64 order, bool direct) {
         ++m_receiptPrints;
         m_direct = direct;
         m_totalWhenPrinted = Header(order, QStringLiteral("ar")).toDouble();
+        return true;
     };
 }
 
@@ -424,6 +428,38 @@ void TestOrderEntry::newOrderThroughTheWindows()
     QCOMPARE(m_receiptPrints, 1);
     QVERIFY(m_direct);
     QCOMPARE(m_totalWhenPrinted, total);
+}
+
+void TestOrderEntry::pastedTextIsFoldedAndTheOrderCloses()
+{
+    HangGuard guard(20000);
+    const auto preselected = ScriptPicks({QStringLiteral("GUL")});
+    // Pasted from an e-mail: typographic quotes, a dash, an ellipsis, the
+    // euro sign, a non-breaking blank and an emoji.
+    const QString note = QString::fromUtf8("„Kis” – Bt. … 12\u00A0€ 😀 ő");
+    const QString extra = QString::fromUtf8("‘csípős’ — kérem…");
+    qint64 seen = -1;
+    WhenModal<Tfrm_Rendel>([&](Tfrm_Rendel* w) {
+        seen = w->order();
+        QApplication::clipboard()->setText(note);
+        w->eMegjegyzes->setFocus();
+        QTest::keyClick(w->eMegjegyzes, Qt::Key_V, Qt::ControlModifier);
+        WhenModal<Tfrm_Tetel>([&](Tfrm_Tetel* d) {
+            d->cbExtra->setEditText(extra);
+            d->bOk->click();
+        });
+        w->aUj->trigger();
+        w->aNyomtat->trigger();
+    });
+    const qint64 result = EditOrder(-1, 1, -1);
+    QVERIFY(seen > 0);
+    QCOMPARE(result, seen);
+    QCOMPARE(m_prompts->errors(), QStringList());
+    QCOMPARE(Header(result, QStringLiteral("megjegyzes")).toString(), QStringLiteral("\"Kis\" - Bt. ... 12 EUR ? ő"));
+    QCOMPARE(Header(result, QStringLiteral("lezarva")).toString(), QStringLiteral("I"));
+    const QVector<Line> lines = LiveLines(result);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines[0].extra, QStringLiteral("'csípős' - kérem..."));
 }
 
 void TestOrderEntry::newOrderClosedWithBezarIsDeleted()

@@ -65,6 +65,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void pastedTextIsFolded();
     void shownRows_data();
     void shownRows();
     void opensOnCurrentKey();
@@ -93,9 +94,6 @@ void TestCodeTable::initTestCase()
                            "ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci"));
     ExecSql(QStringLiteral("CREATE TABLE proba_kezi (proba_kezi INT NOT NULL PRIMARY KEY, proba_kezi_nev VARCHAR(50)) "
                            "ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci"));
-    ExecSql(QStringLiteral("CREATE TABLE proba_hasznal (proba_hasznal INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                           "proba_kezi INT NOT NULL, FOREIGN KEY (proba_kezi) REFERENCES proba_kezi (proba_kezi)) "
-                           "ENGINE=InnoDB"));
     CurrentSession().userName = QStringLiteral("teszt");
 }
 
@@ -103,13 +101,15 @@ void TestCodeTable::init()
 {
     m_ws = new TempWorkstation;
     m_prompts = new PromptRecorder;
-    for (const char* table : {"proba_hasznal", "proba_kod", "proba_kezi", "torolnaplo"})
+    for (const char* table : {"cikkat", "besorolas", "proba_kod", "proba_kezi", "torolnaplo"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("INSERT INTO proba_kod (proba_kod, proba_kod_nev, torolve, szulo) VALUES "
                            "(1, 'Alma', 'N', 1), (2, 'Barack', 'N', 1), (3, 'Körte', 'I', 1), (4, 'Banán', 'N', 2), "
                            "(5, 'Almabor', 'N', 2), (6, 'Szilva', 'I', 2), (7, 'Dió', 'N', NULL)"));
     ExecSql(QStringLiteral("INSERT INTO proba_kezi VALUES (1, 'Használt'), (3, 'Szabad')"));
-    ExecSql(QStringLiteral("INSERT INTO proba_hasznal (proba_kezi) VALUES (1)"));
+    // A classification used by a category, and one nobody uses.
+    ExecSql(QStringLiteral("INSERT INTO besorolas (besorolas, besorolas_nev) VALUES (1, 'Használt'), (3, 'Szabad')"));
+    ExecSql(QStringLiteral("INSERT INTO cikkat (cikkat, cikkat_nev, besorolas) VALUES (1, 'Levesek', 1)"));
 }
 
 void TestCodeTable::cleanup()
@@ -391,16 +391,23 @@ void TestCodeTable::emptyTableMessages()
 
 void TestCodeTable::deleteRefusedByOtherRows()
 {
-    Tfrm_Torzsadat w(QStringLiteral("proba_kezi"), false, false, false, QString(), QVariant(), QStringLiteral("Kézi"));
+    // The classification window of the main program, over the real schema.
+    Tfrm_Torzsadat w(QStringLiteral("besorolas"), false, false, false, QString(), QVariant(), QStringLiteral("Besorolás"));
     w.openQuery(1);
     m_prompts->answerYesNo(true);
     w.aTorol->trigger();
     QCOMPARE(m_prompts->errors(), QStringList{kInUse});
-    QCOMPARE(Row(QStringLiteral("SELECT proba_kezi_nev FROM proba_kezi WHERE proba_kezi = 1")), QStringLiteral("Használt"));
+    QCOMPARE(Row(QStringLiteral("SELECT besorolas_nev FROM besorolas WHERE besorolas = 1")), QStringLiteral("Használt"));
     // Nothing was deleted, so nothing is logged as deleted.
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM torolnaplo"), -1), 0);
     QCOMPARE(Names(w), (QStringList{"Használt", "Szabad"}));
     QCOMPARE(w.currentKey(), 1);
+    // The one nobody uses goes.
+    w.openQuery(3);
+    m_prompts->answerYesNo(true);
+    w.aTorol->trigger();
+    QCOMPARE(m_prompts->errors(), QStringList{kInUse});
+    QCOMPARE(Names(w), QStringList{"Használt"});
 }
 
 void TestCodeTable::refusesNameThatIsNoIdentifier()
@@ -416,6 +423,20 @@ void TestCodeTable::refusesNameThatIsNoIdentifier()
              -1);
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM proba_kezi"), -1), 2);
     QCOMPARE(m_prompts->entries().size(), 2);
+}
+
+void TestCodeTable::pastedTextIsFolded()
+{
+    Tfrm_Torzsadat w(QStringLiteral("proba_kod"), false, true, false, QString(), QVariant(), QStringLiteral("Próba"));
+    w.openQuery(0);
+    w.aUj->trigger();
+    w.eNev->setText(QString::fromUtf8("„Kis” – Bt. … € 😀"));
+    w.bOk->click();
+    QCOMPARE(m_prompts->errors(), QStringList());
+    QCOMPARE(w.currentName(), QStringLiteral("\"Kis\" - Bt. ... EUR ?"));
+    QCOMPARE(QueryStr(QStringLiteral("SELECT proba_kod_nev FROM proba_kod WHERE proba_kod = %1").arg(w.currentKey()),
+                      QString()),
+             QStringLiteral("\"Kis\" - Bt. ... EUR ?"));
 }
 
 RAVIO_TEST_MAIN(TestCodeTable)

@@ -625,10 +625,7 @@ void Tfrm_Main::refreshSummary()
         QStringList lines = sql.split(QLatin1Char('\n'));
         sql = SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
     }
-    SetLastStatement(sql);
-    m_summaryModel->setQuery(sql, MainDb());
-    if (m_summaryModel->lastError().isValid())
-        ThrowDbError(m_summaryModel->lastError());
+    QueryModelReopener(m_summaryModel)(sql);
     const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
     for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
         m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
@@ -719,13 +716,23 @@ void Tfrm_Main::autoRefresh()
         return;
     PlayNewOrderSound();
     for (qint64 order : orders) {
-        if (Beall().elsokonyhara) {
-            print.kitchenTickets(order, true, false);
-            if (!Beall().elsocsakkonyhara)
-                print.receipt(order, true);
-        } else {
-            print.receipt(order, true);
+        // A claim ends only here: printed, or back in the queue at once when
+        // the print failed (its message has been shown). A claim this
+        // program never ends returns to the queue by itself after a while.
+        bool printed = false;
+        try {
+            if (Beall().elsokonyhara) {
+                printed = print.kitchenTickets(order, true, false);
+                if (printed && !Beall().elsocsakkonyhara)
+                    printed = print.receipt(order, true);
+            } else {
+                printed = print.receipt(order, true);
+            }
+        } catch (...) {
+            EndPrintClaim(order, false);
+            throw;
         }
+        EndPrintClaim(order, printed);
     }
 }
 
