@@ -52,9 +52,11 @@ mkdir -p "$ws_dir"
 export RAVIO_HOME="$ws_dir"
 # Two stored connections (the same database under two names), so the start
 # shows the database choice, then the login (admin / pirosfa).
+# The connection string (with its password) travels in the environment, never
+# on a command line other users could read.
 for name in "Demó étterem" "Demó étterem - második pult"; do
-  "$RAVIO_BUILD/bin/ravio-setup" store-connection --workstation "$ws_dir" \
-    --connection "$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name"
+  RAVIO_DEMO_CONNECTION="$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name" \
+    "$RAVIO_BUILD/bin/ravio-setup" store-connection --workstation "$ws_dir" --connection-env RAVIO_DEMO_CONNECTION
 done
 
 # No printer hardware needed: the two demo printers print into the spool folder.

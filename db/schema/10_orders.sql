@@ -429,6 +429,7 @@ BEGIN
        AND (storno = 'I' OR statusz >= 5)
      FOR UPDATE;
   SELECT COUNT(*) INTO v_db FROM tmp_torol;
+  DELETE k FROM rendeles_sor_komponens k JOIN tmp_torol t ON (t.rendeles = k.rendeles);
   DELETE s FROM rendeles_sor s JOIN tmp_torol t ON (t.rendeles = s.rendeles);
   DELETE r FROM rendeles r JOIN tmp_torol t ON (t.rendeles = r.rendeles);
   INSERT INTO torolnaplo (tabla, ertek, felhasznalo)

@@ -5,7 +5,7 @@
 -- (the maximum plus one); a code appears once. The town is read by the
 -- customer editor by code, the fees by orders and courier settlements.
 CREATE TABLE irsz (
-  id INT NOT NULL PRIMARY KEY,
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   irsz VARCHAR(10) NOT NULL,
   varos VARCHAR(75) NOT NULL,
   kiszdij DECIMAL(14,2) NOT NULL DEFAULT 0,

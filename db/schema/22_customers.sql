@@ -19,7 +19,8 @@ ALTER TABLE ugyfel
   ADD COLUMN mertek DECIMAL(14,2) NOT NULL DEFAULT 0,
   ADD COLUMN urendel DATE NULL,
   ADD COLUMN egyenleg DECIMAL(14,2) NOT NULL DEFAULT 0,
-  ADD KEY ugyfel_ugyfelkod (ugyfelkod),
+  -- A card number belongs to one customer; customers without a card keep NULL.
+  ADD UNIQUE KEY ugyfel_ugyfelkod (ugyfelkod),
   ADD KEY ugyfel_cim_cim (cim_cim),
   ADD KEY ugyfel_cegnev (cegnev);
 

@@ -151,8 +151,10 @@ void Tfrm_TorzsCimek::deleteAddress()
     if (currentAddress() < 0)
         return;
     deleteCurrentRow([this](const QVariant& key) {
-        // Only this customer's row: a list can never delete another customer's address.
-        ExecSql(QStringLiteral("DELETE FROM cimek WHERE cimek=") + QString::number(key.toLongLong())
+        // Marked, not removed: an open order keeps the address it was taken
+        // with on its ticket, receipt, board and courier list. Only this
+        // customer's row: a list can never delete another customer's address.
+        ExecSql(QStringLiteral("UPDATE cimek SET torolve='I' WHERE cimek=") + QString::number(key.toLongLong())
                 + QStringLiteral(" AND ugyfel=") + QString::number(m_customer) + QLatin1Char(';'));
         return true;
     });

@@ -559,17 +559,33 @@ qint64 Tfrm_Ugyfel::write()
     const int bonus = m_copy->fieldIndex(QStringLiteral("bonusz"));
     Transaction transaction;
     if (m_new) {
-        // Another workstation may have given the offered card number away
-        // while this dialog was open; an untouched offer moves on.
-        const QVariant card = m_copy->value(QStringLiteral("ugyfelkod"));
-        if (!card.isNull() && card.toInt() == m_offeredCardNumber
-            && QueryValue(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = ") + QString::number(card.toInt())
-                          + QStringLiteral(" LIMIT 1;")).isValid())
-            m_copy->setValue(QStringLiteral("ugyfelkod"), NextCardNumber());
-        QSqlQuery q = RunSql(BuildInsertSql(*m_copy, QStringLiteral("ugyfel")));
-        // The id this connection's insert got, whatever other workstations add meanwhile.
-        QVariant key = q.lastInsertId();
-        DrainResults(q);
+        // A card number of 0 is no card.
+        const QVariant typed = m_copy->value(QStringLiteral("ugyfelkod"));
+        if (!typed.isNull() && typed.toInt() <= 0)
+            m_copy->setValue(QStringLiteral("ugyfelkod"), QVariant());
+        QVariant key;
+        for (int attempt = 0;; ++attempt) {
+            // Another workstation may have given the offered card number away
+            // while this dialog was open, or take it at this very moment (the
+            // unique index says so): an untouched offer moves on to the next
+            // free number. A number the user typed is never changed.
+            const QVariant card = m_copy->value(QStringLiteral("ugyfelkod"));
+            const bool offer = !card.isNull() && card.toInt() == m_offeredCardNumber;
+            try {
+                QSqlQuery q = RunSql(BuildInsertSql(*m_copy, QStringLiteral("ugyfel")));
+                // The id this connection's insert got, whatever other workstations add meanwhile.
+                key = q.lastInsertId();
+                DrainResults(q);
+                break;
+            } catch (const DbError& e) {
+                if (e.code() != 1062 || !e.message().contains(QLatin1String("ugyfel_ugyfelkod")))
+                    throw;
+                if (!offer || attempt >= 20)
+                    throw DbError(QStringLiteral("Ez a kártyaszám már egy másik ügyfélé."), 1062);
+                m_offeredCardNumber = NextCardNumber();
+                m_copy->setValue(QStringLiteral("ugyfelkod"), m_offeredCardNumber);
+            }
+        }
         if (!key.isValid())
             key = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID();"));
         const qint64 id = key.toLongLong();

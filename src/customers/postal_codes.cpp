@@ -475,11 +475,13 @@ bool Tfrm_TorzsIrsz_Szerkeszt::post()
     int id = m_id;
     const bool ok = PostOrComplain(this, [&] {
         if (id < 0) {
-            // The key is taken at the insert, so a row added meanwhile by another
-            // workstation does not make this one fail.
-            id = NextId(QStringLiteral("id"), QStringLiteral("irsz"));
-            ExecBound(QStringLiteral("INSERT INTO irsz (id, irsz, varos, kiszdij, cimpenz, raktar) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {id, code, town, fee, money, m_raktar});
+            // The database gives the key, so two workstations adding a code
+            // at the same moment both succeed.
+            QSqlQuery q = RunBound(QStringLiteral("INSERT INTO irsz (irsz, varos, kiszdij, cimpenz, raktar) VALUES (?, ?, ?, ?, ?)"),
+                                   {code, town, fee, money, m_raktar});
+            const QVariant key = q.lastInsertId();
+            DrainResults(q);
+            id = key.isValid() ? key.toInt() : QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), -1);
         } else {
             ExecBound(QStringLiteral("UPDATE irsz SET irsz = ?, varos = ?, kiszdij = ?, cimpenz = ? WHERE id = ?"),
                       {code, town, fee, money, id});

@@ -300,7 +300,9 @@ void TestCustomerAddresses::deleteAsksAndKeepsOthers()
     m_prompts->answerYesNo(true);
     w.aTorol->trigger();
     QCOMPARE(m_prompts->texts(), (QStringList{"Valóban töröljem a sort?", "Valóban töröljem a sort?"}));
-    QCOMPARE(Address(dozsa), QStringLiteral("<nincs>"));
+    // Marked deleted, not removed: an open order still shows the address it was taken with.
+    QCOMPARE(Row(QStringLiteral("SELECT torolve FROM cimek WHERE cimek = %1").arg(dozsa)), QStringLiteral("I"));
+    QCOMPARE(Row(QStringLiteral("SELECT cim_cim FROM cimek WHERE cimek = %1").arg(dozsa)), QStringLiteral("Dózsa György út"));
     QCOMPARE(Streets(w), QStringList{"Petőfi utca"});
     QCOMPARE(w.currentAddress(), petofi);
 }

@@ -78,6 +78,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void offeredCardNumberTakenMeanwhileMovesOn();
     void pastedNameIsFolded();
 
     void presetFromSearchText_data();
@@ -542,6 +543,52 @@ void TestCustomerWindows::awkwardTextsStoredAndFound()
     QCOMPARE(PickerIds(w), QList<qint64>{d.customer()});
     QCOMPARE(w.currentCustomer(), d.customer());
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM ugyfel")), 2);
+}
+
+void TestCustomerWindows::offeredCardNumberTakenMeanwhileMovesOn()
+{
+    ModalGuard guard(20000);
+    InsertCustomer(QStringLiteral("Első"));
+    const int top = Count(QStringLiteral("SELECT COALESCE(MAX(ugyfelkod), 0) FROM ugyfel"));
+    const ConnectionParams params = m_db.params();
+    QString offered;
+    WhenModal<Tfrm_Ugyfel>([&](Tfrm_Ugyfel* d) {
+        offered = d->eKartyaszam->text();
+        d->eNev->setText(QStringLiteral("Kártyás Klára"));
+        // A second workstation saves a customer with the offered number
+        // while this dialog is open.
+        {
+            QSqlDatabase other = OpenNamedConnection(QStringLiteral("tst_masik_pult"), params);
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, fiztip, ugyfelkod) VALUES ('Gyors Gábor', 1, %1)")
+                               .arg(top + 1)));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_masik_pult"));
+        d->bOk->click();
+    });
+    const qint64 id = EditCustomer(-1);
+    QVERIFY(id > 0);
+    QCOMPARE(m_prompts->errors(), QStringList());
+    QCOMPARE(offered.toInt(), top + 1);
+    QCOMPARE(Customer(id, QStringLiteral("ugyfelkod")).toInt(), top + 2);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE ugyfelkod IS NOT NULL GROUP BY ugyfelkod "
+                                  "ORDER BY COUNT(*) DESC LIMIT 1")),
+             1);
+
+    // A number typed by the user that another customer has is refused, not changed.
+    WhenModal<Tfrm_Ugyfel>([&](Tfrm_Ugyfel* d) {
+        d->eNev->setText(QStringLiteral("Gépelő Géza"));
+        d->eKartyaszam->setText(QString::number(top + 1));
+        d->bOk->click();
+        if (d->isVisible())
+            d->bMegsem->click();
+    });
+    QCOMPARE(EditCustomer(-1), qint64(-1));
+    QCOMPARE(m_prompts->errors().size(), 1);
+    QVERIFY2(m_prompts->errors().first().contains(QStringLiteral("Ez a kártyaszám már egy másik ügyfélé.")),
+             qPrintable(m_prompts->errors().first()));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE ugyfel_nev = 'Gépelő Géza'")), 0);
 }
 
 void TestCustomerWindows::concurrentNewCustomersGetOwnIds()

@@ -254,9 +254,14 @@ void TestPostal::newPostalCodeOnEmptyTable()
         d->bOk->click();
     });
     RejectStrayModalsAfter(8000);
-    QCOMPARE(EditPostalCode(-1), 1);
-    QCOMPARE(IrszRow(1), QStringLiteral("1137|Budapest|0.00|0.00|1"));
+    // The database gives the key (two workstations adding a code at once both succeed).
+    const int id = EditPostalCode(-1);
+    QVERIFY(id > 0);
+    QCOMPARE(IrszRow(id), QStringLiteral("1137|Budapest|0.00|0.00|1"));
     QCOMPARE(m_prompts->errors(), QStringList());
+    QCOMPARE(Row(QStringLiteral("SELECT EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME = 'irsz' AND COLUMN_NAME = 'id'")),
+             QStringLiteral("auto_increment"));
 }
 
 void TestPostal::postalDialogRefuses_data()

@@ -396,6 +396,8 @@ void TestBoardSchema::deleteOldData()
         const int id = AddOrder(QStringLiteral("datum=%1, statusz=%2, storno='%3'").arg(Day(o.day)).arg(o.status).arg(o.cancelled));
         AddBoardLine(id, 1, QStringLiteral("Gulyásleves"), 1, 1890);
         AddBoardLine(id, 2, QStringLiteral("Palacsinta"), 2, 450, false);
+        ExecSql(QStringLiteral("INSERT INTO rendeles_sor_komponens (rendeles, sor, komponens, kell) VALUES (%1, 1, 1, 'N')")
+                    .arg(id));
         byId.insert(id, o);
     }
     ExecSql(QStringLiteral("CALL sp_torol(%1, 'admin');").arg(Day(-30)));
@@ -404,6 +406,10 @@ void TestBoardSchema::deleteOldData()
         QVERIFY2(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE rendeles=%1").arg(it.key()), -1) == expected,
                  it->name);
         QVERIFY2(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles=%1").arg(it.key()), -1) == 2 * expected,
+                 it->name);
+        // no component row is left behind an order that is gone
+        QVERIFY2(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles=%1").arg(it.key()), -1)
+                     == expected,
                  it->name);
     }
     QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT_WS('|', tabla, ertek, felhasznalo) FROM torolnaplo"), QString()),

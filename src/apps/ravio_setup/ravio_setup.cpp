@@ -33,6 +33,9 @@ int main(int argc, char** argv)
         {QStringLiteral("workstation"), QStringLiteral("Workstation folder"), QStringLiteral("dir")},
         {QStringLiteral("connection"), QStringLiteral("Connection string database;server;port;user;password;name"),
          QStringLiteral("text")},
+        {QStringLiteral("connection-env"),
+         QStringLiteral("Environment variable holding the connection string (keeps the password off the command line)"),
+         QStringLiteral("name")},
     });
     parser.process(app);
     QTextStream err(stderr);
@@ -56,7 +59,10 @@ int main(int argc, char** argv)
             QDir().mkpath(dir);
             SetWorkstationFolder(QDir(dir).absolutePath());
             IniFile ini(IniPath());
-            const int n = StoreConnection(ini, parser.value(QStringLiteral("connection")), true);
+            const QString connection = parser.isSet(QStringLiteral("connection-env"))
+                ? qEnvironmentVariable(parser.value(QStringLiteral("connection-env")).toLocal8Bit().constData())
+                : parser.value(QStringLiteral("connection"));
+            const int n = StoreConnection(ini, connection, true);
             if (!ini.save()) {
                 err << "Cannot write " << IniPath() << "\n";
                 return 1;
