@@ -166,19 +166,39 @@ int main(int argc, char** argv)
         // The customer search over 60 000 customers and 80 000 addresses: the
         // whole list (at start and after the box is cleared), typed names, and
         // a caller's number written otherwise than stored.
-        for (const QString& typed : {QString(), QStringLiteral("ki"), QStringLiteral("kiss"), QStringLiteral("kiss ann"),
-                                     QStringLiteral("+36 30 004 2017")}) {
-            const QString sql = CustomerFilterLines(typed, QStringLiteral("ugyfel_nev")).join(QLatin1Char('\n'));
+        {
+            const QString sql = CustomerFilterLines(QString(), QStringLiteral("ugyfel_nev")).join(QLatin1Char('\n'));
             int rows = 0;
             const double ms = Median([&] {
                 QSqlQueryModel model;
                 model.setQuery(sql, MainDb());
-                rows = model.rowCount();   // the first rows the grid shows
+                while (model.canFetchMore())
+                    model.fetchMore();
+                rows = model.rowCount();
             });
-            out << QStringLiteral("customer filter \"%1\": %2 ms (%3 rows)\n")
+            out << QStringLiteral("customer list, whole: %1 ms (%2 rows)\n").arg(ms, 0, 'f', 2).arg(rows);
+        }
+        // A typed filter: the first screen the grid shows (what a key press
+        // waits for), then the count the status bar gets afterwards.
+        for (const QString& typed : {QStringLiteral("ki"), QStringLiteral("kiss"), QStringLiteral("kiss ann"),
+                                     QStringLiteral("+36 30 004 2017"), QStringLiteral("senki sincs")}) {
+            const QString sql = CustomerFilterPageLines(typed, QStringLiteral("ugyfel_nev"), 200).join(QLatin1Char('\n'));
+            int rows = 0;
+            const double ms = Median([&] {
+                QSqlQueryModel model;
+                model.setQuery(sql, MainDb());
+                while (model.canFetchMore())
+                    model.fetchMore();
+                rows = model.rowCount();
+            });
+            int total = 0;
+            const double count = Median([&] { total = QueryInt(CustomerFilterCountSql(typed), 0); });
+            out << QStringLiteral("customer filter \"%1\": first screen %2 ms (%3 rows), count %4 ms (%5)\n")
                        .arg(typed)
                        .arg(ms, 0, 'f', 2)
-                       .arg(rows);
+                       .arg(rows)
+                       .arg(count, 0, 'f', 2)
+                       .arg(total);
         }
         // For comparison: the whole list with every column of the view.
         {

@@ -32,6 +32,11 @@ ALTER TABLE ugyfel
   ADD COLUMN kereso VARCHAR(1100) CHARACTER SET latin2 COLLATE latin2_bin
     AS (LOWER(CONCAT_WS(CHAR(1), ugyfel_nev, csengonev, telefon, cegnev, megjegyzes, cim_cim))) STORED;
 
+-- The typed filter reads this narrow index alone, in name order: the first
+-- screen of a frequent text is found after a few entries, and a rare text
+-- costs one scan of the index, never of the customer rows.
+CREATE INDEX ugyfel_kereso_nev ON ugyfel (torolve, ugyfel_nev, ugyfel, kereso);
+
 ALTER TABLE cimek
   ADD COLUMN cim_kerulet VARCHAR(5) NULL AFTER cim_varos,
   ADD COLUMN csengonev VARCHAR(100) NULL;

@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include <QCoreApplication>
+
 #include "core/text_util.h"
 
 #include <QSqlRecord>
@@ -38,4 +40,18 @@ UserRights RightsFromRecord(const QSqlRecord& row)
     r.kiadas = on("kiadas");
     r.leltarozhat = on("leltarozhat");
     return r;
+}
+
+namespace {
+QString g_applicationTitle;
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    g_applicationTitle = title;
+}
+
+QString ApplicationTitle()
+{
+    return g_applicationTitle.isEmpty() ? QCoreApplication::applicationName() : g_applicationTitle;
 }

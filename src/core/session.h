@@ -51,3 +51,10 @@ struct Session {
 };
 
 Session& CurrentSession();
+
+// The program's title: the connection's display name once connected (the
+// task bar, print job titles), else the program's name. Kept apart from
+// Qt's application display name, which Linux window managers would append to
+// every window caption.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();

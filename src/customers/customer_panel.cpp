@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/db.h"
+#include "core/error_handler.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/vendor_links.h"
@@ -15,13 +16,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+// Rows a typed filter shows at first (more as the user scrolls).
+constexpr int kFirstPage = 200;
+
 const QColor kRed(255, 0, 0), kNavy(0, 0, 128), kYellow(255, 255, 0), kBlack(0, 0, 0);
 const QColor kLightRed(255, 221, 221), kLightBlue(196, 224, 255), kLightYellow(255, 255, 185);
 
@@ -213,13 +219,92 @@ void CustomerPanel::open()
     sortBy(QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél"));
 }
 
+bool CustomerListModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (m_pageLimit > 0)
+        return !parent.isValid() && m_moreRows && rowCount() >= m_pageLimit;
+    return QSqlQueryModel::canFetchMore(parent);
+}
+
+void CustomerListModel::fetchMore(const QModelIndex& parent)
+{
+    if (m_pageLimit == 0) {
+        QSqlQueryModel::fetchMore(parent);
+        return;
+    }
+    // Not from inside the view's scrolling: the page reads the rows anew.
+    if (m_moreRows)
+        QTimer::singleShot(0, this, m_moreRows);
+}
+
 void CustomerPanel::reopen()
 {
-    m_lines = CustomerFilterLines(m_filterMode ? Edit1->text() : QString(), m_sortColumn);
-    QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
+    ++m_generation;
+    m_total = -1;
+    const QString text = m_filterMode ? Edit1->text().trimmed() : QString();
+    if (text.isEmpty()) {
+        // The whole list, read at once: it is kept for locating by typing.
+        m_pageLimit = 0;
+        model->setPaged(0, {});
+        m_lines = CustomerFilterLines(QString(), m_sortColumn);
+        QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
+    } else {
+        // A typed filter shows its first screen at once and reads more as
+        // the user scrolls; the count follows when the grid is filled.
+        m_pageLimit = kFirstPage;
+        runPage();
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                countAll();
+        });
+    }
     m_open = true;
     model->setSortedColumn(columnOf(m_sortColumn));
     layoutColumns();
+}
+
+void CustomerPanel::runPage()
+{
+    m_lines = CustomerFilterPageLines(Edit1->text(), m_sortColumn, m_pageLimit);
+    SetLastStatement(m_lines.join(QLatin1Char('\n')));
+    QSqlDatabase db = ReadyMainDb();
+    model->setQuery(m_lines.join(QLatin1Char('\n')), db);
+    if (model->lastError().isValid())
+        ThrowDbError(model->lastError(), &db);
+    while (model->QSqlQueryModel::canFetchMore())
+        model->QSqlQueryModel::fetchMore();
+    model->setPaged(m_pageLimit, [this] { RunAction(QStringLiteral("frm_Main"), QStringLiteral("DBGrid1.More"), [this] { loadMore(); }); });
+}
+
+void CustomerPanel::loadMore()
+{
+    if (m_pageLimit == 0 || model->rowCount() < m_pageLimit)
+        return;
+    const qint64 keep = currentCustomer();
+    const int scroll = DBGrid1->verticalScrollBar()->value();
+    m_pageLimit *= 4;
+    runPage();
+    layoutColumns();
+    if (!locateCustomer(keep))
+        selectRowOrFirst(0);
+    DBGrid1->verticalScrollBar()->setValue(scroll);
+    currentMoved();
+}
+
+void CustomerPanel::countAll()
+{
+    if (m_pageLimit == 0)
+        return;
+    m_total = model->rowCount() < m_pageLimit ? model->rowCount()
+                                               : QueryInt(CustomerFilterCountSql(Edit1->text()), model->rowCount());
+    currentMoved();
+}
+
+int CustomerPanel::totalCount() const
+{
+    if (m_pageLimit == 0 || model->rowCount() < m_pageLimit)
+        return model->rowCount();
+    return m_total >= 0 ? m_total : model->rowCount();
 }
 
 void CustomerPanel::layoutColumns()
@@ -322,12 +407,29 @@ bool CustomerPanel::locateCustomer(qint64 customer)
     const int key = columnOf(QStringLiteral("ugyfel"));
     if (customer <= 0 || key < 0)
         return false;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (model->value(r, key).toLongLong() == customer) {
-            SelectGridRow(DBGrid1, r);
-            currentMoved();
-            return true;
-        }
+    const auto find = [&] {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->value(r, key).toLongLong() == customer) {
+                SelectGridRow(DBGrid1, r);
+                currentMoved();
+                return true;
+            }
+        return false;
+    };
+    if (find())
+        return true;
+    // Beyond the rows read so far of a filtered list: read them all when
+    // the filter finds the customer at all.
+    if (m_pageLimit > 0 && model->rowCount() >= m_pageLimit
+        && QueryInt(CustomerFilterCountSql(Edit1->text()).chopped(1) + QStringLiteral(" AND ugyfel = ")
+                        + QString::number(customer) + QLatin1Char(';'),
+                    0)
+               > 0) {
+        m_pageLimit = std::max(m_pageLimit * 4, QueryInt(CustomerFilterCountSql(Edit1->text()), 0) + 1);
+        runPage();
+        layoutColumns();
+        return find();
+    }
     return false;
 }
 
@@ -360,7 +462,8 @@ void CustomerPanel::locateText(const QString& text)
 
 void CustomerPanel::currentMoved()
 {
-    emit positionChanged(GridPositionText(DBGrid1));
+    const QModelIndex current = DBGrid1->currentIndex();
+    emit positionChanged(RecordPositionText(totalCount(), current.isValid() ? current.row() + 1 : 0));
     emit emailChanged(NullToStr(currentValue(QStringLiteral("emil"))));
 }
 

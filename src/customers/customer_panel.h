@@ -59,8 +59,20 @@ public:
     void setSortedColumn(int column) { m_sorted = column; }
     int sortedColumn() const { return m_sorted; }
 
+    // A filtered list reads its rows a page at a time: more is asked for
+    // (moreRows) when the grid scrolls to the end of a full page.
+    void setPaged(int limit, std::function<void()> moreRows)
+    {
+        m_pageLimit = limit;
+        m_moreRows = std::move(moreRows);
+    }
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+
 private:
     int m_sorted = -1;
+    int m_pageLimit = 0;   // 0: every row is read
+    std::function<void()> m_moreRows;
 };
 
 class CustomerPanel : public QWidget {
@@ -95,6 +107,9 @@ public:
     QVariant currentValue(const QString& field) const;
     bool locateCustomer(qint64 customer);
     int rowCount() const;
+    // All the filter finds; while a filtered list shows only its first rows
+    // this is counted after the grid is filled.
+    int totalCount() const;
 
     // The caller-ID number: into the search box, and its customer becomes current.
     void showCallerNumber(const QString& number);
@@ -128,6 +143,9 @@ protected:
 
 private:
     void reopen();
+    void runPage();
+    void loadMore();
+    void countAll();
     void textChanged(const QString& text);
     void locateText(const QString& text);
     void selectRowOrFirst(int row);
@@ -140,4 +158,7 @@ private:
     QString m_sortColumn = QStringLiteral("ugyfel_nev");
     bool m_filterMode = true;
     bool m_open = false;
+    int m_pageLimit = 0;    // rows asked for by a filtered list; 0: all of them
+    int m_total = -1;       // all the filter finds; -1: not counted yet
+    int m_generation = 0;   // each reopen; a late count of an older filter is dropped
 };

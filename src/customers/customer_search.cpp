@@ -37,24 +37,62 @@ QString CustomerListColumns()
                           "ugyfel, tiltott, menuzik, emil, cim_kerulet, cim_ajto");
 }
 
+namespace {
+
+// The filter's condition over ugyfel's own columns (empty for an empty text).
+QString FilterCondition(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    // kereso holds the six searched columns in lower case (see the schema),
+    // so one LIKE does the work of six.
+    QString condition = QStringLiteral("(kereso LIKE ")
+                        + SqlLikePattern(QLatin1Char('%') + t.toLower() + QLatin1Char('%')) + QLatin1Char(')');
+    // A caller's number rarely comes written the way it was stored: the
+    // phone index holds every number in its national form.
+    const QString phone = PhoneSearchNumber(t);
+    if (!phone.isEmpty())
+        condition = QStringLiteral("(") + condition
+                    + QStringLiteral(" OR (ugyfel IN (SELECT ugyfel FROM ugyfel_telefon WHERE szam LIKE ")
+                    + SqlQuote(phone + QLatin1Char('%')) + QStringLiteral(")))");
+    return condition;
+}
+
+// The order of the base table for a sort column of the list.
+QString BaseOrder(const QString& sortColumn)
+{
+    if (sortColumn == QLatin1String("varosstr"))   // the town as the list shows it
+        return QStringLiteral("cim_varos, cim_kerulet");
+    return IsSqlIdentifier(sortColumn) ? sortColumn : QStringLiteral("ugyfel_nev");
+}
+
+} // namespace
+
+QStringList CustomerFilterPageLines(const QString& text, const QString& sortColumn, int limit)
+{
+    const QString sort = IsSqlIdentifier(sortColumn) ? sortColumn : QStringLiteral("ugyfel_nev");
+    return {QStringLiteral("SELECT ") + CustomerListColumns() + QStringLiteral(" FROM vw_ugyfel"),
+            QStringLiteral("WHERE ugyfel IN (SELECT ugyfel FROM (SELECT ugyfel FROM ugyfel FORCE INDEX (ugyfel_kereso_nev)"
+                           " WHERE torolve = 'N' AND ugyfel > 0 AND ")
+                + FilterCondition(text) + QStringLiteral(" ORDER BY ") + BaseOrder(sort)
+                + QStringLiteral(", ugyfel LIMIT %1) lap)").arg(limit),
+            QStringLiteral("ORDER BY ") + sort + QStringLiteral(", ugyfel;")};
+}
+
+QString CustomerFilterCountSql(const QString& text)
+{
+    const QString condition = FilterCondition(text);
+    return QStringLiteral("SELECT COUNT(*) FROM ugyfel FORCE INDEX (ugyfel_kereso_nev) WHERE torolve = 'N' AND ugyfel > 0")
+           + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition) + QLatin1Char(';');
+}
+
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn)
 {
     QStringList lines{QStringLiteral("SELECT ") + CustomerListColumns() + QStringLiteral(" FROM vw_ugyfel")};
-    const QString t = text.trimmed();
-    if (!t.isEmpty()) {
-        // kereso holds the six searched columns in lower case (see the schema),
-        // so one LIKE does the work of six.
-        QString condition = QStringLiteral("(kereso LIKE ")
-                            + SqlLikePattern(QLatin1Char('%') + t.toLower() + QLatin1Char('%')) + QLatin1Char(')');
-        // A caller's number rarely comes written the way it was stored: the
-        // phone index holds every number in its national form.
-        const QString phone = PhoneSearchNumber(t);
-        if (!phone.isEmpty())
-            condition = QStringLiteral("(") + condition
-                        + QStringLiteral(" OR (ugyfel IN (SELECT ugyfel FROM ugyfel_telefon WHERE szam LIKE ")
-                        + SqlQuote(phone + QLatin1Char('%')) + QStringLiteral(")))");
+    const QString condition = FilterCondition(text);
+    if (!condition.isEmpty())
         lines << QStringLiteral("WHERE ") + condition;
-    }
     lines << QStringLiteral("ORDER BY ") + (IsSqlIdentifier(sortColumn) ? sortColumn : QStringLiteral("ugyfel_nev"))
             + QLatin1Char(';');
     return lines;

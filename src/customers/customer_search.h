@@ -26,6 +26,14 @@ QString CustomerListColumns();
 // that is a phone number also finds the customers with that number however
 // it was written (blanks, dashes, +36 or 06).
 QStringList CustomerFilterLines(const QString& text, const QString& sortColumn);
+// The same rows, only the first limit of them in the sort order (ties kept
+// in the order of the key), for a list that reads more as the user scrolls.
+// The match runs over one narrow index of the searched text in name order,
+// so the first screen of a frequent text is found after a few rows and even
+// a text nobody has costs one scan of that index, never of the customers.
+QStringList CustomerFilterPageLines(const QString& text, const QString& sortColumn, int limit);
+// The number of customers the filter finds.
+QString CustomerFilterCountSql(const QString& text);
 
 // Live customers with the number among their phone numbers, lowest id first.
 QList<qint64> FindCustomersByPhone(const QString& number);

@@ -1,5 +1,7 @@
 #include "print/print_backend.h"
 
+#include "core/session.h"
+
 #include "core/ini_file.h"
 #include "core/prompt.h"
 #include "core/text_util.h"
@@ -395,7 +397,7 @@ public:
         m_pdf = folder.nextFile(QStringLiteral("graphic"), options.title, QStringLiteral("pdf"));
         auto writer = std::make_unique<QPdfWriter>(m_pdf);
         writer->setTitle(options.title);
-        writer->setCreator(QGuiApplication::applicationDisplayName());
+        writer->setCreator(ApplicationTitle());
         if (options.pageSize)
             writer->setPageSize(*options.pageSize);
         writer->setResolution(options.resolution > 0 ? options.resolution : 300);

@@ -411,7 +411,7 @@ bool PrintLinesGraphic(const TNyomtato& printer, const QStringList& lines)
 
     GraphicJobOptions options;
     options.printer = printer.nyomtato_nev;
-    options.title = QGuiApplication::applicationDisplayName();
+    options.title = ApplicationTitle();
     QString error;
     std::unique_ptr<GraphicJob> job = Printing().graphicJob(options, &error);
     if (!job) {

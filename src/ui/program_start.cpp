@@ -97,7 +97,7 @@ int RunProgram(int argc, char** argv, const QString& displayName, const StartupO
 {
     RavioApplication app(argc, argv);
     if (!displayName.isEmpty())
-        app.setApplicationDisplayName(displayName);
+        SetApplicationTitle(displayName);
     InitProgram(QString::fromLocal8Bit(argv[0]));
     PrepareUnattendedRun(app.arguments());
     ApplyRunOptions(nullptr, app.arguments());

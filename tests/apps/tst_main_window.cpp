@@ -89,6 +89,11 @@ void TestMainWindow::startsAndSavesAtExit()
     QCOMPARE(w.windowTitle(), QStringLiteral("Ravio Futár V26.0.0.708: [Demó Étterem Kft. (Teszt pult)]"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The display name is the program's title (print jobs, task bar), but
+    // never Qt's display name, which window managers append to every caption.
+    QCOMPARE(ApplicationTitle(), QStringLiteral("Teszt pult"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCOMPARE(w.windowHandle()->title(), w.windowTitle());
     QVERIFY(w.statusPanel(5)->text().contains(QLatin1Char(':')));
     QVERIFY(w.dayPanel()->text().endsWith(QStringLiteral("1. műszak")));
     QCOMPARE(w.statusPanel(3)->text(), QStringLiteral("sorrend: ügyfél"));   // the customer list, sorted by name

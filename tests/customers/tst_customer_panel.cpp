@@ -14,6 +14,7 @@
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
 #include "customers/customer_panel.h"
+#include "customers/customer_search.h"
 #include "customers/customer_windows.h"
 #include "orders/board.h"
 #include "support/main_window_setup.h"
@@ -58,6 +59,7 @@ private slots:
     void filterFinds_data();
     void filterFinds();
     void locateMode();
+    void longFilterReadsPageByPage();
     void sortKeepsCurrentCustomer();
     void keyboardBetweenBoxAndList();
     void callerNumberFindsCustomer_data();
@@ -236,6 +238,43 @@ void TestCustomerPanel::filterFinds()
     QCOMPARE(panel.currentCustomer(), expected.isEmpty() ? -1 : expected.first());
 }
 
+void TestCustomerPanel::longFilterReadsPageByPage()
+{
+    // 450 customers the filter finds: the grid shows its first screen at
+    // once, the count follows, and scrolling to the end reads the rest.
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, torolve) "
+                           "SELECT 100 + seq, CONCAT('Lapozó ', LPAD(seq, 3, '0')), 1, 'N' FROM seq_1_to_450"));
+    CustomerPanel panel;
+    panel.open();
+    QStringList positions;
+    connect(&panel, &CustomerPanel::positionChanged, this, [&](const QString& t) { positions << t; });
+    panel.Edit1->setText(QStringLiteral("lapozó"));
+    QCOMPARE(panel.rowCount(), 200);
+    QCOMPARE(panel.currentCustomer(), 101);
+    QTRY_COMPARE(panel.totalCount(), 450);
+    QCOMPARE(positions.last(), QStringLiteral("450: 1"));
+    QVERIFY(panel.model->canFetchMore());
+    panel.model->fetchMore();
+    QTRY_COMPARE(panel.rowCount(), 450);
+    QCOMPARE(panel.currentCustomer(), 101);
+    QVERIFY(!panel.model->canFetchMore());
+    // A customer beyond the rows read so far is found when asked for.
+    panel.Edit1->setText(QStringLiteral("lapozó 4"));
+    QCOMPARE(panel.rowCount(), 51);   // 400 to 450
+    panel.Edit1->setText(QStringLiteral("lapozó"));
+    QCOMPARE(panel.rowCount(), 200);
+    QVERIFY(panel.locateCustomer(100 + 433));
+    QCOMPARE(panel.currentCustomer(), 100 + 433);
+    QCOMPARE(panel.rowCount(), 450);
+    // The same rows in the same order as the whole filter query gives.
+    QSqlQuery q = RunSql(CustomerFilterLines(QStringLiteral("lapozó"), QStringLiteral("ugyfel_nev")).join(QLatin1Char('\n')));
+    QList<qint64> all;
+    while (q.next())
+        all << q.value(QStringLiteral("ugyfel")).toLongLong();
+    DrainResults(q);
+    QCOMPARE(listed(panel), all);
+}
+
 void TestCustomerPanel::locateMode()
 {
     CustomerPanel panel;
@@ -288,7 +327,7 @@ void TestCustomerPanel::sortKeepsCurrentCustomer()
     panel.Edit1->setText(QStringLiteral("ú"));
     panel.sortBy(QStringLiteral("ugyfel_nev"), QStringLiteral("név"));
     QCOMPARE(listed(panel), (QList<qint64>{1, 4}));   // Váci út, Baross út
-    QCOMPARE(panel.queryLines().last(), QStringLiteral("ORDER BY ugyfel_nev;"));
+    QVERIFY(panel.queryLines().last().startsWith(QStringLiteral("ORDER BY ugyfel_nev")));
     // the formats of the shown numbers
     ExecSql(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 42, egyenleg = 1234567 WHERE ugyfel = 1"));
     panel.Edit1->clear();

@@ -521,7 +521,7 @@ void Tfrm_Main::timersReady()
     m_refreshTimer->setInterval(qMax(1, Beall().idokoz) * 60000);
     if (Workstation().autoFrissit)
         m_refreshTimer->start();
-    QApplication::setApplicationDisplayName(CurrentSession().displayName);
+    SetApplicationTitle(CurrentSession().displayName);
 }
 
 void Tfrm_Main::updateClock()
