@@ -102,7 +102,10 @@ innodb_doublewrite=${RAVIO_DB_DOUBLEWRITE:-1}
 innodb_file_per_table=${RAVIO_DB_FILE_PER_TABLE:-1}
 max_connections=200
 CNF
-  mariadbd --defaults-file="$dir/server.cnf" "${user_opt[@]}" >/dev/null 2>&1 &
+  # Started from a subshell that ends at once, so the server belongs to no
+  # program started later from this shell (a program that never reaps it
+  # would keep it as a zombie and make a stop wait).
+  ( mariadbd --defaults-file="$dir/server.cnf" "${user_opt[@]}" >/dev/null 2>&1 & )
   local i
   for i in $(seq 1 300); do
     [ -S "$sock" ] && mariadb-admin --no-defaults --socket="$sock" -u root ping >/dev/null 2>&1 && break

@@ -26,6 +26,17 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# One demo at a time: a second start says so instead of opening another copy.
+pid_file="$run_dir/demo.pid"
+if [ -z "$offscreen" ] && [ -f "$pid_file" ]; then
+  running=$(cat "$pid_file" 2>/dev/null || true)
+  if [ -n "$running" ] && kill -0 "$running" 2>/dev/null \
+     && tr '\0' ' ' <"/proc/$running/cmdline" 2>/dev/null | grep -q RavioFutar; then
+    say "The demo is already running (process $running). Close it first, or stop its server: scripts/demo.sh --stop"
+    exit 1
+  fi
+fi
+
 ravio_install_packages
 ravio_build -DRAVIO_BUILD_TESTS=OFF
 
@@ -71,4 +82,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   say "No display found (DISPLAY is empty): run 'scripts/demo.sh --offscreen shot.png' to start the program offscreen and save a screenshot of its window."
   exit 1
 fi
+echo $$ >"$pid_file"   # the program takes this process over
 exec "$RAVIO_BUILD/bin/RavioFutar"
