@@ -30,7 +30,8 @@ INSERT INTO rendeles (rendeles, ssz, datum, ido, raktar, ugyfel, cimek, dat_kiad
    300, 4480, 4480, 5, 'I', 1, 'KOVACS', 'I', CURDATE() - INTERVAL 1 DAY, '11:35', 'I', 'N', NULL, NULL, 'N', 'N', NULL, 'pult', 'TE'),
   (2, 2, CURDATE() - INTERVAL 1 DAY, '18:20', 0, 3, -1, CURDATE() - INTERVAL 1 DAY, '19:00', 1, 1,
    300, 3290, 3290, 4, 'I', 1, 'SZABO', 'I', CURDATE() - INTERVAL 1 DAY, '18:40', 'N', 'N', NULL, NULL, 'N', 'N', NULL, 'pult', 'TE'),
-  -- today: settled, delivered, with a courier, in the kitchen (one marked), cancelled
+  -- today: settled, delivered, with a courier, in the kitchen, cancelled (none marked: F4
+  -- then hands over the highlighted order)
   (3, 1, CURDATE(), '10:40', 0, 2, 1, CURDATE(), '11:30', 1, 2,
    0, 5160, 5160, 5, 'I', 1, 'KOVACS', 'I', CURDATE(), '11:05', 'I', 'N', NULL, NULL, 'N', 'N', 'A recepción hagyja', 'pult', 'TE'),
   (4, 2, CURDATE(), '11:15', 0, 4, -1, CURDATE(), '12:00', 1, 4,
@@ -38,7 +39,7 @@ INSERT INTO rendeles (rendeles, ssz, datum, ido, raktar, ugyfel, cimek, dat_kiad
   (5, 3, CURDATE(), '11:45', 0, 3, -1, CURDATE(), '12:30', 1, 1,
    300, 2980, 2980, 3, 'I', 1, 'KOVACS', 'I', CURDATE(), '12:10', 'N', 'N', NULL, NULL, 'N', 'N', NULL, 'pult', 'TE'),
   (6, 4, CURDATE(), '12:05', 0, 1, -1, CURDATE(), '13:00', 1, 1,
-   300, 4450, 4450, 2, 'I', 1, NULL, 'N', NULL, NULL, 'N', 'N', NULL, NULL, 'I', 'N', 'Csípősen', 'pult', 'TE'),
+   300, 4450, 4450, 2, 'I', 1, NULL, 'N', NULL, NULL, 'N', 'N', NULL, NULL, 'N', 'N', 'Csípősen', 'pult', 'TE'),
   (7, 5, CURDATE(), '12:20', 0, 2, -1, CURDATE(), '13:15', 2, 2,
    0, 2490, 2490, 2, 'I', 0, NULL, 'N', NULL, NULL, 'N', 'I', 'pult', NOW(), 'N', 'N', NULL, 'pult', 'TE'),
   -- tomorrow: a pre-order

@@ -337,9 +337,19 @@ QStringList DataSetToDelimited(const QAbstractItemModel* model, bool withHeader,
 }
 
 namespace {
-class HighlightDelegate : public QStyledItemDelegate {
+class ProgramItemDelegate : public QStyledItemDelegate {
 public:
-    HighlightDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString date = ProgramDateText(value);
+        return date.isEmpty() ? QStyledItemDelegate::displayText(value, locale) : date;
+    }
+};
+
+class HighlightDelegate : public ProgramItemDelegate {
+public:
+    HighlightDelegate(int column, QObject* parent) : ProgramItemDelegate(parent), m_column(column) {}
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -350,6 +360,26 @@ private:
     int m_column;
 };
 } // namespace
+
+QString ProgramDateText(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    default:
+        return QString();
+    }
+}
+
+void UseProgramDateFormat(QAbstractItemView* view)
+{
+    QAbstractItemDelegate* old = view->itemDelegate();
+    view->setItemDelegate(new ProgramItemDelegate(view));
+    if (old && old->parent() == view)
+        old->deleteLater();
+}
 
 void HighlightColumn(QAbstractItemView* view, int column)
 {

@@ -47,6 +47,13 @@ QStringList DataSetToDelimited(const QAbstractItemModel* model, bool withHeader,
                                const QString& excludedFields = QString());
 
 void HighlightColumn(QAbstractItemView* view, int column);
+// What a grid shows for a date ("yyyy.MM.dd") or a date and time
+// ("yyyy.MM.dd hh:mm:ss"), whatever the system's locale would make of it
+// ("14 Dec 2026"); empty for any other value.
+QString ProgramDateText(const QVariant& value);
+// Gives the view a delegate that shows dates with ProgramDateText (the
+// column highlight keeps doing the same).
+void UseProgramDateFormat(QAbstractItemView* view);
 // The same for the column showing a field, by name.
 void HighlightFieldColumn(QAbstractItemView* view, const QString& fieldName);
 

@@ -23,6 +23,13 @@ int g_transactionGeneration = -1;
 // The main connection was lost: the next statement opens it again (never
 // from inside the error that found it lost, so a reopen cannot recurse).
 bool g_mainLost = false;
+std::function<void(bool)> g_mainWatcher;
+
+void TellMainWatcher(bool up)
+{
+    if (g_mainWatcher)
+        g_mainWatcher(up);
+}
 
 const QString kLostText = QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
 
@@ -115,7 +122,10 @@ QSqlDatabase ReadyMainDb()
         // never goes on, half done, on a new one.
         if (g_transactionDepth > 0)
             ThrowLost();
+        const bool wasLost = g_mainLost;
         OpenMain(db);   // a failure is thrown; the next statement tries again
+        if (wasLost)
+            TellMainWatcher(true);
     }
     if (g_transactionDepth > 0 && g_generation != g_transactionGeneration)
         ThrowLost();
@@ -199,6 +209,16 @@ void CloseMainConnection()
     QSqlDatabase::removeDatabase(QLatin1String(kMainConnection));
 }
 
+bool MainConnectionLost()
+{
+    return g_mainLost;
+}
+
+void SetMainConnectionWatcher(std::function<void(bool up)> watcher)
+{
+    g_mainWatcher = std::move(watcher);
+}
+
 bool MainConnectionOpen()
 {
     return QSqlDatabase::contains(QLatin1String(kMainConnection)) && MainDb().isOpen();
@@ -268,6 +288,7 @@ void ThrowDbError(const QSqlError& error, QSqlDatabase* db)
     if (IsLostConnectionCode(code) && db != nullptr && IsMain(*db) && !g_mainLost) {
         g_mainLost = true;
         db->close();
+        TellMainWatcher(false);
     }
     throw DbError(text, code);
 }

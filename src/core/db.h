@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 // A database error: the server's text with its code, the way the central error
@@ -66,6 +67,11 @@ void OpenMainConnection(const ConnectionParams& params);
 void CloseMainConnection();
 bool MainConnectionOpen();
 const ConnectionParams& MainConnectionParams();
+// True from a lost main connection until it is open again.
+bool MainConnectionLost();
+// Told when the main connection is found lost (false) and when it is open
+// again after a loss (true). The watcher must not run statements itself.
+void SetMainConnectionWatcher(std::function<void(bool up)> watcher);
 
 // Opens a connection under its own name (test connections of the dialogs, the
 // tests' second workstation). Throws DbError when it fails.

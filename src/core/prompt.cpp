@@ -47,13 +47,16 @@ public:
         box.exec();
     }
 
-    bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) override
+    bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner, bool defaultNo) override
     {
         ActiveWindowKeeper keeper;
-        QMessageBox box(ToQt(icon), caption, text, QMessageBox::Yes | QMessageBox::No, owner);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("Igen"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("Nem"));
-        return box.exec() == QMessageBox::Yes;
+        QMessageBox box(ToQt(icon), caption, text, QMessageBox::NoButton, owner);
+        QPushButton* yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
+        box.setDefaultButton(defaultNo ? no : yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 
     bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
@@ -135,7 +138,12 @@ void ShowInfo(const QString& text, QWidget* owner)
 
 bool AskYesNo(const QString& text, const QString& caption, QWidget* owner, PromptIcon icon)
 {
-    return Prompts().askYesNo(text, caption, icon, owner);
+    return Prompts().askYesNo(text, caption, icon, owner, false);
+}
+
+bool AskToDiscard(const QString& text, const QString& caption, QWidget* owner)
+{
+    return Prompts().askYesNo(text, caption, PromptIcon::Question, owner, true);
 }
 
 bool InputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text, QChar passwordChar,

@@ -14,7 +14,9 @@ class PromptService {
 public:
     virtual ~PromptService() = default;
     virtual void message(PromptIcon icon, const QString& caption, const QString& text, QWidget* owner) = 0;
-    virtual bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) = 0;
+    // defaultNo: "Nem" is the default button (a question whose "Igen" throws work away).
+    virtual bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner,
+                          bool defaultNo) = 0;
     // One-field input; false when cancelled. passwordChar 0 shows the text.
     virtual bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                              QChar passwordChar, QWidget* owner) = 0;
@@ -36,6 +38,9 @@ void ShowWarning(const QString& text, QWidget* owner = nullptr);
 void ShowInfo(const QString& text, QWidget* owner = nullptr);
 bool AskYesNo(const QString& text, const QString& caption, QWidget* owner = nullptr,
               PromptIcon icon = PromptIcon::Question);
+// A question whose "Igen" throws work or data away: "Nem" is the default
+// button, so a hurried Enter keeps what is there.
+bool AskToDiscard(const QString& text, const QString& caption, QWidget* owner = nullptr);
 bool InputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                  QChar passwordChar = QChar(), QWidget* owner = nullptr);
 QString ChooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving = false,

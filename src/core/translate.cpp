@@ -109,6 +109,11 @@ bool AskYesNoTr(const QString& message, const QString& caption, QWidget* owner)
     return AskYesNo(Translate(message), Translate(caption), owner, PromptIcon::Question);
 }
 
+bool AskToDiscardTr(const QString& message, const QString& caption, QWidget* owner)
+{
+    return AskToDiscard(Translate(message), Translate(caption), owner);
+}
+
 void ShowErrorTr(const QString& message, QWidget* owner)
 {
     ShowError(Translate(message), owner);

@@ -19,5 +19,6 @@ void RegisterUntranslated(const QString& text);
 void TranslateForm(QWidget* window);
 
 bool AskYesNoTr(const QString& message, const QString& caption, QWidget* owner = nullptr);
+bool AskToDiscardTr(const QString& message, const QString& caption, QWidget* owner = nullptr);
 void ShowErrorTr(const QString& message, QWidget* owner = nullptr);
 void ShowInfoTr(const QString& message, QWidget* owner = nullptr);

@@ -165,6 +165,12 @@ void Tfrm_FutarValaszt::enterInGrid()
     choose();
 }
 
+bool Tfrm_FutarValaszt::searchEnter()
+{
+    runAction(QStringLiteral("bKivalaszt"), [this] { choose(); });
+    return true;
+}
+
 void Tfrm_FutarValaszt::choose()
 {
     // an empty list has nothing to choose; the window stays for another search

@@ -73,6 +73,8 @@ public:
 protected:
     QString searchCondition(const QString& text) const override { return CourierPickerSearchCondition(text); }
     void enterInGrid() override;
+    // Enter after a typed search takes the row it found, as in the grid.
+    bool searchEnter() override;
 
 private:
     void choose();

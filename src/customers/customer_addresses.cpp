@@ -284,7 +284,7 @@ bool Tfrm_TorzsCimek_Szerkeszt::post()
                       params);
         }
     } catch (const DbError& e) {
-        ShowError(InvalidInputText(e.message()), this);
+        ShowSaveError(e, this);
         return false;
     }
     m_address = address;

@@ -544,7 +544,7 @@ bool Tfrm_Ugyfel::save()
         id = write();
     } catch (const DbError& e) {
         // What was typed stays in the dialog for a correction.
-        ShowError(InvalidInputText(e.message()), this);
+        ShowSaveError(e, this);
         return false;
     }
     m_customer = id;

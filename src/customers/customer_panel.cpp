@@ -266,13 +266,7 @@ void CustomerPanel::reopen()
 void CustomerPanel::runPage()
 {
     m_lines = CustomerFilterPageLines(Edit1->text(), m_sortColumn, m_pageLimit);
-    SetLastStatement(m_lines.join(QLatin1Char('\n')));
-    QSqlDatabase db = ReadyMainDb();
-    model->setQuery(m_lines.join(QLatin1Char('\n')), db);
-    if (model->lastError().isValid())
-        ThrowDbError(model->lastError(), &db);
-    while (model->QSqlQueryModel::canFetchMore())
-        model->QSqlQueryModel::fetchMore();
+    ReplaceModelQuery(model, m_lines.join(QLatin1Char('\n')));
     model->setPaged(m_pageLimit, [this] { RunAction(QStringLiteral("frm_Main"), QStringLiteral("DBGrid1.More"), [this] { loadMore(); }); });
 }
 
@@ -311,11 +305,14 @@ void CustomerPanel::layoutColumns()
 {
     const int columns = model->columnCount();
     const QVector<int> widths = ComputeColumnWidths(kPanelWidths, DBGrid1->viewport()->width() + 44);
+    QVector<QPair<int, int>> fitted;
     for (int c = 0; c < columns; ++c) {
         DBGrid1->setColumnHidden(c, c >= kTitles.size());
         if (c < widths.size() && widths.at(c) > 0)
-            DBGrid1->setColumnWidth(c, widths.at(c));
+            fitted.append({c, widths.at(c)});
     }
+    // the name always readable; a narrow panel scrolls sideways to the rest
+    FitColumnWidths(DBGrid1, fitted, {3, 5});   // street, company
 }
 
 void CustomerPanel::resizeEvent(QResizeEvent* event)

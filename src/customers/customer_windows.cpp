@@ -64,7 +64,7 @@ bool DeleteCustomerAsked(qint64 customer)
             return false;
         }
     }
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+    if (!AskToDiscardTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
         return false;
     SoftDeleteById(QStringLiteral("ugyfel"), customer);
     return true;
@@ -79,6 +79,37 @@ qint64 ShowAddresses(qint64 customer, bool selectable)
         Tfrm_TorzsCimek window(customer, selectable);
         window.openQuery(-1);
         if (window.exec() == QDialog::Accepted && selectable)
+            result = window.currentAddress();
+    });
+    return result;
+}
+
+qint64 OwnAddressRow(qint64 customer)
+{
+    // the same comparison as the procedure that copies the own address
+    const auto same = [](const char* column) {
+        return QStringLiteral("TRIM(COALESCE(c.%1, '')) = TRIM(COALESCE(u.%1, ''))").arg(QLatin1String(column));
+    };
+    QStringList conditions;
+    for (const char* column : {"cim_irsz", "cim_varos", "cim_kerulet", "cim_cim", "cim_hazszam", "cim_ajto"})
+        conditions << same(column);
+    const QVariant row = QueryValue(QStringLiteral("SELECT c.cimek FROM cimek c JOIN ugyfel u ON u.ugyfel = c.ugyfel"
+                                                   " WHERE c.ugyfel = %1 AND c.torolve = 'N' AND ")
+                                        .arg(customer)
+                                    + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY c.cimek LIMIT 1;"));
+    return row.isValid() && !row.isNull() ? row.toLongLong() : -1;
+}
+
+qint64 PickOrderAddress(qint64 customer)
+{
+    if (customer < 1)
+        return -1;
+    qint64 result = -1;
+    RunAction(QStringLiteral("frm_TorzsCimek"), QStringLiteral("PickOrderAddress"), [&] {
+        ExecSql(QStringLiteral("CALL sp_alapcimhozza(") + QString::number(customer) + QStringLiteral(");"));
+        Tfrm_TorzsCimek window(customer, true);
+        window.openQuery(OwnAddressRow(customer));
+        if (window.exec() == QDialog::Accepted)
             result = window.currentAddress();
     });
     return result;

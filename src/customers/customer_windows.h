@@ -31,6 +31,12 @@ bool DeleteCustomerAsked(qint64 customer);
 // selectable the window offers "Elfogad" and returns the chosen cimek id;
 // otherwise (and on "Bezár", or without a customer) -1.
 qint64 ShowAddresses(qint64 customer, bool selectable);
+// The address picker of a new order: the customer's own address is put in
+// the list (once, as "Alap cím" does) and the list starts on it, so Enter
+// sends the order where the customer lives unless another row is chosen.
+qint64 PickOrderAddress(qint64 customer);
+// The live address row that stands for the customer's own address; -1 when none.
+qint64 OwnAddressRow(qint64 customer);
 
 // Tfrm_TorzsCimek_Szerkeszt: -1 adds an address. Returns the saved id or -1.
 qint64 EditAddress(qint64 address, qint64 customer);

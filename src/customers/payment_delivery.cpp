@@ -145,6 +145,15 @@ QString InvalidInputText(const QString& reason)
     return Translate(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n")) + reason;
 }
 
+void ShowSaveError(const DbError& error, QWidget* owner)
+{
+    if (IsLostConnection(error)) {
+        HandleError(error.message(), owner);
+        return;
+    }
+    ShowError(InvalidInputText(error.message()), owner);
+}
+
 // --- List window ----------------------------------------------------------------
 
 namespace {
@@ -370,7 +379,7 @@ void CatalogueEditor::save()
         key = write();
     } catch (const DbError& e) {
         // What was typed stays in the dialog for a correction.
-        ShowError(InvalidInputText(e.message()), this);
+        ShowSaveError(e, this);
         return;
     }
     m_savedKey = key;

@@ -12,6 +12,7 @@
 #include "ui/grid_utils.h"
 #include "ui/list_window.h"
 
+class DbError;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,9 @@ bool ParseDeliveryTimeFactor(const QString& text, double* value);
 
 // The prefix of every refused save of these editors.
 QString InvalidInputText(const QString& reason);
+// Tells why a save failed: a lost database as the central handler says it
+// (nothing is wrong with what was typed), anything else as InvalidInputText.
+void ShowSaveError(const DbError& error, QWidget* owner);
 
 // --- List windows -----------------------------------------------------------------
 

@@ -106,6 +106,7 @@ OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), m_lines(BoardQueryLin
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     model = new BoardModel(this);
     DBGrid2->setModel(model);
+    UseProgramDateFormat(DBGrid2);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -176,6 +177,7 @@ void OrderBoard::layoutColumns()
     for (int c = 0; c < rec.count(); ++c)
         DBGrid2->setColumnHidden(c, !kVisible.contains(rec.fieldName(c)));
     const QVector<int> widths = ComputeColumnWidths(kWidths, DBGrid2->viewport()->width() + 44);
+    QVector<QPair<int, int>> fitted;
     for (int i = 0; i < kVisible.size(); ++i) {
         const int logical = rec.indexOf(kVisible.at(i));
         if (logical < 0)
@@ -183,8 +185,10 @@ void OrderBoard::layoutColumns()
         model->setHeaderData(logical, Qt::Horizontal, kBoardTitles.at(i));
         header->moveSection(header->visualIndex(logical), i);
         if (i < widths.size() && widths.at(i) > 0)
-            DBGrid2->setColumnWidth(logical, widths.at(i));
+            fitted.append({logical, widths.at(i)});
     }
+    // times and prices always readable; the address gives way first
+    FitColumnWidths(DBGrid2, fitted, {rec.indexOf(QStringLiteral("cimstr")), rec.indexOf(QStringLiteral("szallmod_nev"))});
 }
 
 void OrderBoard::resizeEvent(QResizeEvent* event)

@@ -631,7 +631,7 @@ bool Tfrm_Rendel::addOneLine()
 void Tfrm_Rendel::deleteLine()
 {
     const int line = currentLine();
-    if (line >= 0 && AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
+    if (line >= 0 && AskToDiscard(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
         ExecSql(QStringLiteral("CALL sp_rendelessortorol(") + Num(m_order) + QStringLiteral(", ") + Num(line)
                 + QStringLiteral(", ") + SqlQuote(m_newOrder ? QStringLiteral("I") : QStringLiteral("N"))
                 + QStringLiteral(", ") + SqlQuote(CurrentSession().userName) + QStringLiteral(");"));
@@ -857,7 +857,7 @@ void Tfrm_Rendel::closeOrder()
 void Tfrm_Rendel::cancelWindow()
 {
     if (m_newOrder) {
-        if (!AskYesNo(QStringLiteral("Valóban elveted a rendelést?"), QStringLiteral("Megerősítés"), this))
+        if (!AskToDiscard(QStringLiteral("Valóban elveted a rendelést?"), QStringLiteral("Megerősítés"), this))
             return;
         ExecSql(QStringLiteral("CALL sp_rendelestorol(") + Num(m_order) + QStringLiteral(");"));
         m_deleted = true;

@@ -9,6 +9,7 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "orders/order_entry_rules.h"
+#include "ui/ask_dialogs.h"
 #include "ui/form_conventions.h"
 
 #include <QAction>
@@ -241,7 +242,7 @@ Tfrm_Tetel::Tfrm_Tetel(QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(bOk);
     buttons->addWidget(bMegsem);
-    // Enter moves between the controls; only Ctrl+Enter closes with OK.
+    // Enter moves between the controls up to OK; Ctrl+Enter closes with OK from anywhere.
     for (QPushButton* b : {bMinusz, bPlusz, bMostIs, bOk, bMegsem}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -353,7 +354,9 @@ void Tfrm_Tetel::showEvent(QShowEvent* event)
 
 void Tfrm_Tetel::accept()
 {
-    if (TextToFloat(eMennyiseg->text(), 0) == 0) {
+    // A mistyped quantity ("1a") is refused, never read as the number in it.
+    const std::optional<double> typed = ParseNumberInput(eMennyiseg->text());
+    if (!typed || *typed == 0) {
         ShowError(QStringLiteral("Érvénytelen érték megadás"), this);
         eMennyiseg->selectAll();
         eMennyiseg->setFocus();
@@ -364,7 +367,7 @@ void Tfrm_Tetel::accept()
 
 double Tfrm_Tetel::quantity() const
 {
-    return TextToFloat(eMennyiseg->text(), 0);
+    return ParseNumberInput(eMennyiseg->text()).value_or(0);
 }
 
 QString Tfrm_Tetel::extra() const
@@ -433,12 +436,16 @@ int Tfrm_Tetel::garnishCount() const
 bool Tfrm_Tetel::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter moves to the next control on the lists and buttons too (the
-    // edits get the same from the form conventions).
+    // edits get the same from the form conventions); on OK or Mégsem, where
+    // the walk ends, it presses the button.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextChild();
+            if (watched == bOk || watched == bMegsem)
+                static_cast<QPushButton*>(watched)->click();
+            else
+                focusNextChild();
             return true;
         }
     }

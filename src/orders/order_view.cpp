@@ -6,6 +6,7 @@
 #include "core/text_util.h"
 #include "core/workstation_settings.h"
 #include "ui/form_conventions.h"
+#include "ui/grid_utils.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,6 +91,7 @@ Tfrm_Megnez::Tfrm_Megnez(qint64 order, std::function<void(qint64)> printKitchen,
     grid = new QTableView(this);
     model = new OrderViewModel(this);
     grid->setModel(model);
+    UseProgramDateFormat(grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
@@ -135,11 +137,14 @@ Tfrm_Megnez::Tfrm_Megnez(qint64 order, std::function<void(qint64)> printKitchen,
 void Tfrm_Megnez::sizeColumns()
 {
     const int width = grid->viewport()->width();
+    QVector<QPair<int, int>> widths;
     for (int i = 0; i < kColumns.size(); ++i) {
         const int c = model->fieldIndex(kColumns.at(i));
         if (c >= 0)
-            grid->setColumnWidth(c, width * kPercent[i] / 100);
+            widths.append({c, width * kPercent[i] / 100});
     }
+    // every figure readable at any size; a long extra text gives way first
+    FitColumnWidths(grid, widths, {model->fieldIndex(QStringLiteral("extra"))});
 }
 
 void Tfrm_Megnez::resizeEvent(QResizeEvent* event)

@@ -279,7 +279,7 @@ void Tfrm_NyomBeall::deleteCurrent()
     if (row < 0)
         return;
     QVector<TNyomtato> rows = printers();
-    if (AskYesNo(Translate(QStringLiteral("Valóban töröljem a sort?")), Translate(QStringLiteral("Megerősítés")), this))
+    if (AskToDiscardTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         rows.removeAt(row);
     RenumberPrinters(rows);
     setPrinters(rows, qMin(row, int(rows.size()) - 1));

@@ -84,7 +84,7 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel, QWidget* leading = 
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
-    ok->setDefault(true);
+    SetEnterButton(ok);
     return row;
 }
 

@@ -1,26 +1,86 @@
 #include "ui/form_conventions.h"
 
+#include "core/prompt.h"
 #include "core/translate.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
 
 #include <QAbstractItemView>
-#include <QPushButton>
-#include <QHBoxLayout>
-#include <QDialog>
-#include <QAction>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
 namespace {
+
+const char* const kEnterPresses = "ravioEnterPresses";
+
+// Stands in for a line edit's maximum length, which would cut a pasted text
+// without a word: a text longer than the field is refused whole, and when it
+// came in at once (pasted or dropped) the user is told the field and both
+// lengths. A typed character beyond the end is only not taken.
+class LengthGuard : public QValidator {
+public:
+    LengthGuard(QLineEdit* edit, int maxLength, QString field)
+        : QValidator(edit), m_edit(edit), m_max(maxLength), m_field(std::move(field)), m_length(edit->text().size())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() <= m_max)
+            return Acceptable;
+        if (m_edit && m_edit->hasFocus() && input.size() - m_length > 1 && !m_telling) {
+            m_telling = true;
+            const QString text = TooLongText(m_field, m_max, int(input.size()));
+            QTimer::singleShot(0, m_edit, [this, text] {
+                ShowError(text, m_edit ? m_edit->window() : nullptr);
+                m_telling = false;
+            });
+        }
+        return Invalid;
+    }
+
+private:
+    QPointer<QLineEdit> m_edit;
+    int m_max;
+    QString m_field;
+    int m_length;
+    mutable bool m_telling = false;
+};
+
+// The caption a user knows the field by: its label, else its name.
+QString FieldCaption(QLineEdit* edit)
+{
+    QWidget* field = edit;
+    if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget()))
+        field = combo;
+    for (QLabel* label : edit->window()->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+    for (QFormLayout* form : edit->window()->findChildren<QFormLayout*>())
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
+            return label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    return field->objectName();
+}
 
 bool IsEdit(QObject* o)
 {
@@ -38,9 +98,12 @@ public:
     FormConventions(QWidget* window, const FormOptions& options) : QObject(window), m_window(window), m_options(options)
     {
         window->installEventFilter(this);
-        for (QWidget* w : window->findChildren<QWidget*>())
+        for (QWidget* w : window->findChildren<QWidget*>()) {
             if (IsEdit(w))
                 w->installEventFilter(this);
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                GuardLength(edit);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -78,7 +141,9 @@ public:
 
 private:
     // The next control in tab order, as Tab would reach it; a date or spin
-    // edit would take Tab itself (next section), so it is not sent.
+    // edit would take Tab itself (next section), so it is not sent. From the
+    // last field, where the next stop is the dialog's default button (OK),
+    // Enter presses it: one Enter, not one to reach OK and one to press it.
     void focusNext(QWidget* from)
     {
         QWidget* next = from->nextInFocusChain();
@@ -86,8 +151,13 @@ private:
                && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()
                    || from->isAncestorOf(next)))
             next = next->nextInFocusChain();
-        if (next && next != from)
-            next->setFocus(Qt::TabFocusReason);
+        if (!next || next == from)
+            return;
+        if (auto* button = qobject_cast<QPushButton*>(next); button && button->property(kEnterPresses).toBool()) {
+            button->click();
+            return;
+        }
+        next->setFocus(Qt::TabFocusReason);
     }
 
     void restore()
@@ -127,6 +197,31 @@ private:
 };
 
 } // namespace
+
+void SetEnterButton(QPushButton* button)
+{
+    button->setDefault(true);
+    button->setProperty(kEnterPresses, true);
+}
+
+QString TooLongText(const QString& field, int maxLength, int length)
+{
+    return QStringLiteral("A szöveg túl hosszú a(z) „%1” mezőbe: legfeljebb %2 karakter fér el, beillesztve "
+                          "%3 karakter lenne. Nem került be; rövidítse le, és illessze be újra.")
+        .arg(field)
+        .arg(maxLength)
+        .arg(length);
+}
+
+void GuardLength(QLineEdit* edit)
+{
+    const int max = edit->maxLength();
+    if (max >= 32767 || edit->validator() || !edit->inputMask().isEmpty()
+        || edit->echoMode() != QLineEdit::Normal)
+        return;
+    edit->setValidator(new LengthGuard(edit, max, FieldCaption(edit)));
+    edit->setMaxLength(32767);
+}
 
 void ApplyFormConventions(QWidget* window, const FormOptions& options)
 {

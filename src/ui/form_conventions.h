@@ -5,9 +5,11 @@
 // sky blue, and Enter moving to the next control.
 
 #include <QColor>
+#include <QString>
 
 class QDialog;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -25,7 +27,16 @@ struct FormOptions {
 };
 
 // Call at the end of a window's constructor (the object name must be set).
+// Line edits with a maximum length get GuardLength.
 void ApplyFormConventions(QWidget* window, const FormOptions& options = {});
+// The dialog's OK: its default button, which Enter in the last field presses
+// (one Enter, not one to reach the button and one to press it).
+void SetEnterButton(QPushButton* button);
+// A text longer than the edit's maximum length is refused whole instead of
+// cut, and a pasted one is told with the field's caption and both lengths.
+void GuardLength(QLineEdit* edit);
+// "A szöveg túl hosszú a(z) „field” mezőbe: …" with both lengths.
+QString TooLongText(const QString& field, int maxLength, int length);
 
 // The focus colour of edits.
 inline QColor SkyBlue() { return QColor(166, 202, 240); }

@@ -151,18 +151,68 @@ void ApplyColumnWidths(QTableView* grid, const QString& widthList)
     }
 }
 
+void FitColumnWidths(QTableView* grid, const QVector<QPair<int, int>>& widths, const QList<int>& keepCut)
+{
+    if (grid == nullptr || grid->model() == nullptr)
+        return;
+    struct Column {
+        int logical;
+        int width;
+        int need;
+    };
+    QVector<Column> columns;
+    int deficit = 0;
+    const auto* view = static_cast<const QAbstractItemView*>(grid);
+    for (const auto& [logical, width] : widths) {
+        if (width <= 0 || grid->isColumnHidden(logical))
+            continue;
+        const int title = grid->horizontalHeader()->sectionSizeHint(logical);
+        // a column that may stay cut gives room down to its title
+        const int need = keepCut.contains(logical) ? std::min(width, title)
+                                                   : std::max(view->sizeHintForColumn(logical), title);
+        columns.append({logical, width, need});
+        deficit += std::max(0, need - width);
+    }
+    for (Column& c : columns)
+        c.width = std::max(c.width, c.need);
+    // the room is taken where there is most of it, so the columns end alike
+    while (deficit > 0) {
+        Column* roomiest = nullptr;
+        for (Column& c : columns)
+            if (c.width - c.need > 0 && (!roomiest || c.width - c.need > roomiest->width - roomiest->need))
+                roomiest = &c;
+        if (!roomiest)
+            break;
+        int secondRoom = 0;
+        for (const Column& c : columns)
+            if (&c != roomiest)
+                secondRoom = std::max(secondRoom, c.width - c.need);
+        const int take = std::min(deficit, std::max(1, roomiest->width - roomiest->need - secondRoom));
+        roomiest->width -= take;
+        deficit -= take;
+    }
+    for (const Column& c : columns)
+        grid->setColumnWidth(c.logical, c.width);
+}
+
 ReopenQuery QueryModelReopener(QSqlQueryModel* model)
 {
-    return [model](const QString& sql) {
-        SetLastStatement(sql);
-        QSqlDatabase db = ReadyMainDb();
-        model->setQuery(sql, db);
-        if (model->lastError().isValid())
-            ThrowDbError(model->lastError(), &db);
-        // list windows keep their position by key, so every row is read
-        while (model->canFetchMore())
-            model->fetchMore();
-    };
+    // list windows keep their position by key, so every row is read
+    return [model](const QString& sql) { ReplaceModelQuery(model, sql); };
+}
+
+void ReplaceModelQuery(QSqlQueryModel* model, const QString& sql)
+{
+    SetLastStatement(sql);
+    QSqlDatabase db = ReadyMainDb();
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        ThrowDbError(q.lastError(), &db);
+    model->setQuery(std::move(q));
+    if (model->lastError().isValid())
+        ThrowDbError(model->lastError(), &db);
+    while (model->QSqlQueryModel::canFetchMore())
+        model->QSqlQueryModel::fetchMore();
 }
 
 bool SortGridByTitle(QTableView* grid, int column, QStringList& queryLines, SortState& state,

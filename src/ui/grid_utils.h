@@ -29,6 +29,12 @@ QVector<int> ComputeColumnWidths(const QString& widthList, int gridWidth);
 // Makes every column visible, then applies ComputeColumnWidths over the
 // grid's width. Columns beyond the list keep their width.
 void ApplyColumnWidths(QTableView* grid, const QString& widthList);
+// Sets the widths (logical column -> pixels) so that no column cuts its title
+// or the values in view: a column narrower than its text gets what it needs,
+// taken from the columns with room to spare, widest room first; what no
+// column can spare makes the grid scroll sideways. The text of a column in
+// keepCut (a long address, a note) may stay cut to its share.
+void FitColumnWidths(QTableView* grid, const QVector<QPair<int, int>>& widths, const QList<int>& keepCut = {});
 
 // --- Row colours ----------------------------------------------------------------
 
@@ -52,6 +58,10 @@ using ReopenQuery = std::function<void(const QString& sql)>;
 // Reopens a query model on the main connection, recording the statement,
 // and reads every row (list windows keep their position by key).
 ReopenQuery QueryModelReopener(QSqlQueryModel* model);
+// Runs the statement on the main connection and, only when it succeeds,
+// gives the model its rows (every row read); a failure throws and leaves
+// the rows already shown, so a refresh while the server is away loses nothing.
+void ReplaceModelQuery(QSqlQueryModel* model, const QString& sql);
 
 // The model of a list window: its own column titles, and 'I'/'N' flag
 // columns shown as check boxes instead of letters. Columns can also be

@@ -69,6 +69,7 @@ QTableView* NewListGrid(QWidget* owner, QAbstractItemModel* model, const QString
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setStretchLastSection(true);
+    UseProgramDateFormat(grid);
     return grid;
 }
 
@@ -418,7 +419,7 @@ bool ListWindow::deleteCurrentRow(const std::function<bool(const QVariant& key)>
 {
     if (!requireCurrent())
         return false;
-    if (!AskYesNoTr(question, QStringLiteral("Megerősítés"), this))
+    if (!AskToDiscardTr(question, QStringLiteral("Megerősítés"), this))
         return false;
     const QVariant key = currentKeyValue();
     // The grid stays where the row was: on its follower, or on the row above at the end.

@@ -42,8 +42,10 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
     connect(bOk, &QPushButton::clicked, this, &Tfrm_Login::tryAccept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bNewPassword, &QPushButton::clicked, this, &Tfrm_Login::changePassword);
-    // Enter in the password field is the same as OK.
-    connect(ePassword, &QLineEdit::returnPressed, this, &Tfrm_Login::tryAccept);
+    // Enter in the password field is the same as OK (one Enter).
+    SetEnterButton(bOk);
+    bCancel->setAutoDefault(false);
+    bNewPassword->setAutoDefault(false);
     setTabOrder(eUser, ePassword);
     setTabOrder(ePassword, bOk);
     setTabOrder(bOk, bCancel);

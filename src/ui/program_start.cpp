@@ -32,7 +32,7 @@ public:
     {
         fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    bool askYesNo(const QString& text, const QString& caption, PromptIcon, QWidget*) override
+    bool askYesNo(const QString& text, const QString& caption, PromptIcon, QWidget*, bool) override
     {
         fprintf(stderr, "%s: %s -> Nem\n", qPrintable(caption), qPrintable(text));
         return false;

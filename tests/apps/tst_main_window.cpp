@@ -4,6 +4,11 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/main_window.h"
 #include "apps/ravio_futar/settings_window.h"
+#include "couriers/settlement.h"
+#include "customers/customer_panel.h"
+#include "orders/board.h"
+#include "orders/order_entry_window.h"
+#include "orders/order_view.h"
 #include "core/db.h"
 #include "core/ini_file.h"
 #include "core/password.h"
@@ -11,6 +16,7 @@
 #include "core/settings.h"
 #include "core/stored_connections.h"
 #include "core/workstation_settings.h"
+#include "sim/tcp_proxy.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/pdf_pictures.h"
@@ -28,7 +34,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -55,6 +68,7 @@ private slots:
     void settingsTooLongStaysOpen();
     void logoFades();
     void screenshots();
+    void databaseAwayAndBack();
 
 private:
     TestDatabase m_db;
@@ -285,12 +299,131 @@ void TestMainWindow::screenshots()
     ScriptedDialogs dialogs;
     Tfrm_Main main(&dialogs);
     QVERIFY(!main.startupFailed());
-    main.resize(1280, 760);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.trigger(QStringLiteral("aSzur0"));   // every live demo order
-    QVERIFY(main.grab().save(dir + QStringLiteral("/main_window.png")));
+    // A small screen and a large one; the dialogs at the same sizes where
+    // they can be resized, else as they open.
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        const QString tag = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        main.resize(size);
+        QCoreApplication::processEvents();
+        QVERIFY(main.grab().save(dir + QStringLiteral("/main_window") + tag));
+        // the columns of figures show their values whole at either size
+        OrderBoard* board = main.board();
+        for (const char* column : {"ido_kiadni", "brutto", "ssz"}) {
+            const int c = board->model->record().indexOf(QLatin1String(column));
+            QVERIFY(c >= 0);
+            const int needed = static_cast<QAbstractItemView*>(board->DBGrid2)->sizeHintForColumn(c);
+            QVERIFY2(board->DBGrid2->columnWidth(c) >= needed,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(QLatin1String(column)).arg(board->DBGrid2->columnWidth(c)).arg(needed)));
+        }
+        QTableView* customers = main.customers()->DBGrid1;
+        QVERIFY(customers->columnWidth(0) >= static_cast<QAbstractItemView*>(customers)->sizeHintForColumn(0));
+
+        Tfrm_Rendel order;
+        QVERIFY(order.open(6, 1, -1));
+        order.resize(size.width() * 3 / 4, size.height() * 3 / 4);
+        order.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&order));
+        QVERIFY(order.grab().save(dir + QStringLiteral("/order_window") + tag));
+        order.reject();
+        order.finish();
+
+        Tfrm_Megnez view(4, {}, {});
+        view.resize(size.width() / 2, size.height() / 2);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.grab().save(dir + QStringLiteral("/order_view") + tag));
+        const int price = view.model->fieldIndex(QStringLiteral("ar"));
+        if (price >= 0)
+            QVERIFY(view.grid->columnWidth(price) >= static_cast<QAbstractItemView*>(view.grid)->sizeHintForColumn(price));
+        view.close();
+
+        Tfrm_FutarSzamol settlements(QDate::currentDate());
+        settlements.refresh();
+        settlements.resize(size.width() * 3 / 4, size.height() / 2);
+        settlements.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settlements));
+        QVERIFY(settlements.grab().save(dir + QStringLiteral("/settlement_list") + tag));
+        // dates as the program writes them, not in the system's locale
+        const QModelIndex first = settlements.grid->model()->index(0, 3);
+        QVERIFY(first.isValid());
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(settlements.grid->itemDelegate());
+        QVERIFY(delegate);
+        const QString shown = delegate->displayText(first.data(), QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$")).match(shown).hasMatch(), qPrintable(shown));
+        settlements.close();
+    }
     main.close();
+}
+
+void TestMainWindow::databaseAwayAndBack()
+{
+    // The window talks to the server through a proxy the test can close
+    // and open again on the same port, as a server stopped and started.
+    const ConnectionParams server = m_db.params();
+    TcpProxy proxy(server.host.isEmpty() ? QStringLiteral("127.0.0.1") : server.host, quint16(server.port));
+    // whatever happens, the next tests talk to the server itself again
+    const auto direct = qScopeGuard([this] { OpenMainConnection(m_db.params()); });
+    // Rows written meanwhile by another workstation, on a connection of its own.
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik_pult"), m_db.params());
+    auto otherExec = [&](const QString& sql) {
+        QSqlQuery q(other);
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    };
+
+    ScriptedDialogs dialogs;
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    ConnectionParams viaProxy = m_db.params();
+    viaProxy.socket.clear();
+    viaProxy.host = QStringLiteral("127.0.0.1");
+    viaProxy.ioTimeout = 5;
+    viaProxy.port = proxy.port();
+    OpenMainConnection(viaProxy);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.trigger(QStringLiteral("aSzur0"));
+    const int orders = w.board()->rowCount();
+    const int customers = w.customers()->rowCount();
+    const int summary = w.summaryModel()->rowCount();
+    QVERIFY(orders > 0 && customers > 0 && summary > 0);
+    QVERIFY(w.connectionPanel()->isHidden());
+
+    PromptRecorder prompts;
+    proxy.setRefusing(true);
+    proxy.cut();
+    // The timers find the server away: no box, the rows stay, the state shows.
+    w.autoRefresh();   // before the loss is known the timer's refresh finds it
+    w.tryReconnect();
+    w.trigger(QStringLiteral("aFrissit"));
+    QCOMPARE(w.board()->rowCount(), orders);
+    QCOMPARE(w.customers()->rowCount(), customers);
+    QCOMPARE(w.summaryModel()->rowCount(), summary);
+    QVERIFY(w.connectionPanel()->isVisible());
+    QVERIFY(w.connectionPanel()->text().contains(QStringLiteral("Nincs kapcsolat az adatbázissal")));
+    QVERIFY(!w.statusPanel(5)->text().isEmpty());
+    // An action that needs the database says that it is away, and only that.
+    const QString lost = QStringLiteral("Internet kapcsolat megszakadt");
+    for (const char* action : {"aRendeles", "aUj"}) {
+        prompts.clear();
+        w.trigger(QLatin1String(action));
+        QVERIFY2(!prompts.errors().isEmpty(), action);
+        for (const QString& text : prompts.errors())
+            QVERIFY2(text.startsWith(lost), qPrintable(QLatin1String(action) + QStringLiteral(": ") + text));
+    }
+    QCOMPARE(prompts.unexpectedQuestions(), 0);
+
+    otherExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, telefon) VALUES ('Visszatérő Vendel', '06301112233')"));
+    prompts.clear();
+    proxy.setRefusing(false);
+    w.tryReconnect();   // the timer's next try
+    QTRY_VERIFY(w.connectionPanel()->isHidden());
+    QTRY_COMPARE(w.customers()->rowCount(), customers + 1);
+    QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(QLatin1Char('|'))));
+    otherExec(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel_nev = 'Visszatérő Vendel'"));
+    w.close();
 }
 
 RAVIO_TEST_MAIN(TestMainWindow)

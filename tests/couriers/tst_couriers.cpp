@@ -696,6 +696,16 @@ void TestCouriers::pickerListAndSearch()
     QVERIFY(PickCourierWithName(QStringLiteral("OBRIEN"), code, name));
     QCOMPARE(code, QStringLiteral("OBRIEN"));
     QCOMPARE(name, QStringLiteral("O'Brien \\ Kft"));
+    // a letter typed searches, and one Enter takes the row it found
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        d->activateWindow();
+        d->grid->setFocus();
+        QTest::keyClick(d->grid, Qt::Key_S, Qt::NoModifier);
+        QTest::keyClicks(d->eKeres, QStringLiteral("za"));
+        QCOMPARE(d->currentCode(), QStringLiteral("SZABO"));
+        QTest::keyClick(d->eKeres, Qt::Key_Return);
+    });
+    QCOMPARE(PickCourier(), QStringLiteral("SZABO"));
     // Esc cancels and empties both
     WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { QTest::keyClick(d->grid, Qt::Key_Escape); });
     QVERIFY(!PickCourierWithName(QStringLiteral("KOVACS"), code, name));

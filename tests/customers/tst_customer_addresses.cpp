@@ -78,6 +78,7 @@ private slots:
     void searchFindsLiterally_data();
     void searchFindsLiterally();
     void acceptOnlyWhenSelectable();
+    void newOrderStartsOnTheOwnAddress();
     void keysAndDoubleClick();
     void deleteAsksAndKeepsOthers();
     void editorNewAddress();
@@ -207,6 +208,38 @@ void TestCustomerAddresses::searchFindsLiterally()
     QCOMPARE(Streets(w), streets);
     if (!streets.isEmpty())
         QCOMPARE(w.grid->currentIndex().row(), 0);
+    QCOMPARE(m_prompts->errors(), QStringList());
+}
+
+void TestCustomerAddresses::newOrderStartsOnTheOwnAddress()
+{
+    ModalGuard guard(10000);
+    // An extra address sorts before the own one ("Dózsa" < "Váci").
+    const qint64 dozsa = AddAddress(m_anna, QStringLiteral("1134"), QStringLiteral("Dózsa György út"), QStringLiteral("1."));
+    const auto addresses = [this] {
+        return QueryInt(QStringLiteral("SELECT COUNT(*) FROM cimek WHERE ugyfel = %1 AND torolve = 'N'").arg(m_anna), -1);
+    };
+    // Enter takes the own address, put in the list once however often.
+    for (int call = 0; call < 2; ++call) {
+        WhenModal<Tfrm_TorzsCimek>([](Tfrm_TorzsCimek* w) {
+            QVERIFY(w->aElfogad->isEnabled());
+            QTest::keyClick(w->grid, Qt::Key_Return);
+        });
+        const qint64 chosen = PickOrderAddress(m_anna);
+        QVERIFY(chosen > 0 && chosen != dozsa);
+        QCOMPARE(chosen, OwnAddressRow(m_anna));
+        QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(cim_cim, ' ', cim_hazszam, ' ', cim_ajto) FROM cimek WHERE cimek = %1")
+                              .arg(chosen),
+                          QString()),
+                 QStringLiteral("Váci út 12. 3/4"));
+        QCOMPARE(addresses(), 2);
+    }
+    // Another row is still the user's to choose.
+    WhenModal<Tfrm_TorzsCimek>([](Tfrm_TorzsCimek* w) {
+        w->eKeres->setText(QStringLiteral("dózsa"));
+        w->aElfogad->trigger();
+    });
+    QCOMPARE(PickOrderAddress(m_anna), dozsa);
     QCOMPARE(m_prompts->errors(), QStringList());
 }
 

@@ -237,6 +237,7 @@ private slots:
     void lineDialogQuantity_data();
     void lineDialogQuantity();
     void lineDialogLists();
+    void lineDialogEnterReachesOk();
     void quantityButtons_data();
     void quantityButtons();
     void lineNumberCountsCancelledLines();
@@ -482,6 +483,10 @@ void TestOrderEntry::newOrderClosedWithBezarIsDeleted()
     QVERIFY(order > 0);
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->texts().count(QStringLiteral("Valóban elveted a rendelést?")), 2);
+    // a hurried Enter keeps the order: "Nem" is the question's default button
+    for (const PromptRecorder::Entry& e : m_prompts->entries())
+        if (e.text == QStringLiteral("Valóban elveted a rendelést?"))
+            QVERIFY(e.defaultNo);
     QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE rendeles = ?"), {order}), 0);
     QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor WHERE rendeles = ?"), {order}), 0);
     QCOMPARE(CountBound(QStringLiteral("SELECT COUNT(*) FROM rendeles_sor_komponens WHERE rendeles = ?"), {order}), 0);
@@ -653,6 +658,8 @@ void TestOrderEntry::lineDialogQuantity_data()
     QTest::newRow("zero with decimals") << QStringLiteral("0,0") << false << 0.0;
     QTest::newRow("empty") << QString() << false << 0.0;
     QTest::newRow("letters") << QStringLiteral("abc") << false << 0.0;
+    QTest::newRow("a number with a letter") << QStringLiteral("1a") << false << 0.0;
+    QTest::newRow("a letter inside") << QStringLiteral("1x5") << false << 0.0;
     QTest::newRow("one and a half") << QStringLiteral("1,5") << true << 1.5;
     QTest::newRow("three") << QStringLiteral("3") << true << 3.0;
 }
@@ -677,6 +684,29 @@ void TestOrderEntry::lineDialogQuantity()
         QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Érvénytelen érték megadás")});
         QCOMPARE(d.eMennyiseg->selectedText(), typed);
     }
+}
+
+void TestOrderEntry::lineDialogEnterReachesOk()
+{
+    // Enter walks the controls and, on OK, closes the dialog with OK.
+    const qint64 order = NewOrderRow(1);
+    Tfrm_Tetel d;
+    d.load(1, QStringLiteral("GUL"), QStringLiteral("Gulyásleves"), QString(), 1, 900, 1, order);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.eMennyiseg->setFocus();
+    d.eMennyiseg->selectAll();
+    QTest::keyClicks(d.eMennyiseg, QStringLiteral("2"));
+    QWidget* before = nullptr;
+    for (int press = 0; press < 15 && d.isVisible(); ++press) {
+        before = QApplication::focusWidget();
+        QVERIFY(before);
+        QTest::keyClick(before, Qt::Key_Return);
+    }
+    QVERIFY(!d.isVisible());
+    QCOMPARE(before, static_cast<QWidget*>(d.bOk));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.quantity(), 2.0);
 }
 
 void TestOrderEntry::lineDialogLists()

@@ -20,10 +20,12 @@ void ReopenMainConnection(const TestDatabase& db)
         OpenMainConnection(db.params());
 }
 
-bool StoreTestConnection(const TestDatabase& db, const QString& displayName)
+bool StoreTestConnection(const TestDatabase& db, const QString& displayName, int port)
 {
     ConnectionParams p = db.params();
     p.host = QStringLiteral("127.0.0.1");
+    if (port > 0)
+        p.port = port;
     p.displayName = displayName;
     IniFile ini(IniPath());
     StoreConnection(ini, p.toConnectionString());

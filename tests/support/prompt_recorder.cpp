@@ -44,9 +44,9 @@ void PromptRecorder::message(PromptIcon icon, const QString& caption, const QStr
     m_entries.append({Entry::Kind::Message, icon, caption, text});
 }
 
-bool PromptRecorder::askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget*)
+bool PromptRecorder::askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget*, bool defaultNo)
 {
-    m_entries.append({Entry::Kind::YesNo, icon, caption, text});
+    m_entries.append({Entry::Kind::YesNo, icon, caption, text, defaultNo});
     if (m_yesNo.isEmpty()) {
         ++m_unexpected;
         return false;

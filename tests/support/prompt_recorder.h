@@ -17,6 +17,7 @@ public:
         PromptIcon icon;
         QString caption;
         QString text;
+        bool defaultNo = false;   // a question with "Nem" as its default button
     };
 
     PromptRecorder();
@@ -41,7 +42,7 @@ public:
     void clear();
 
     void message(PromptIcon icon, const QString& caption, const QString& text, QWidget* owner) override;
-    bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner) override;
+    bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner, bool defaultNo) override;
     bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                      QChar passwordChar, QWidget* owner) override;
     QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,

@@ -73,6 +73,7 @@ private slots:
     void allButtonText_data();
     void allButtonText();
     void askNumberDecimalLimit();
+    void askNumberOneEnter();
     void askNumberIntegerRefusesFraction();
     void askNumberShowsFormatsAndAll();
 
@@ -316,6 +317,22 @@ void TestAskDialogs::askNumberDecimalLimit()
     QVERIFY(stayedOpen);
     QCOMPARE(value, 10.0);
     QCOMPARE(m_prompts.errors().size(), 1);
+}
+
+void TestAskDialogs::askNumberOneEnter()
+{
+    // The quantity is typed over the selected value and taken with one Enter.
+    double value = 1;
+    WhenShown<Tfrm_Inp>([](Tfrm_Inp* dlg) {
+        dlg->activateWindow();
+        dlg->eInp->setFocus();
+        dlg->eInp->selectAll();
+        QTest::keyClicks(dlg->eInp, QStringLiteral("3"));
+        QTest::keyClick(dlg->eInp, Qt::Key_Return);
+    });
+    QVERIFY(AskNumber(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), value, QStringLiteral("0.##")));
+    QCOMPARE(value, 3.0);
+    QVERIFY(m_prompts.entries().isEmpty());
 }
 
 void TestAskDialogs::askNumberIntegerRefusesFraction()

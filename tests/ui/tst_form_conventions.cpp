@@ -4,12 +4,15 @@
 #include "core/ini_file.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_main.h"
 #include "ui/form_conventions.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +26,8 @@ private slots:
     void focusedEditIsSkyBlue();
     void placementRestoredAndSaved();
     void fontSize();
+    void enterOnLastFieldPressesDefault();
+    void overLongPasteRefusedWithField();
 };
 
 namespace {
@@ -105,6 +110,79 @@ void TestFormConventions::fontSize()
     Form zero({PlacementKind::None, 0});
     QCOMPARE(zero.font().pointSize(), 9);
     Workstation() = WorkstationSettings();
+}
+
+void TestFormConventions::enterOnLastFieldPressesDefault()
+{
+    // A one-field dialog: Enter in the field is OK, once.
+    TempWorkstation ws;
+    QDialog d;
+    d.setObjectName(QStringLiteral("frm_Egy"));
+    auto* edit = new QLineEdit(&d);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), &d);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(edit);
+    l->addWidget(ok);
+    l->addWidget(cancel);
+    SetEnterButton(ok);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, &d, [&] {
+        ++pressed;
+        d.accept();
+    });
+    ApplyFormConventions(&d);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    // Without such a button Enter only moves on (editors close with Ctrl+Enter).
+    Form f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    bool clicked = false;
+    QObject::connect(f.ok, &QPushButton::clicked, &f, [&] { clicked = true; });
+    f.memo->hide();
+    f.b->setFocus();
+    QTest::keyClick(f.b, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.ok));
+    QVERIFY(!clicked);
+}
+
+void TestFormConventions::overLongPasteRefusedWithField()
+{
+    TempWorkstation ws;
+    PromptRecorder prompts;
+    QDialog d;
+    d.setObjectName(QStringLiteral("frm_Hossz"));
+    auto* form = new QFormLayout(&d);
+    auto* name = new QLineEdit(&d);
+    name->setMaxLength(10);
+    form->addRow(QStringLiteral("Név:"), name);
+    ApplyFormConventions(&d);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    name->setFocus();
+    name->setText(QStringLiteral("Kiss"));
+    name->end(false);
+
+    // Pasted: refused whole, and the user learns the field and the lengths.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" Anna Mária Erzsébet"));
+    name->paste();
+    QCOMPARE(name->text(), QStringLiteral("Kiss"));
+    QTRY_COMPARE(prompts.errors().size(), 1);
+    QCOMPARE(prompts.errors().first(), TooLongText(QStringLiteral("Név"), 10, 24));
+    // A paste that fits goes in; typing stops at the end without a message.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" Anna"));
+    name->paste();
+    QCOMPARE(name->text(), QStringLiteral("Kiss Anna"));
+    QTest::keyClicks(name, QStringLiteral("xyz"));
+    QCOMPARE(name->text(), QStringLiteral("Kiss Annax"));
+    QTest::qWait(20);
+    QCOMPARE(prompts.errors().size(), 1);
 }
 
 RAVIO_TEST_MAIN(TestFormConventions)

@@ -360,6 +360,24 @@ void TestStartup::loginDialog()
     LoadUserRights(dlg.eUser->text());
     QCOMPARE(CurrentSession().userName, QStringLiteral("admin"));
     QVERIFY(CurrentSession().rights.leltarozhat);
+
+    // By keyboard: the name, Enter, the password, one Enter.
+    for (const bool right : {false, true}) {
+        prompts.clear();
+        Tfrm_Login keys;
+        keys.show();
+        QVERIFY(QTest::qWaitForWindowActive(&keys));
+        keys.eUser->setFocus();
+        QTest::keyClicks(keys.eUser, QStringLiteral("admin"));
+        QTest::keyClick(keys.eUser, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(keys.ePassword));
+        QTest::keyClicks(keys.ePassword, right ? QStringLiteral("pirosfa") : QStringLiteral("rossz"));
+        QTest::keyClick(keys.ePassword, Qt::Key_Return);
+        QCOMPARE(keys.result(), right ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        // a wrong password is told once, and the dialog stays for another try
+        QCOMPARE(prompts.errors().size(), right ? 0 : 1);
+        QCOMPARE(keys.isVisible(), !right);
+    }
 }
 
 void TestStartup::newPasswordChange()

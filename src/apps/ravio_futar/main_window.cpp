@@ -63,6 +63,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QWheelEvent>
 #include <exception>
@@ -138,7 +139,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     connect(m_board, &OrderBoard::activated, this, [this] { trigger(QStringLiteral("aRendelSzerkeszt")); });
     connect(m_customers, &CustomerPanel::editRequested, this, [this] { trigger(QStringLiteral("aSzerkeszt")); });
     m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
-    m_orderHooks.pickAddress = [](qint64 customer, bool selectable) { return ShowAddresses(customer, selectable); };
+    m_orderHooks.pickAddress = [](qint64 customer, bool) { return PickOrderAddress(customer); };
     // the customer editor presets a new customer from the search box
     CustomerWindowContext().searchText = [box = QPointer<QLineEdit>(m_customerSearch)] {
         return box ? box->text() : QString();
@@ -152,6 +153,11 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
         statusBar()->addWidget(panel, i == 0 ? 3 : 1);
         m_statusPanels << panel;
     }
+    m_connectionPanel = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik."), this);
+    m_connectionPanel->setObjectName(QStringLiteral("lKapcsolat"));
+    m_connectionPanel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
+    statusBar()->addPermanentWidget(m_connectionPanel);
+    m_connectionPanel->hide();
     // the current customer: its position in the list, its e-mail address, the list's order
     connect(m_customers, &CustomerPanel::positionChanged, statusPanel(1), &QLabel::setText);
     connect(m_customers, &CustomerPanel::emailChanged, statusPanel(2), &QLabel::setText);
@@ -164,10 +170,13 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_clockTimer->setInterval(30000);
     connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_Main::updateClock);
     m_refreshTimer = new QTimer(this);
-    connect(m_refreshTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer1"), [this] { autoRefresh(); }); });
+    connect(m_refreshTimer, &QTimer::timeout, this, &Tfrm_Main::autoRefresh);
     m_callerIdTimer = new QTimer(this);
     m_callerIdTimer->setInterval(1000);
-    connect(m_callerIdTimer, &QTimer::timeout, this, [this] { RunAction(objectName(), QStringLiteral("Timer2"), [this] { pollCallerId(); }); });
+    connect(m_callerIdTimer, &QTimer::timeout, this, [this] { runTimerWork(QStringLiteral("Timer2"), [this] { pollCallerId(); }); });
+    m_reconnectTimer = new QTimer(this);
+    m_reconnectTimer->setInterval(5000);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &Tfrm_Main::tryReconnect);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
     m_closeTimer->setInterval(100);
@@ -177,11 +186,69 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
 
     Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
     m_failed = !startup.run();
-    if (!m_failed)
+    if (!m_failed) {
         TranslateForm(this);
+        // Told from inside the failing statement: the window only notes it
+        // here and refreshes later, outside of it.
+        SetMainConnectionWatcher([window = QPointer<Tfrm_Main>(this)](bool up) {
+            if (window)
+                window->connectionChanged(up);
+        });
+    }
 }
 
-Tfrm_Main::~Tfrm_Main() = default;
+Tfrm_Main::~Tfrm_Main()
+{
+    if (!m_failed)
+        SetMainConnectionWatcher({});
+}
+
+void Tfrm_Main::connectionChanged(bool up)
+{
+    m_connectionPanel->setVisible(!up);
+    if (!up) {
+        if (!m_reconnectTimer->isActive())
+            m_reconnectTimer->start();
+        return;
+    }
+    m_reconnectTimer->stop();
+    QTimer::singleShot(0, this, [this] { runTimerWork(QStringLiteral("Reconnect"), [this] { refreshAfterReconnect(); }); });
+}
+
+void Tfrm_Main::tryReconnect()
+{
+    if (!MainConnectionLost()) {
+        m_reconnectTimer->stop();
+        return;
+    }
+    // A success tells the watcher, which refreshes what is shown.
+    runTimerWork(QStringLiteral("Reconnect"), [] { ReadyMainDb(); });
+}
+
+void Tfrm_Main::refreshAfterReconnect()
+{
+    if (m_saved)
+        return;
+    updateClock();
+    const qint64 keep = m_board->currentOrder();
+    m_board->refresh();
+    m_board->locate(keep);
+    m_customers->refresh();
+    refreshSummary();
+}
+
+void Tfrm_Main::runTimerWork(const QString& name, const std::function<void()>& work)
+{
+    RunAction(objectName(), name, [&] {
+        try {
+            work();
+        } catch (const DbError& e) {
+            if (!IsLostConnection(e))
+                throw;
+            connectionChanged(false);
+        }
+    });
+}
 
 QLabel* Tfrm_Main::statusPanel(int index) const
 {
@@ -526,12 +593,17 @@ void Tfrm_Main::timersReady()
 
 void Tfrm_Main::updateClock()
 {
+    // While the server is away the workstation's own clock stands in.
+    if (MainConnectionLost()) {
+        statusPanel(5)->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+        return;
+    }
     if (!MainConnectionOpen())
         return;
     try {
         statusPanel(5)->setText(ServerTime().toString(QStringLiteral("hh:mm")));
     } catch (const DbError&) {
-        // the clock waits for the next tick; the connection error surfaces elsewhere
+        statusPanel(5)->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
     }
 }
 
@@ -592,6 +664,8 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         m_refreshTimer->stop();
         m_clockTimer->stop();
         m_callerIdTimer->stop();
+        m_reconnectTimer->stop();
+        SetMainConnectionWatcher({});
         CloseMainConnection();
         SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
         Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
@@ -690,8 +764,14 @@ void Tfrm_Main::fillMessages()
 
 void Tfrm_Main::autoRefresh()
 {
+    runTimerWork(QStringLiteral("Timer1"), [this] { refreshAndPrintNew(); });
+}
+
+void Tfrm_Main::refreshAndPrintNew()
+{
     // A question shown inside a refresh must not let the next tick run it again.
-    if (m_refreshBusy)
+    // While the server is away the reconnect timer tries; it refreshes when it is back.
+    if (m_refreshBusy || MainConnectionLost())
         return;
     QScopedValueRollback<bool> busy(m_refreshBusy, true);
     const qint64 keep = m_board->currentOrder();
@@ -931,7 +1011,7 @@ void Tfrm_Main::cancelOrder()
     }
     if (!DeletionPasswordGiven(this))
         return;
-    if (AskYesNo(QStringLiteral("Valóban sztornózzam a sort?"), QStringLiteral("Megerősítés"), this, PromptIcon::Question)) {
+    if (AskToDiscard(QStringLiteral("Valóban sztornózzam a sort?"), QStringLiteral("Megerősítés"), this)) {
         LogAction(QStringLiteral("Rendelést töröl: %1").arg(order));
         ExecSql(QStringLiteral("CALL sp_rendelstorno(%1,").arg(order) + SqlQuote(CurrentSession().userName)
                 + QStringLiteral(");"));
@@ -986,9 +1066,9 @@ void Tfrm_Main::deleteOldData()
     QDate date = ServerDate().addMonths(-1);
     if (!AskDate(date, QStringLiteral("Törlés dátuma")))
         return;
-    if (!AskYesNo(QStringLiteral("Valóban törlöd a ") + date.toString(QStringLiteral("yyyy.MM.dd"))
-                      + QStringLiteral(" előtti adatokat?\n\rA folyamat nem visszafordítható"),
-                  QStringLiteral("Megerősítés"), this))
+    if (!AskToDiscard(QStringLiteral("Valóban törlöd a ") + date.toString(QStringLiteral("yyyy.MM.dd"))
+                          + QStringLiteral(" előtti adatokat?\n\rA folyamat nem visszafordítható"),
+                      QStringLiteral("Megerősítés"), this))
         return;
     ExecSql(QStringLiteral("CALL sp_torol(") + SqlDate(date) + QStringLiteral(", ") + SqlQuote(CurrentSession().userName)
             + QStringLiteral(");"));

@@ -42,6 +42,8 @@ public:
     QLabel* dayPanel() const { return m_dayPanel; }   // Panel4: the business day and shift
     QWidget* messagePanel() const { return m_messagePanel; }
     QSqlQueryModel* summaryModel() const { return m_summaryModel; }
+    // Shown in the status bar while the database cannot be reached.
+    QLabel* connectionPanel() const { return m_connectionPanel; }
 
     // The windows the new-order and change-order commands open (order entry
     // and the address picker); tests replace them.
@@ -55,6 +57,8 @@ public:
     // The timers' work, callable by tests.
     void autoRefresh();
     void pollCallerId();
+    // While the database is away: one more try to reach it (the timer's work).
+    void tryReconnect();
     // A closed shift disables the commands that change orders.
     void setShiftClosed(bool closed);
 
@@ -121,6 +125,12 @@ private:
     void refuse();   // the one refusal for a missing right
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
+    void refreshAndPrintNew();
+    void connectionChanged(bool up);
+    void refreshAfterReconnect();
+    // A timer's work: a lost database only shows in the status bar (the
+    // reconnect timer takes over); other errors go to the error handler.
+    void runTimerWork(const QString& name, const std::function<void()>& work);
     DispatchContext dispatchContext();
 
     QHash<QString, QAction*> m_actions;
@@ -132,6 +142,8 @@ private:
     QTimer* m_refreshTimer = nullptr;  // Timer1
     QTimer* m_closeTimer = nullptr;    // Timer5
     QTimer* m_callerIdTimer = nullptr; // Timer2
+    QTimer* m_reconnectTimer = nullptr;
+    QLabel* m_connectionPanel = nullptr;
     OrderBoard* m_board = nullptr;
     CustomerPanel* m_customers = nullptr;
     QLineEdit* m_customerSearch = nullptr;   // Edit1, the customer panel's search box
