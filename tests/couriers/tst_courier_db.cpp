@@ -291,17 +291,20 @@ void TestCourierDb::listSearches_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("picker");     // codes the picker's search finds
     QTest::addColumn<QStringList>("registry");   // codes the register's search finds in kitchen 0
-    QTest::newRow("empty: the picker shows every row")
-        << "" << QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}
-        << QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"};
+    QTest::newRow("empty: the first lists again")
+        << "" << QStringList{"KOVACS", "OBRIEN", "SZABO"} << QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"};
     QTest::newRow("name part") << "kovács" << QStringList{"KOVACS"} << QStringList{"KOVACS"};
     QTest::newRow("phone part") << "20 2" << QStringList{"SZABO"} << QStringList{"SZABO"};
     QTest::newRow("vehicle") << "xyz" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("apostrophe") << "o'b" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("backslash matches itself") << "\\" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("quote and semicolon stay text") << "'; DELETE FROM futar; --" << QStringList{} << QStringList{};
-    QTest::newRow("deleted and other kitchen: only the picker") << "a" << QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}
-                                                              << QStringList{"FARKAS", "KOVACS", "SZABO"};
+    // the picker never widens to a cook, a deleted person or another kitchen
+    QTest::newRow("cook, deleted, other kitchen") << "a" << QStringList{"KOVACS", "SZABO"}
+                                                  << QStringList{"FARKAS", "KOVACS", "SZABO"};
+    QTest::newRow("the cook by name") << "farkas" << QStringList{} << QStringList{"FARKAS"};
+    QTest::newRow("the deleted courier by code") << "varga" << QStringList{} << QStringList{};
+    QTest::newRow("the other kitchen's courier by name") << "konyhás" << QStringList{} << QStringList{};
 }
 
 void TestCourierDb::listSearches()
@@ -309,7 +312,7 @@ void TestCourierDb::listSearches()
     QFETCH(QString, text);
     QFETCH(QStringList, picker);
     QFETCH(QStringList, registry);
-    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(text)
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(0, text)
                     + QStringLiteral(" ORDER BY 1")),
              picker);
     QCOMPARE(QueryColumn(QStringLiteral("SELECT futar.futar FROM futar LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar) "

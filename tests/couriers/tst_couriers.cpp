@@ -679,13 +679,13 @@ void TestCouriers::pickerListAndSearch()
             QCOMPARE(picker.grid->model()->headerData(ar, Qt::Horizontal).toString(), QStringLiteral("Nála van"));
             QCOMPARE(picker.grid->model()->index(0, ar).data().toString().trimmed(), QStringLiteral("2 500"));
         }
-        // the kitchen, courier and deletion filters no longer apply
+        // the search narrows the kitchen's live couriers, never widens
         picker.eKeres->setText(QStringLiteral("a"));
-        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}));
+        QCOMPARE(Codes(picker), (QStringList{"KOVACS", "SZABO"}));
         picker.eKeres->setText(QStringLiteral("\\"));
         QCOMPARE(Codes(picker), QStringList{"OBRIEN"});
         picker.eKeres->clear();
-        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}));
+        QCOMPARE(Codes(picker), (QStringList{"KOVACS", "OBRIEN", "SZABO"}));
     }
     // Enter in the grid chooses; the code and the name come back
     QString code = QStringLiteral("x"), name = QStringLiteral("y");
@@ -702,6 +702,29 @@ void TestCouriers::pickerListAndSearch()
     QVERIFY(code.isEmpty() && name.isEmpty());
     WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { d->bMegsem->click(); });
     QCOMPARE(PickCourier(), QString());
+    // Typing the name of the cook, the deleted courier or the other
+    // kitchen's courier finds nobody: Enter hands the order to no one.
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    for (const QString& typed : {QStringLiteral("farkas"), QStringLiteral("varga"), QStringLiteral("konyh")}) {
+        int listed = -1;
+        WhenModal<Tfrm_FutarValaszt>([&listed, typed](Tfrm_FutarValaszt* d) {
+            QTest::keyClicks(d->grid, typed.left(1));   // starts the search
+            QTest::keyClicks(d->eKeres, typed.mid(1));
+            QCOMPARE(d->eKeres->text(), typed);
+            listed = d->rowCount();
+            QTest::keyClick(d->eKeres, Qt::Key_Down);
+            QTest::keyClick(d->grid, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        PromptRecorder prompts;
+        w->trigger(QStringLiteral("aKiadFutar"));
+        QCOMPARE(listed, 0);
+        QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    }
+    w->close();
 }
 
 RAVIO_TEST_MAIN(TestCouriers)
