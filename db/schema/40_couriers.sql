@@ -23,17 +23,21 @@ WHERE r.kiadva = 'I'
   AND COALESCE(r.futar, '') <> ''
 GROUP BY r.futar;
 
--- Every register row (deleted ones too) with ar: the total (rendeles.ar) of
--- the courier's settleable orders, 0 when there is none.
+-- Every register row (deleted ones too) with ar: the money the courier
+-- holds, the total (rendeles.ar) of the courier's settleable orders less
+-- those paid in advance (payment type with fizetve 'I'), the same part the
+-- settlement counts as not in the courier's pocket; 0 when there is none.
 CREATE VIEW vw_futarok AS
 SELECT
   f.*,
   COALESCE((SELECT SUM(r.ar)
               FROM rendeles r
+                LEFT JOIN fiztip ft ON (ft.fiztip = r.fiztip)
              WHERE r.futar = f.futar
                AND r.futarszamol IS NULL
                AND r.kiadva = 'I'
-               AND r.storno = 'N'), 0) AS ar
+               AND r.storno = 'N'
+               AND COALESCE(ft.fizetve, 'N') <> 'I'), 0) AS ar
 FROM futar f;
 
 -- The orders still to be settled with their courier: futar, futar_nev,

@@ -266,9 +266,17 @@ void TestCourierDb::moneyTripsAndSettleable()
     addOrder(3, QStringLiteral("KOVACS"), QStringLiteral("ar=8888, storno='I'"));       // cancelled
     addOrder(2, QStringLiteral("KOVACS"), QStringLiteral("ar=7777"));                   // not handed over
     addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=100"));
+    // paid in advance: settleable, but the courier holds none of its money
+    ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, fizetve) VALUES (91, 'Online fizetve', 'I'), "
+                           "(92, 'Készpénz', 'N')"));
+    const qint64 online = addOrder(4, QStringLiteral("KOVACS"), QStringLiteral("ar=4000, fiztip=91, ssz=6, ugyfel=7"));
+    addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=200, fiztip=92"));
 
     QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'KOVACS'")).toDouble(), 3750.5);
-    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 100.0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 300.0);
+    // what the courier holds is what the settlement says is not paid in advance
+    QCOMPARE(QueryRow(QStringLiteral("SELECT forgalom - forgalom2 FROM vw_futarszamol WHERE futar = 'KOVACS'")).toDouble(),
+             3750.5);
     QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'FARKAS'")).toDouble(), 0.0);
     // every register column is there
     QCOMPARE(QueryRow(QStringLiteral("SELECT futar_nev, telefon, rendszam, ofutar, raktar, torolve, beosztas, web "
@@ -276,14 +284,15 @@ void TestCourierDb::moneyTripsAndSettleable()
              QStringLiteral("Kovács Bence|+36 30 111|ABC-123|I|0|N|Futár|N"));
     // trips: handed over and not cancelled, settled ones too
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', fuvar) FROM vw_futarossz ORDER BY futar")),
-             (QStringList{QStringLiteral("KOVACS=3"), QStringLiteral("SZABO=1")}));
+             (QStringList{QStringLiteral("KOVACS=4"), QStringLiteral("SZABO=2")}));
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', COALESCE(futar_nev, '')) FROM vw_futar ORDER BY futar")),
              (QStringList{QStringLiteral("KOVACS=Kovács Bence"), QStringLiteral("SZABO=Szabó Dániel")}));
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT_WS('|', rendeles, rendel, ugyfel_nev, ugyfcim, ar, fiztip) "
                                    "FROM vw_elszamolhatok WHERE futar = 'KOVACS' ORDER BY rendeles")),
              (QStringList{QStringLiteral("%1|4|Nagy Katalin|Pozsonyi út 12. 3/4|1500.00|1").arg(own),
-                          QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office)}));
-    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("3"));
+                          QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office),
+                          QStringLiteral("%1|6|Nagy Katalin|Pozsonyi út 12. 3/4|4000.00|91").arg(online)}));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("5"));
 }
 
 void TestCourierDb::listSearches_data()
