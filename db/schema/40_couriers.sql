@@ -138,6 +138,93 @@ BEGIN
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
+-- Corrects the courier of a handed-over order to pfutar. The caller passes
+-- what it saw of the order when the user chose the command: the courier
+-- pvoltfutar and the settled flag pvoltelszamol (futelszamol). The order row
+-- is locked, and the correction is refused with nothing written when the
+-- order is unknown, or another workstation changed it meanwhile (another
+-- courier, the hand-over undone, cancelled, settled); with
+-- beallit.lehetstorno 'I' a settled order is refused as well. An empty
+-- courier code is refused. Status, kiadva and what sp_konyvel booked stay.
+-- Runs in its own transaction unless the caller already has one open.
+CREATE PROCEDURE sp_futarjavit(IN prendeles INT, IN pvoltfutar VARCHAR(15), IN pvoltelszamol CHAR(1),
+                               IN pfutar VARCHAR(15))
+BEGIN
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE v_van INT DEFAULT 0;
+  DECLARE v_futar VARCHAR(15) DEFAULT NULL;
+  DECLARE v_elszamol CHAR(1) DEFAULT NULL;
+  DECLARE v_storno CHAR(1) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF COALESCE(TRIM(pfutar), '') = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nincs futár megadva.';
+  END IF;
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
+  SELECT 1, COALESCE(futar, ''), futelszamol, storno INTO v_van, v_futar, v_elszamol, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_van = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_futar = '' OR v_futar <> COALESCE(pvoltfutar, '') OR v_elszamol <> COALESCE(NULLIF(pvoltelszamol, ''), 'N')
+     OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelést közben egy másik munkahely megváltoztatta.';
+  END IF;
+  IF v_elszamol = 'I' AND EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND lehetstorno = 'I') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már el lett számolva futárnak, nem törölhető';
+  END IF;
+  UPDATE rendeles SET futar = pfutar WHERE rendeles = prendeles;
+  IF v_sajat = 1 THEN COMMIT; END IF;
+END //
+
+-- Undoes the hand-over of an order: statusz 2, no courier, kiadva 'N'. The
+-- caller passes what it saw of the order: the status pvoltstatusz and the
+-- courier pvoltfutar. The order row is locked, and the undo is refused with
+-- nothing written when the order is unknown, or another workstation changed
+-- it meanwhile (another status: returned, settled, undone; another courier;
+-- cancelled); an order not handed over (statusz 2 or lower) is refused with
+-- "Nincs kiadva.", and with beallit.lehetstorno 'I' a settled one (statusz 5).
+-- Runs in its own transaction unless the caller already has one open.
+CREATE PROCEDURE sp_futartorol(IN prendeles INT, IN pvoltstatusz INT, IN pvoltfutar VARCHAR(15))
+BEGIN
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE v_van INT DEFAULT 0;
+  DECLARE v_statusz INT DEFAULT 0;
+  DECLARE v_futar VARCHAR(15) DEFAULT NULL;
+  DECLARE v_storno CHAR(1) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
+  SELECT 1, statusz, COALESCE(futar, ''), storno INTO v_van, v_statusz, v_futar, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_van = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_statusz <> pvoltstatusz OR v_futar <> COALESCE(pvoltfutar, '') OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelést közben egy másik munkahely megváltoztatta.';
+  END IF;
+  IF v_statusz <= 2 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nincs kiadva.';
+  END IF;
+  IF v_statusz = 5 AND EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND lehetstorno = 'I') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már el lett számolva futárnak, nem törölhető';
+  END IF;
+  UPDATE rendeles SET statusz = 2, futar = '', kiadva = 'N' WHERE rendeles = prendeles;
+  IF v_sajat = 1 THEN COMMIT; END IF;
+END //
+
 -- A courier is back: the courier's live orders on the way (statusz 3) become
 -- delivered (statusz 4). Other statuses and other couriers are untouched.
 CREATE PROCEDURE sp_futarvissza(IN pfutar VARCHAR(15))

@@ -55,6 +55,8 @@ private slots:
     void sameOrderFromTwoWorkstations();
     void lockedOrderWaitsForTheOther();
     void courierReturns();
+    void correctionAndUndoGuards_data();
+    void correctionAndUndoGuards();
     void moneyTripsAndSettleable();
     void listSearches_data();
     void listSearches();
@@ -253,6 +255,58 @@ void TestCourierDb::courierReturns()
     // an unknown courier changes nothing
     ExecSql(QStringLiteral("CALL sp_futarvissza('NINCS')"));
     QCOMPARE(status(otherCourier), 3);
+}
+
+void TestCourierDb::correctionAndUndoGuards_data()
+{
+    QTest::addColumn<QString>("setup");      // the order's columns besides a hand-over to SZABO
+    QTest::addColumn<bool>("lateCancel");    // lehetstorno
+    QTest::addColumn<QString>("call");       // %1: the order
+    QTest::addColumn<QString>("refusal");    // empty: done
+    const QString changed = QStringLiteral("A rendelést közben egy másik munkahely megváltoztatta.");
+    const QString settled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
+    QTest::newRow("correct") << "" << false << "CALL sp_futarjavit(%1, 'SZABO', 'N', 'KOVACS')" << "";
+    QTest::newRow("correct: unknown order") << "" << false << "CALL sp_futarjavit(%1 + 1000, 'SZABO', 'N', 'KOVACS')"
+                                            << "A rendelés nem található.";
+    QTest::newRow("correct: no courier given") << "" << false << "CALL sp_futarjavit(%1, 'SZABO', 'N', ' ')"
+                                               << "Nincs futár megadva.";
+    QTest::newRow("correct: another courier by now") << "" << false
+                                                     << "CALL sp_futarjavit(%1, 'OBRIEN', 'N', 'KOVACS')" << changed;
+    QTest::newRow("correct: settled by now") << "statusz=5, futelszamol='I'" << false
+                                             << "CALL sp_futarjavit(%1, 'SZABO', 'N', 'KOVACS')" << changed;
+    QTest::newRow("correct: settled, no late cancel") << "statusz=5, futelszamol='I'" << false
+                                                      << "CALL sp_futarjavit(%1, 'SZABO', 'I', 'KOVACS')" << "";
+    QTest::newRow("correct: settled, late cancel allowed") << "statusz=5, futelszamol='I'" << true
+                                                           << "CALL sp_futarjavit(%1, 'SZABO', 'I', 'KOVACS')" << settled;
+    QTest::newRow("undo") << "" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << "";
+    QTest::newRow("undo: unknown order") << "" << false << "CALL sp_futartorol(%1 + 1000, 3, 'SZABO')"
+                                         << "A rendelés nem található.";
+    QTest::newRow("undo: delivered by now") << "statusz=4" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << changed;
+    QTest::newRow("undo: cancelled by now") << "storno='I'" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << changed;
+    QTest::newRow("undo: not handed over") << "statusz=2, futar='', kiadva='N'" << false
+                                           << "CALL sp_futartorol(%1, 2, '')" << "Nincs kiadva.";
+    QTest::newRow("undo: settled, no late cancel") << "statusz=5, futelszamol='I'" << false
+                                                   << "CALL sp_futartorol(%1, 5, 'SZABO')" << "";
+    QTest::newRow("undo: settled, late cancel allowed") << "statusz=5, futelszamol='I'" << true
+                                                        << "CALL sp_futartorol(%1, 5, 'SZABO')" << settled;
+}
+
+void TestCourierDb::correctionAndUndoGuards()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, lateCancel);
+    QFETCH(QString, call);
+    QFETCH(QString, refusal);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = '%1'").arg(lateCancel ? QLatin1Char('I') : QLatin1Char('N')));
+    const qint64 order = addOrder(3, QStringLiteral("SZABO"), setup);
+    const QString before = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    QCOMPARE(StatementRefusal(call.arg(order)), refusal);
+    const QString after = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    if (refusal.isEmpty())
+        QVERIFY(after != before);
+    else
+        QCOMPARE(after, before);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = 'N'"));
 }
 
 void TestCourierDb::moneyTripsAndSettleable()

@@ -11,6 +11,7 @@
 #include "core/workstation_settings.h"
 #include "couriers/courier_picker.h"
 #include "couriers/courier_register.h"
+#include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
 #include "orders/board.h"
 #include "orders/order_printing.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -111,6 +113,8 @@ private slots:
     void undoHandOver_data();
     void undoHandOver();
     void undoWithDeletionPassword();
+    void changedMeanwhile_data();
+    void changedMeanwhile();
     void courierReturns();
     void registerSearchAndSort();
     void registerNeedsRight();
@@ -487,6 +491,76 @@ void TestCouriers::undoWithDeletionPassword()
     w->trigger(QStringLiteral("aFutarTorol"));
     QVERIFY(prompts.errors().isEmpty());
     QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    w->close();
+}
+
+void TestCouriers::changedMeanwhile_data()
+{
+    QTest::addColumn<bool>("undo");          // "Futár töröl", else "Futár javít"
+    QTest::addColumn<QString>("meanwhile");  // another workstation's change after the board was read
+    QTest::addColumn<QString>("refusal");    // empty: done
+    const QString changed = QStringLiteral("A rendelést közben egy másik munkahely megváltoztatta.");
+    const QString settled = QStringLiteral("statusz=5, futelszamol='I', futarszamol=7");
+    QTest::newRow("correct: settled") << false << settled << changed;
+    QTest::newRow("correct: courier corrected") << false << "futar='OBRIEN'" << changed;
+    QTest::newRow("correct: hand-over undone") << false << "statusz=2, futar='', kiadva='N'" << changed;
+    QTest::newRow("correct: cancelled") << false << "storno='I'" << changed;
+    QTest::newRow("correct: the courier came back") << false << "statusz=4" << "";
+    QTest::newRow("undo: settled") << true << settled << changed;
+    QTest::newRow("undo: courier corrected") << true << "futar='OBRIEN'" << changed;
+    QTest::newRow("undo: hand-over undone") << true << "statusz=2, futar='', kiadva='N'" << changed;
+    QTest::newRow("undo: cancelled") << true << "storno='I'" << changed;
+    QTest::newRow("undo: the courier came back") << true << "statusz=4" << changed;
+}
+
+void TestCouriers::changedMeanwhile()
+{
+    QFETCH(bool, undo);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    const qint64 order = addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik_munkahely"), m_db.params());
+    DispatchContext context;
+    context.board = w->board();
+    context.owner = w.get();
+    // the board is read, then the other workstation changes the order
+    context.refreshAndKeep = [&](qint64& current) {
+        current = w->board()->currentOrder();
+        w->board()->refresh();
+        QSqlQuery q(other);
+        if (!q.exec(QStringLiteral("UPDATE rendeles SET %1 WHERE rendeles = %2").arg(meanwhile).arg(order)))
+            qWarning() << q.lastError().text();
+        return w->board()->currentOrder() == current;
+    };
+    PromptRecorder prompts;
+    if (!undo)
+        PickNext(QStringLiteral("KOVACS"));
+    if (undo)
+        UndoHandOver(context);
+    else
+        CorrectCourier(context);
+    const QString after = QueryRow(QStringLiteral("SELECT statusz, futar, kiadva, storno FROM rendeles WHERE rendeles = %1")
+                                       .arg(order));
+    if (refusal.isEmpty()) {
+        QVERIFY(prompts.errors().isEmpty());
+        QCOMPARE(after, QStringLiteral("4|KOVACS|I|N"));
+        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        // the other workstation's state stands, and no log line tells otherwise
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("SELECT statusz, futar, kiadva, storno FROM rendeles WHERE rendeles = %1").arg(order)));
+        QVERIFY(q.next());
+        QCOMPARE(after, QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                         q.value(2).toString(), q.value(3).toString()));
+        QVERIFY(after != QStringLiteral("3|SZABO|I|N"));
+        QVERIFY(LogLines().isEmpty());
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("masik_munkahely"));
     w->close();
 }
 
