@@ -99,7 +99,8 @@ DELIMITER //
 -- other is refused with "Ez a tétel már ki lett adva futárnak.", as is an
 -- order already handed over (kiadva 'I' or statusz 3 and above) or
 -- cancelled. An unknown order or an empty courier code is refused too.
--- Nothing is written when refused.
+-- Nothing is written when refused. The hand-over books the customer's
+-- bonus (sp_bonusz): an order earns it once, however often it is handed over.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_konyvel(IN prendeles INT, IN pfutar VARCHAR(15))
 BEGIN
@@ -135,6 +136,7 @@ BEGIN
          statusz = 3,
          jelolve = 'N'
    WHERE rendeles = prendeles;
+  CALL sp_bonusz(prendeles);
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
@@ -190,6 +192,8 @@ END //
 -- it meanwhile (another status: returned, settled, undone; another courier;
 -- cancelled); an order not handed over (statusz 2 or lower) is refused with
 -- "Nincs kiadva.", and with beallit.lehetstorno 'I' a settled one (statusz 5).
+-- A bonus the hand-over earned goes with it unless it was used (or
+-- cancelled in the bonus window) already; the next hand-over earns it again.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_futartorol(IN prendeles INT, IN pvoltstatusz INT, IN pvoltfutar VARCHAR(15))
 BEGIN
@@ -221,7 +225,11 @@ BEGIN
   IF v_statusz = 5 AND EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND lehetstorno = 'I') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már el lett számolva futárnak, nem törölhető';
   END IF;
-  UPDATE rendeles SET statusz = 2, futar = '', kiadva = 'N' WHERE rendeles = prendeles;
+  UPDATE rendeles
+     SET statusz = 2, futar = '', kiadva = 'N',
+         bonuszkod = IF(bonuszfelh = 'N' AND bonuszft > 0, NULL, bonuszkod),
+         bonuszft = IF(bonuszfelh = 'N' AND bonuszft > 0, 0, bonuszft)
+   WHERE rendeles = prendeles;
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 

@@ -55,6 +55,7 @@ private slots:
     void sameOrderFromTwoWorkstations();
     void lockedOrderWaitsForTheOther();
     void courierReturns();
+    void bonusEarnedAtHandOver();
     void correctionAndUndoGuards_data();
     void correctionAndUndoGuards();
     void moneyTripsAndSettleable();
@@ -255,6 +256,50 @@ void TestCourierDb::courierReturns()
     // an unknown courier changes nothing
     ExecSql(QStringLiteral("CALL sp_futarvissza('NINCS')"));
     QCOMPARE(status(otherCourier), 3);
+}
+
+void TestCourierDb::bonusEarnedAtHandOver()
+{
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, bonusz) VALUES (7, 'Nagy Katalin', 5), "
+                           "(8, 'Kiss Anna', 0)"));
+    const qint64 order = addOrder(2, QString(), QStringLiteral("ugyfel=7, ar=3290"));
+    const qint64 noRate = addOrder(2, QString(), QStringLiteral("ugyfel=8, ar=3290"));
+    auto bonus = [](qint64 o) {
+        return QueryRow(QStringLiteral("SELECT bonuszft + 0e0, bonuszfelh, COALESCE(fn_ean8(LEFT(bonuszkod, 7)) = bonuszkod, 0) "
+                                       "FROM rendeles WHERE rendeles = %1").arg(o));
+    };
+    auto code = [](qint64 o) {
+        return QueryStr(QStringLiteral("SELECT COALESCE(bonuszkod, '') FROM rendeles WHERE rendeles = %1").arg(o), QString());
+    };
+    QCOMPARE(bonus(order), QStringLiteral("0|N|0"));   // nothing before the hand-over
+    for (qint64 o : {order, noRate})
+        QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(o)), QString());
+    // 5 % of 3 290 is 164.5: a whole forint, with an EAN-8 code
+    QCOMPARE(bonus(order), QStringLiteral("165|N|1"));
+    QCOMPARE(bonus(noRate), QStringLiteral("0|N|0"));
+    const QString first = code(order);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT rendeles, ugyfel, bonuszft FROM vw_bonusz")),
+             QStringLiteral("%1|7|165").arg(order));
+    // a refused second hand-over changes nothing
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(order)),
+             QStringLiteral("Ez a tétel már ki lett adva futárnak."));
+    QCOMPARE(code(order), first);
+
+    // Undone before it was used: the bonus goes; the next hand-over earns it once again.
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futartorol(%1, 3, 'KOVACS')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("0|N|0"));
+    QCOMPARE(CountRows(QStringLiteral("vw_bonusz")), 0);
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("165|N|1"));
+
+    // A used bonus stays when the hand-over is undone, and is not earned twice.
+    ExecSql(QStringLiteral("UPDATE rendeles SET bonuszfelh = 'I', bonuszfelhdatum = NOW() WHERE rendeles = %1").arg(order));
+    const QString used = code(order);
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futartorol(%1, 3, 'SZABO')").arg(order)), QString());
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("165|I|1"));
+    QCOMPARE(code(order), used);
+    QCOMPARE(CountRows(QStringLiteral("vw_bonusz")), 1);
 }
 
 void TestCourierDb::correctionAndUndoGuards_data()

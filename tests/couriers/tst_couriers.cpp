@@ -14,6 +14,7 @@
 #include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
 #include "orders/board.h"
+#include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
@@ -365,8 +366,13 @@ void TestCouriers::fiscalRegister()
 
 void TestCouriers::printsAfterHandOver()
 {
-    const qint64 plain = addOrder(2);
-    const qint64 bonus = addOrder(2, QStringLiteral("bonuszft=500"));
+    // the bonus is earned by the hand-over itself: 5 % of 3 290
+    ExecSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel IN (71, 72)"));
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, bonusz) VALUES (71, 'Bónuszos Béla', 5), "
+                           "(72, 'Sima Sára', 0)"));
+    const qint64 plain = addOrder(2, QStringLiteral("ugyfel=72, ar=3290"));
+    const qint64 bonus = addOrder(2, QStringLiteral("ugyfel=71, ar=3290"));
+    const qint64 third = addOrder(2, QStringLiteral("ugyfel=72, ar=3290"));
     auto w = openWindow();
     QStringList printed;
     OrderPrinters().receipt = [&](qint64 o, bool direct) {
@@ -383,6 +389,33 @@ void TestCouriers::printsAfterHandOver()
     PickNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(printed, (QStringList{QStringLiteral("blokk %1 1").arg(bonus), QStringLiteral("bónusz %1").arg(bonus)}));
+    // no bonus, no voucher
+    printed.clear();
+    QVERIFY(w->board()->locate(third));
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(printed, QStringList{QStringLiteral("blokk %1 1").arg(third)});
+    // the customer's bonus window lists the voucher the hand-over made
+    const QString code = QueryStr(QStringLiteral("SELECT bonuszkod FROM rendeles WHERE rendeles = %1").arg(bonus), QString());
+    QCOMPARE(code.size(), 8);
+    {
+        Tfrm_Bonusz bonuses(71);
+        bonuses.refresh(0);
+        QCOMPARE(bonuses.grid->model()->rowCount(), 1);
+        QCOMPARE(bonuses.currentOrder(), bonus);
+        QCOMPARE(bonuses.grid->model()->index(0, 0).data().toString(), code);
+        QCOMPARE(bonuses.grid->model()->index(0, 4).data().toString().trimmed(), QStringLiteral("165"));
+    }
+    // undoing the hand-over takes the unused voucher back
+    QVERIFY(Locate(*w, bonus));
+    PromptRecorder prompts;
+    w->trigger(QStringLiteral("aFutarTorol"));
+    QVERIFY(prompts.errors().isEmpty());
+    {
+        Tfrm_Bonusz bonuses(71);
+        bonuses.refresh(0);
+        QCOMPARE(bonuses.grid->model()->rowCount(), 0);
+    }
     w->close();
 }
 
