@@ -247,11 +247,15 @@ BEGIN
    ORDER BY e.datum, e.ido, e.rendeles;
 END //
 
--- Their totals: osszar (sum of ar) and cimek (number of orders); one row,
--- zeros when there is nothing to settle.
+-- Their totals: osszar (sum of ar), cimek (number of orders) and leadando,
+-- the amount to hand in as the settlement dialog first shows it (the open
+-- totals' leadando: turnover less address money and extra premium, before
+-- the fees typed in the dialog); one row, zeros when there is nothing to
+-- settle.
 CREATE PROCEDURE sp_elszamolhatoossz(IN pfutar VARCHAR(15))
 BEGIN
-  SELECT COALESCE(SUM(e.ar), 0) AS osszar, COUNT(*) AS cimek
+  SELECT COALESCE(SUM(e.ar), 0) AS osszar, COUNT(*) AS cimek,
+         COALESCE((SELECT f.leadando FROM vw_futarszamol f WHERE f.futar = pfutar), 0) AS leadando
     FROM vw_elszamolhatok e
    WHERE e.futar = pfutar;
 END //

@@ -122,6 +122,7 @@ private slots:
 
     void settleableWindowFollowsCourier();
     void sheetsShowTheirTotals();
+    void sheetDialogAndSettlementAgree();
     void turnoverTodayOnlyWithoutAsking();
     void turnoverAsksThePeriod();
 
@@ -693,6 +694,33 @@ void TestSettlement::sheetsShowTheirTotals()
           QStringLiteral("Összesen: 2 tétel, 52 000 értékben"),
           QStringLiteral("Mindösszesen: 2 tétel, 52 000 értékben")})
         QVERIFY2(sheet.contains(text), qPrintable(text + QStringLiteral(" missing from ") + sheet.join('|')));
+}
+
+void TestSettlement::sheetDialogAndSettlementAgree()
+{
+    // 52 000 turnover, 2 x 3000 address money, 1500 extra premium: 44 500 to hand in
+    HangGuard guard(10000);
+    TwoOrdersOfBela();
+    Tfrm_FutarSzamol window(SettlementDate());
+    QString shown;
+    const int settlement = SettleThroughWindow(window, QStringLiteral("BELA"), [&shown](Tfrm_FutarSzamol_Szerkeszt* d) {
+        shown = d->lLeadando->text();
+    });
+    QVERIFY(settlement > 0);
+    QCOMPARE(shown, QStringLiteral("44 500"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT leadando, cimpenz, extracimpenz FROM futarszamol")),
+             QStringLiteral("44500|6000|1500"));
+    QCOMPARE(m_dumps.size(), 2);
+    // the settleable sheet printed before the dialog says the same
+    const QStringList sheet = ReportDumpTexts(m_dumps.at(0).split(QLatin1Char('\n')));
+    const int at = sheet.indexOf(QStringLiteral("Leadandó"));
+    QVERIFY2(at >= 0, qPrintable(sheet.join('|')));
+    QCOMPARE(sheet.value(at + 1), QStringLiteral("44 500"));
+    // and so does the settlement sheet
+    const QStringList settled = ReportDumpTexts(m_dumps.at(1).split(QLatin1Char('\n')));
+    const int there = settled.indexOf(QStringLiteral("Leadandó"));
+    QVERIFY2(there >= 0, qPrintable(settled.join('|')));
+    QCOMPARE(settled.value(there + 1), QStringLiteral("44 500"));
 }
 
 // --- The browser of settlements ---------------------------------------------------------

@@ -217,8 +217,10 @@ void TestSettlementDb::settleableRows()
     const QStringList rows = QueryRows(QStringLiteral("CALL sp_elszamolhato('BELA')"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().section(QLatin1Char('|'), 3), QStringLiteral("Kiss Anna|BELA|Futár Béla|20000|Fő utca 1."));
-    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2"));
-    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0"));
+    // the amount to hand in is the open totals' one: 32 500 less 2 x 500 address money
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2|31500"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT leadando FROM vw_futarszamol WHERE futar = 'BELA'")), QStringLiteral("31500"));
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0|0"));
 }
 
 void TestSettlementDb::settlementsOfDay()
