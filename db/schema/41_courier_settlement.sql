@@ -184,8 +184,8 @@ END //
 -- settlement row counted (cimek orders worth forgalom, of which forgalom2
 -- paid in advance): when another workstation settled, handed over or changed
 -- orders of this courier in the meantime the call is refused and ties
--- nothing. Unknown settlements and settlements
--- of another courier are refused too.
+-- nothing. Unknown settlements and settlements of another courier are
+-- refused too.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_futarszamolas(IN pfutar VARCHAR(15), IN pfutarszamol INT)
 BEGIN
