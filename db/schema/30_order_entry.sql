@@ -239,15 +239,17 @@ END //
 -- Adds an operator-typed line ('T', never re-priced) to order prendeles and
 -- returns one row with its number (sor): one above the highest number the
 -- order ever had, cancelled lines included, so the components made for that
--- number by sp_rendsor_komp belong to it. Arguments: the item code, the
--- quantity pdb (NULL: 1), the unit price par after the line discount (NULL:
--- the item's price) and the customer's extra text, stored as given. Name,
+-- number by sp_rendsor_komp belong to it. Arguments, in the order every
+-- caller (order entry, the web shop, the dispatch station, scripts) passes
+-- them: the item code, the quantity pdb (NULL: 1), the customer's extra text
+-- pextra, stored as given, and the unit price par after the line discount
+-- (NULL: the item's price). Name,
 -- type, VAT rate (for takeaway and delivery, afakulcs2) and kitchen printer
 -- come from the item. Component rows left at that number by another item are
 -- dropped. Refused for an unknown item and, like every line change, for an
 -- unknown or handed-over order.
 CREATE PROCEDURE sp_sorhozza(IN prendeles INT, IN pcikkszam VARCHAR(15), IN pdb DECIMAL(14,3),
-                             IN par DECIMAL(14,2), IN pextra VARCHAR(100))
+                             IN pextra VARCHAR(100), IN par DECIMAL(14,2))
 BEGIN
   DECLARE v_sajat INT DEFAULT 0;
   DECLARE v_sor INT DEFAULT 0;

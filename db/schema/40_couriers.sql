@@ -23,17 +23,21 @@ WHERE r.kiadva = 'I'
   AND COALESCE(r.futar, '') <> ''
 GROUP BY r.futar;
 
--- Every register row (deleted ones too) with ar: the total (rendeles.ar) of
--- the courier's settleable orders, 0 when there is none.
+-- Every register row (deleted ones too) with ar: the money the courier
+-- holds, the total (rendeles.ar) of the courier's settleable orders less
+-- those paid in advance (payment type with fizetve 'I'), the same part the
+-- settlement counts as not in the courier's pocket; 0 when there is none.
 CREATE VIEW vw_futarok AS
 SELECT
   f.*,
   COALESCE((SELECT SUM(r.ar)
               FROM rendeles r
+                LEFT JOIN fiztip ft ON (ft.fiztip = r.fiztip)
              WHERE r.futar = f.futar
                AND r.futarszamol IS NULL
                AND r.kiadva = 'I'
-               AND r.storno = 'N'), 0) AS ar
+               AND r.storno = 'N'
+               AND COALESCE(ft.fizetve, 'N') <> 'I'), 0) AS ar
 FROM futar f;
 
 -- The orders still to be settled with their courier: futar, futar_nev,
@@ -95,7 +99,8 @@ DELIMITER //
 -- other is refused with "Ez a tétel már ki lett adva futárnak.", as is an
 -- order already handed over (kiadva 'I' or statusz 3 and above) or
 -- cancelled. An unknown order or an empty courier code is refused too.
--- Nothing is written when refused.
+-- Nothing is written when refused. The hand-over books the customer's
+-- bonus (sp_bonusz): an order earns it once, however often it is handed over.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_konyvel(IN prendeles INT, IN pfutar VARCHAR(15))
 BEGIN
@@ -130,6 +135,100 @@ BEGIN
          ido_kiadva = CURTIME(),
          statusz = 3,
          jelolve = 'N'
+   WHERE rendeles = prendeles;
+  CALL sp_bonusz(prendeles);
+  IF v_sajat = 1 THEN COMMIT; END IF;
+END //
+
+-- Corrects the courier of a handed-over order to pfutar. The caller passes
+-- what it saw of the order when the user chose the command: the courier
+-- pvoltfutar and the settled flag pvoltelszamol (futelszamol). The order row
+-- is locked, and the correction is refused with nothing written when the
+-- order is unknown, or another workstation changed it meanwhile (another
+-- courier, the hand-over undone, cancelled, settled); with
+-- beallit.lehetstorno 'I' a settled order is refused as well. An empty
+-- courier code is refused. Status, kiadva and what sp_konyvel booked stay.
+-- Runs in its own transaction unless the caller already has one open.
+CREATE PROCEDURE sp_futarjavit(IN prendeles INT, IN pvoltfutar VARCHAR(15), IN pvoltelszamol CHAR(1),
+                               IN pfutar VARCHAR(15))
+BEGIN
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE v_van INT DEFAULT 0;
+  DECLARE v_futar VARCHAR(15) DEFAULT NULL;
+  DECLARE v_elszamol CHAR(1) DEFAULT NULL;
+  DECLARE v_storno CHAR(1) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF COALESCE(TRIM(pfutar), '') = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nincs futár megadva.';
+  END IF;
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
+  SELECT 1, COALESCE(futar, ''), futelszamol, storno INTO v_van, v_futar, v_elszamol, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_van = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_futar = '' OR v_futar <> COALESCE(pvoltfutar, '') OR v_elszamol <> COALESCE(NULLIF(pvoltelszamol, ''), 'N')
+     OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelést közben egy másik munkahely megváltoztatta.';
+  END IF;
+  IF v_elszamol = 'I' AND EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND lehetstorno = 'I') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már el lett számolva futárnak, nem törölhető';
+  END IF;
+  UPDATE rendeles SET futar = pfutar WHERE rendeles = prendeles;
+  IF v_sajat = 1 THEN COMMIT; END IF;
+END //
+
+-- Undoes the hand-over of an order: statusz 2, no courier, kiadva 'N'. The
+-- caller passes what it saw of the order: the status pvoltstatusz and the
+-- courier pvoltfutar. The order row is locked, and the undo is refused with
+-- nothing written when the order is unknown, or another workstation changed
+-- it meanwhile (another status: returned, settled, undone; another courier;
+-- cancelled); an order not handed over (statusz 2 or lower) is refused with
+-- "Nincs kiadva.", and with beallit.lehetstorno 'I' a settled one (statusz 5).
+-- A bonus the hand-over earned goes with it unless it was used (or
+-- cancelled in the bonus window) already; the next hand-over earns it again.
+-- Runs in its own transaction unless the caller already has one open.
+CREATE PROCEDURE sp_futartorol(IN prendeles INT, IN pvoltstatusz INT, IN pvoltfutar VARCHAR(15))
+BEGIN
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE v_van INT DEFAULT 0;
+  DECLARE v_statusz INT DEFAULT 0;
+  DECLARE v_futar VARCHAR(15) DEFAULT NULL;
+  DECLARE v_storno CHAR(1) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
+  SELECT 1, statusz, COALESCE(futar, ''), storno INTO v_van, v_statusz, v_futar, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_van = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_statusz <> pvoltstatusz OR v_futar <> COALESCE(pvoltfutar, '') OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelést közben egy másik munkahely megváltoztatta.';
+  END IF;
+  IF v_statusz <= 2 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nincs kiadva.';
+  END IF;
+  IF v_statusz = 5 AND EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND lehetstorno = 'I') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már el lett számolva futárnak, nem törölhető';
+  END IF;
+  UPDATE rendeles
+     SET statusz = 2, futar = '', kiadva = 'N',
+         bonuszkod = IF(bonuszfelh = 'N' AND bonuszft > 0, NULL, bonuszkod),
+         bonuszft = IF(bonuszfelh = 'N' AND bonuszft > 0, 0, bonuszft)
    WHERE rendeles = prendeles;
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //

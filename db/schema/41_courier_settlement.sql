@@ -181,10 +181,11 @@ END //
 -- Ties the courier's settleable orders to the settlement pfutarszamol: each
 -- gets futarszamol, statusz 5 ("Elszámolva") and futelszamol 'I', and so
 -- leaves vw_elszamolhatok. The orders tied must be exactly those the
--- settlement row counted (cimek orders worth forgalom): when another
--- workstation settled or handed over orders of this courier in the meantime
--- the call is refused and ties nothing. Unknown settlements and settlements
--- of another courier are refused too.
+-- settlement row counted (cimek orders worth forgalom, of which forgalom2
+-- paid in advance): when another workstation settled, handed over or changed
+-- orders of this courier in the meantime the call is refused and ties
+-- nothing. Unknown settlements and settlements of another courier are
+-- refused too.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_futarszamolas(IN pfutar VARCHAR(15), IN pfutarszamol INT)
 BEGIN
@@ -192,8 +193,10 @@ BEGIN
   DECLARE v_futar VARCHAR(15) DEFAULT NULL;
   DECLARE v_cimek INT DEFAULT 0;
   DECLARE v_forgalom DECIMAL(14,2) DEFAULT 0;
+  DECLARE v_forgalom2 DECIMAL(14,2) DEFAULT 0;
   DECLARE v_db INT DEFAULT 0;
   DECLARE v_ossz DECIMAL(14,2) DEFAULT 0;
+  DECLARE v_ossz2 DECIMAL(14,2) DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF v_sajat = 1 THEN ROLLBACK; END IF;
@@ -206,7 +209,8 @@ BEGIN
     START TRANSACTION;
     SET v_sajat = 1;
   END IF;
-  SELECT futar, COALESCE(cimek, 0), COALESCE(forgalom, 0) INTO v_futar, v_cimek, v_forgalom
+  SELECT futar, COALESCE(cimek, 0), COALESCE(forgalom, 0), COALESCE(forgalom2, 0)
+    INTO v_futar, v_cimek, v_forgalom, v_forgalom2
     FROM futarszamol WHERE futarszamol = pfutarszamol FOR UPDATE;
   IF v_futar IS NULL OR v_futar <> pfutar THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Az elszámolás nem található.';
@@ -220,9 +224,11 @@ BEGIN
   UPDATE rendeles r JOIN tmp_futarszamolas t ON (t.rendeles = r.rendeles)
      SET r.futarszamol = pfutarszamol, r.statusz = 5, r.futelszamol = 'I'
    WHERE r.futarszamol IS NULL AND r.futar = pfutar AND r.kiadva = 'I' AND r.storno = 'N';
-  SELECT COUNT(*), COALESCE(SUM(ar), 0) INTO v_db, v_ossz
-    FROM rendeles WHERE futarszamol = pfutarszamol;
-  IF v_db <> v_cimek OR ABS(v_ossz - v_forgalom) >= 0.005 THEN
+  SELECT COUNT(*), COALESCE(SUM(r.ar), 0), COALESCE(SUM(IF(ft.fizetve = 'I', r.ar, 0)), 0)
+    INTO v_db, v_ossz, v_ossz2
+    FROM rendeles r LEFT JOIN fiztip ft ON (ft.fiztip = r.fiztip)
+   WHERE r.futarszamol = pfutarszamol;
+  IF v_db <> v_cimek OR ABS(v_ossz - v_forgalom) >= 0.005 OR ABS(v_ossz2 - v_forgalom2) >= 0.005 THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'A futár elszámolható rendelései közben megváltoztak. Kérem, kezdje újra az elszámolást.';
   END IF;
@@ -241,11 +247,15 @@ BEGIN
    ORDER BY e.datum, e.ido, e.rendeles;
 END //
 
--- Their totals: osszar (sum of ar) and cimek (number of orders); one row,
--- zeros when there is nothing to settle.
+-- Their totals: osszar (sum of ar), cimek (number of orders) and leadando,
+-- the amount to hand in as the settlement dialog first shows it (the open
+-- totals' leadando: turnover less address money and extra premium, before
+-- the fees typed in the dialog); one row, zeros when there is nothing to
+-- settle.
 CREATE PROCEDURE sp_elszamolhatoossz(IN pfutar VARCHAR(15))
 BEGIN
-  SELECT COALESCE(SUM(e.ar), 0) AS osszar, COUNT(*) AS cimek
+  SELECT COALESCE(SUM(e.ar), 0) AS osszar, COUNT(*) AS cimek,
+         COALESCE((SELECT f.leadando FROM vw_futarszamol f WHERE f.futar = pfutar), 0) AS leadando
     FROM vw_elszamolhatok e
    WHERE e.futar = pfutar;
 END //

@@ -28,11 +28,12 @@ QString CourierPickerBaseCondition(int kitchen)
     return QStringLiteral("(raktar=%1) AND (ofutar='I') AND (torolve='N')").arg(kitchen);
 }
 
-QString CourierPickerSearchCondition(const QString& text)
+QString CourierPickerSearchCondition(int kitchen, const QString& text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("futar IS NOT NULL");
-    return SqlLikeFilter(QStringLiteral("futar;futar_nev;rendszam;telefon"), text, false);
+    // The search only narrows the first list: a deleted person, a cook or
+    // another kitchen's courier must never be one letter away from an order.
+    return CourierPickerBaseCondition(kitchen)
+        + SqlLikeFilter(QStringLiteral("futar;futar_nev;rendszam;telefon"), text, true);
 }
 
 QString CourierRegisterCondition(int kitchen, const QString& text)
@@ -122,7 +123,8 @@ ListWindow::Declaration PickerDeclaration(ListWindow::Declaration d)
 Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
     : CourierListWindow(PickerDeclaration(CourierDeclaration(QStringLiteral("frm_FutarValaszt"),
                                                              QStringLiteral("Futár választás"))),
-                        parent)
+                        parent),
+      m_kitchen(CurrentSession().kitchen)
 {
     QStringList fields{QStringLiteral("futar"), QStringLiteral("futar_nev"), QStringLiteral("telefon"),
                        QStringLiteral("rendszam")};

@@ -22,9 +22,10 @@ class QTableView;
 
 // What the picker lists at first: the couriers of the kitchen, not deleted.
 QString CourierPickerBaseCondition(int kitchen);
-// The picker's WHERE for a search text: the text in the code, name, vehicle
-// or phone; every row of the view when the text is empty.
-QString CourierPickerSearchCondition(const QString& text);
+// The picker's WHERE for a search text: the first list's couriers with the
+// text in the code, name, vehicle or phone; the first list again when the
+// text is empty.
+QString CourierPickerSearchCondition(int kitchen, const QString& text);
 // The register's WHERE: the kitchen's persons not deleted, with the search
 // text (when any) in the code, name, vehicle or phone.
 QString CourierRegisterCondition(int kitchen, const QString& text);
@@ -71,13 +72,18 @@ public:
     QPushButton* bMegsem;
 
 protected:
-    QString searchCondition(const QString& text) const override { return CourierPickerSearchCondition(text); }
+    QString searchCondition(const QString& text) const override
+    {
+        return CourierPickerSearchCondition(m_kitchen, text);
+    }
     void enterInGrid() override;
     // Enter after a typed search takes the row it found, as in the grid.
     bool searchEnter() override;
 
 private:
     void choose();
+
+    int m_kitchen;
 };
 
 // The chosen courier's code, empty when cancelled.

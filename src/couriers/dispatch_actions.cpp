@@ -107,6 +107,21 @@ QString ErrorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// Runs a guarded change of the board's order. A refusal of the database (the
+// order changed at another workstation meanwhile) is shown as it is; other
+// errors go on. The caller reads the board again either way.
+void RunGuarded(const DispatchContext& context, const std::function<void()>& change)
+{
+    try {
+        change();
+    } catch (const DbError& e) {
+        const QString refusal = RefusalText(e);
+        if (refusal.isEmpty())
+            throw;
+        ShowError(refusal, context.owner);
+    }
+}
+
 void HandOverCurrent(const DispatchContext& context)
 {
     qint64 order = -1;
@@ -207,8 +222,12 @@ void CorrectCourier(const DispatchContext& context)
     qint64 order = -1;
     if (!SameOrderAfterRefresh(context, order))
         return;
-    const QString refusal = CorrectCourierRefusal(CurrentSession().rights.futarmodosit, BoardText(context, "futar"),
-                                                  BoardText(context, "futelszamol"), Beall().lehetstorno);
+    // What the user saw: the database refuses the change when another
+    // workstation has changed the order since.
+    const QString shownCourier = BoardText(context, "futar");
+    const QString shownSettled = BoardText(context, "futelszamol");
+    const QString refusal = CorrectCourierRefusal(CurrentSession().rights.futarmodosit, shownCourier, shownSettled,
+                                                  Beall().lehetstorno);
     if (!refusal.isEmpty()) {
         ShowError(refusal, context.owner);
         return;
@@ -217,11 +236,13 @@ void CorrectCourier(const DispatchContext& context)
         return;
     QString courier, name;
     if (PickCourierWithName(QString(), courier, name, context.owner)) {
-        Transaction t;
-        LogAction(QStringLiteral("Futár javít: %1 - ").arg(order) + courier);
-        ExecSql(QStringLiteral("UPDATE rendeles SET futar=") + SqlQuote(courier)
-                + QStringLiteral(" WHERE rendeles=%1;").arg(order));
-        t.commit();
+        RunGuarded(context, [&] {
+            Transaction t;
+            LogAction(QStringLiteral("Futár javít: %1 - ").arg(order) + courier);
+            ExecSql(QStringLiteral("CALL sp_futarjavit(%1,").arg(order) + SqlQuote(shownCourier) + QLatin1Char(',')
+                    + SqlQuote(shownSettled) + QLatin1Char(',') + SqlQuote(courier) + QStringLiteral(");"));
+            t.commit();
+        });
         RefreshBoard(context);
     }
     RefreshSummary(context);
@@ -232,20 +253,22 @@ void UndoHandOver(const DispatchContext& context)
     qint64 order = -1;
     if (!SameOrderAfterRefresh(context, order))
         return;
-    const QString refusal = UndoHandOverRefusal(CurrentSession().rights.futarmodosit, BoardStatus(context),
-                                                Beall().lehetstorno);
+    const int shownStatus = BoardStatus(context);
+    const QString shownCourier = BoardText(context, "futar");
+    const QString refusal = UndoHandOverRefusal(CurrentSession().rights.futarmodosit, shownStatus, Beall().lehetstorno);
     if (!refusal.isEmpty()) {
         ShowError(refusal, context.owner);
         return;
     }
     if (!DeletionPasswordGiven(context.owner))
         return;
-    {
+    RunGuarded(context, [&] {
         Transaction t;
         LogAction(QStringLiteral("Futár kiadást töröl: %1").arg(order));
-        ExecSql(QStringLiteral("UPDATE rendeles SET statusz=2,futar='',kiadva='N' WHERE rendeles=%1;").arg(order));
+        ExecSql(QStringLiteral("CALL sp_futartorol(%1,%2,").arg(order).arg(shownStatus) + SqlQuote(shownCourier)
+                + QStringLiteral(");"));
         t.commit();
-    }
+    });
     RefreshBoard(context);
     RefreshSummary(context);
 }

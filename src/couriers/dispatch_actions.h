@@ -40,9 +40,11 @@ void HandOverFromBoard(const DispatchContext& context);
 // mark goes with its hand-over. An error stops the rest and goes on to the
 // caller: the orders handed over stay so, the others keep their marks.
 void HandOverMarked(const DispatchContext& context);
-// "Futár javít" (aFutJav).
+// "Futár javít" (aFutJav). The change and its log line are one
+// transaction; the database refuses it when another workstation changed
+// the order after the board was read, and the refusal is shown.
 void CorrectCourier(const DispatchContext& context);
-// "Futár töröl" (aFutarTorol).
+// "Futár töröl" (aFutarTorol), guarded the same way.
 void UndoHandOver(const DispatchContext& context);
 // "Futár visszaérkezik" (aFutarVissza).
 void CourierReturned(const DispatchContext& context);

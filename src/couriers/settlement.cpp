@@ -136,10 +136,17 @@ SettlementRow NewSettlementRow(const QString& courier, const QString& courierNam
     row.cimpenz = totals.cimpenz;
     row.extracimpenz = ExtraPremium(totals.rendelesszam, extraFromCount, extraFt);
     row.foodpanda = totals.foodpanda;
+    row.totals = totals;
     // The amount to hand in always follows the dialog's formula, so the
     // first figure shown is the one that leaving a field would show.
     row.leadando = SettlementToHandIn(row);
     return row;
+}
+
+bool SameOpenTotals(const TFutarSzamol& a, const TFutarSzamol& b)
+{
+    return a.rendelesszam == b.rendelesszam && SameMoney(a.forgalom, b.forgalom) && SameMoney(a.forgalom2, b.forgalom2)
+        && SameMoney(a.cimpenz, b.cimpenz) && SameMoney(a.foodpanda, b.foodpanda) && SameMoney(a.leadando, b.leadando);
 }
 
 QString SettlementChangedText()
@@ -158,8 +165,7 @@ int RecordSettlement(const SettlementRow& row, const QDate& shownDate, int cashT
         QSqlQuery lock = RunBound(QStringLiteral("SELECT futar FROM futar WHERE futar = ? FOR UPDATE"), {row.futar});
         DrainResults(lock);
     }
-    const TFutarSzamol now = ReadCourierOpenTotals(row.futar);
-    if (now.rendelesszam != row.cimek || !SameMoney(now.forgalom, row.forgalom))
+    if (!SameOpenTotals(ReadCourierOpenTotals(row.futar), row.totals))
         throw DbError(SettlementChangedText(), 1644);
 
     // An untyped fee stays NULL (an invalid QVariant binds as NULL).

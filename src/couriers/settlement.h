@@ -60,6 +60,9 @@ struct SettlementRow {
     double extracimpenz = 0;
     QVariant km;
     double foodpanda = 0;
+    // The open totals the row was made of; the recording refuses when the
+    // courier's totals are no longer these.
+    TFutarSzamol totals;
 };
 
 // The one flat premium for many addresses: extraFt once the orders reach
@@ -84,9 +87,15 @@ QString SettlementDateText(const QDate& date);
 SettlementRow NewSettlementRow(const QString& courier, const QString& courierName, const TFutarSzamol& totals,
                                int extraFromCount, double extraFt);
 
+// True when two readings of a courier's open totals agree in every figure a
+// settlement takes from them: the number of orders, the turnover, the part
+// paid in advance, the address money, the FoodPanda fees and the amount to
+// hand in (which carries the extra premium).
+bool SameOpenTotals(const TFutarSzamol& a, const TFutarSzamol& b);
+
 // Records a settlement in one transaction: locks the courier's row, reads
 // the open totals again and refuses ("...megváltoztak...", nothing written)
-// when they differ from what the row was made of; then inserts the row,
+// when they differ from those the row was made of; then inserts the row,
 // books the pay (cash entry type cashType, text for the date shown, the
 // kitchen) and ties the orders. Returns the new settlement number. Database
 // errors and refusals are thrown (DbError); nothing stays written then.

@@ -64,7 +64,8 @@ void BuildSettleableSheet(ReportDefinition& report, MemTable& rows, MemTable& to
                                         TotalsLine(QStringLiteral("Összesen: ")));
     AddValueRow(group.header, report.page, QStringLiteral("Forgalom"), QStringLiteral("osszar"), kAmount, true);
     AddValueRow(group.header, report.page, QStringLiteral("Címek száma"), QStringLiteral("cimek"), kAmount, false);
-    AddValueRow(group.header, report.page, QStringLiteral("Leadandó"), QStringLiteral("osszar"), kAmount, true);
+    // the amount the settlement dialog starts from, not the bare turnover
+    AddValueRow(group.header, report.page, QStringLiteral("Leadandó"), QStringLiteral("leadando"), kAmount, true);
     AddColumnTitles(group.header, report.page, columns);
 
     QVector<ReportColumn> detail = columns;

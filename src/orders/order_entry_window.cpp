@@ -600,8 +600,8 @@ bool Tfrm_Rendel::addOneLine()
     {
         Transaction t;
         ExecSql(QStringLiteral("CALL sp_sorhozza(") + Num(m_order) + QLatin1Char(',') + SqlQuote(item.code)
-                + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QLatin1Char(',')
-                + FloatText(QLatin1Char('.'), price) + QLatin1Char(',') + SqlQuote(extra) + QStringLiteral(");"));
+                + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QLatin1Char(',') + SqlQuote(extra)
+                + QLatin1Char(',') + FloatText(QLatin1Char('.'), price) + QStringLiteral(");"));
         if (!garnish.isEmpty()) {
             // the garnish is a line of its own at its own price, with the same quantity
             const bool discountable = QueryStr(QStringLiteral("SELECT vankedv FROM cikkszam WHERE cikkszam=")
@@ -614,8 +614,8 @@ bool Tfrm_Rendel::addOneLine()
                            0),
                 garnishPercent);
             ExecSql(QStringLiteral("CALL sp_sorhozza(") + Num(m_order) + QLatin1Char(',') + SqlQuote(garnish)
-                    + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QLatin1Char(',')
-                    + FloatText(QLatin1Char('.'), garnishPrice) + QStringLiteral(",'');"));
+                    + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QStringLiteral(",'',")
+                    + FloatText(QLatin1Char('.'), garnishPrice) + QStringLiteral(");"));
         }
         t.commit();
     }

@@ -247,7 +247,11 @@ void TestOrderRoad::fromTheCallToTheSettlement()
     const double total = QueryFloat(QStringLiteral("SELECT ar FROM rendeles WHERE rendeles = %1").arg(order), -1);
     QVERIFY(total >= 2180);
 
-    // handed to Kovács (F4)
+    // handed to Kovács (F4); the customer's 5 % bonus is earned with it, and
+    // the receipt and the bonus voucher print after the hand-over
+    ExecSql(QStringLiteral("UPDATE ugyfel SET bonusz = 5 WHERE ugyfel = 1"));
+    Workstation().futarUtanNyom = true;
+    m_spool->clear();
     WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
         QVERIFY(d->locateCode(QStringLiteral("KOVACS")));
         d->bKivalaszt->click();
@@ -257,6 +261,12 @@ void TestOrderRoad::fromTheCallToTheSettlement()
                           .arg(order),
                       QString()),
              QStringLiteral("3 KOVACS I"));
+    QCOMPARE(QueryFloat(QStringLiteral("SELECT bonuszft FROM rendeles WHERE rendeles = %1").arg(order), -1),
+             double(qRound(total * 5 / 100)));
+    printed.clear();
+    for (const SpoolJob& job : m_spool->jobs())
+        printed << job.document;
+    QCOMPARE(printed, (QStringList{QStringLiteral("R%1").arg(five), QStringLiteral("B%1").arg(five)}));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplozas WHERE mit = 'Futárnak kiad: %1 - KOVACS'").arg(order), -1),
              1);
 

@@ -55,6 +55,9 @@ private slots:
     void sameOrderFromTwoWorkstations();
     void lockedOrderWaitsForTheOther();
     void courierReturns();
+    void bonusEarnedAtHandOver();
+    void correctionAndUndoGuards_data();
+    void correctionAndUndoGuards();
     void moneyTripsAndSettleable();
     void listSearches_data();
     void listSearches();
@@ -255,6 +258,102 @@ void TestCourierDb::courierReturns()
     QCOMPARE(status(otherCourier), 3);
 }
 
+void TestCourierDb::bonusEarnedAtHandOver()
+{
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, bonusz) VALUES (7, 'Nagy Katalin', 5), "
+                           "(8, 'Kiss Anna', 0)"));
+    const qint64 order = addOrder(2, QString(), QStringLiteral("ugyfel=7, ar=3290"));
+    const qint64 noRate = addOrder(2, QString(), QStringLiteral("ugyfel=8, ar=3290"));
+    auto bonus = [](qint64 o) {
+        return QueryRow(QStringLiteral("SELECT bonuszft + 0e0, bonuszfelh, COALESCE(fn_ean8(LEFT(bonuszkod, 7)) = bonuszkod, 0) "
+                                       "FROM rendeles WHERE rendeles = %1").arg(o));
+    };
+    auto code = [](qint64 o) {
+        return QueryStr(QStringLiteral("SELECT COALESCE(bonuszkod, '') FROM rendeles WHERE rendeles = %1").arg(o), QString());
+    };
+    QCOMPARE(bonus(order), QStringLiteral("0|N|0"));   // nothing before the hand-over
+    for (qint64 o : {order, noRate})
+        QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(o)), QString());
+    // 5 % of 3 290 is 164.5: a whole forint, with an EAN-8 code
+    QCOMPARE(bonus(order), QStringLiteral("165|N|1"));
+    QCOMPARE(bonus(noRate), QStringLiteral("0|N|0"));
+    const QString first = code(order);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT rendeles, ugyfel, bonuszft FROM vw_bonusz")),
+             QStringLiteral("%1|7|165").arg(order));
+    // a refused second hand-over changes nothing
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(order)),
+             QStringLiteral("Ez a tétel már ki lett adva futárnak."));
+    QCOMPARE(code(order), first);
+
+    // Undone before it was used: the bonus goes; the next hand-over earns it once again.
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futartorol(%1, 3, 'KOVACS')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("0|N|0"));
+    QCOMPARE(CountRows(QStringLiteral("vw_bonusz")), 0);
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'SZABO')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("165|N|1"));
+
+    // A used bonus stays when the hand-over is undone, and is not earned twice.
+    ExecSql(QStringLiteral("UPDATE rendeles SET bonuszfelh = 'I', bonuszfelhdatum = NOW() WHERE rendeles = %1").arg(order));
+    const QString used = code(order);
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futartorol(%1, 3, 'SZABO')").arg(order)), QString());
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(order)), QString());
+    QCOMPARE(bonus(order), QStringLiteral("165|I|1"));
+    QCOMPARE(code(order), used);
+    QCOMPARE(CountRows(QStringLiteral("vw_bonusz")), 1);
+}
+
+void TestCourierDb::correctionAndUndoGuards_data()
+{
+    QTest::addColumn<QString>("setup");      // the order's columns besides a hand-over to SZABO
+    QTest::addColumn<bool>("lateCancel");    // lehetstorno
+    QTest::addColumn<QString>("call");       // %1: the order
+    QTest::addColumn<QString>("refusal");    // empty: done
+    const QString changed = QStringLiteral("A rendelést közben egy másik munkahely megváltoztatta.");
+    const QString settled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
+    QTest::newRow("correct") << "" << false << "CALL sp_futarjavit(%1, 'SZABO', 'N', 'KOVACS')" << "";
+    QTest::newRow("correct: unknown order") << "" << false << "CALL sp_futarjavit(%1 + 1000, 'SZABO', 'N', 'KOVACS')"
+                                            << "A rendelés nem található.";
+    QTest::newRow("correct: no courier given") << "" << false << "CALL sp_futarjavit(%1, 'SZABO', 'N', ' ')"
+                                               << "Nincs futár megadva.";
+    QTest::newRow("correct: another courier by now") << "" << false
+                                                     << "CALL sp_futarjavit(%1, 'OBRIEN', 'N', 'KOVACS')" << changed;
+    QTest::newRow("correct: settled by now") << "statusz=5, futelszamol='I'" << false
+                                             << "CALL sp_futarjavit(%1, 'SZABO', 'N', 'KOVACS')" << changed;
+    QTest::newRow("correct: settled, no late cancel") << "statusz=5, futelszamol='I'" << false
+                                                      << "CALL sp_futarjavit(%1, 'SZABO', 'I', 'KOVACS')" << "";
+    QTest::newRow("correct: settled, late cancel allowed") << "statusz=5, futelszamol='I'" << true
+                                                           << "CALL sp_futarjavit(%1, 'SZABO', 'I', 'KOVACS')" << settled;
+    QTest::newRow("undo") << "" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << "";
+    QTest::newRow("undo: unknown order") << "" << false << "CALL sp_futartorol(%1 + 1000, 3, 'SZABO')"
+                                         << "A rendelés nem található.";
+    QTest::newRow("undo: delivered by now") << "statusz=4" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << changed;
+    QTest::newRow("undo: cancelled by now") << "storno='I'" << false << "CALL sp_futartorol(%1, 3, 'SZABO')" << changed;
+    QTest::newRow("undo: not handed over") << "statusz=2, futar='', kiadva='N'" << false
+                                           << "CALL sp_futartorol(%1, 2, '')" << "Nincs kiadva.";
+    QTest::newRow("undo: settled, no late cancel") << "statusz=5, futelszamol='I'" << false
+                                                   << "CALL sp_futartorol(%1, 5, 'SZABO')" << "";
+    QTest::newRow("undo: settled, late cancel allowed") << "statusz=5, futelszamol='I'" << true
+                                                        << "CALL sp_futartorol(%1, 5, 'SZABO')" << settled;
+}
+
+void TestCourierDb::correctionAndUndoGuards()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, lateCancel);
+    QFETCH(QString, call);
+    QFETCH(QString, refusal);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = '%1'").arg(lateCancel ? QLatin1Char('I') : QLatin1Char('N')));
+    const qint64 order = addOrder(3, QStringLiteral("SZABO"), setup);
+    const QString before = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    QCOMPARE(StatementRefusal(call.arg(order)), refusal);
+    const QString after = QueryRow(QStringLiteral("SELECT * FROM rendeles WHERE rendeles = %1").arg(order));
+    if (refusal.isEmpty())
+        QVERIFY(after != before);
+    else
+        QCOMPARE(after, before);
+    ExecSql(QStringLiteral("UPDATE beallit SET lehetstorno = 'N'"));
+}
+
 void TestCourierDb::moneyTripsAndSettleable()
 {
     ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, cim_cim, cim_hazszam, cim_ajto) "
@@ -266,9 +365,17 @@ void TestCourierDb::moneyTripsAndSettleable()
     addOrder(3, QStringLiteral("KOVACS"), QStringLiteral("ar=8888, storno='I'"));       // cancelled
     addOrder(2, QStringLiteral("KOVACS"), QStringLiteral("ar=7777"));                   // not handed over
     addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=100"));
+    // paid in advance: settleable, but the courier holds none of its money
+    ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, fizetve) VALUES (91, 'Online fizetve', 'I'), "
+                           "(92, 'Készpénz', 'N')"));
+    const qint64 online = addOrder(4, QStringLiteral("KOVACS"), QStringLiteral("ar=4000, fiztip=91, ssz=6, ugyfel=7"));
+    addOrder(3, QStringLiteral("SZABO"), QStringLiteral("ar=200, fiztip=92"));
 
     QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'KOVACS'")).toDouble(), 3750.5);
-    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 100.0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'SZABO'")).toDouble(), 300.0);
+    // what the courier holds is what the settlement says is not paid in advance
+    QCOMPARE(QueryRow(QStringLiteral("SELECT forgalom - forgalom2 FROM vw_futarszamol WHERE futar = 'KOVACS'")).toDouble(),
+             3750.5);
     QCOMPARE(QueryRow(QStringLiteral("SELECT ar FROM vw_futarok WHERE futar = 'FARKAS'")).toDouble(), 0.0);
     // every register column is there
     QCOMPARE(QueryRow(QStringLiteral("SELECT futar_nev, telefon, rendszam, ofutar, raktar, torolve, beosztas, web "
@@ -276,14 +383,15 @@ void TestCourierDb::moneyTripsAndSettleable()
              QStringLiteral("Kovács Bence|+36 30 111|ABC-123|I|0|N|Futár|N"));
     // trips: handed over and not cancelled, settled ones too
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', fuvar) FROM vw_futarossz ORDER BY futar")),
-             (QStringList{QStringLiteral("KOVACS=3"), QStringLiteral("SZABO=1")}));
+             (QStringList{QStringLiteral("KOVACS=4"), QStringLiteral("SZABO=2")}));
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT(futar, '=', COALESCE(futar_nev, '')) FROM vw_futar ORDER BY futar")),
              (QStringList{QStringLiteral("KOVACS=Kovács Bence"), QStringLiteral("SZABO=Szabó Dániel")}));
     QCOMPARE(QueryColumn(QStringLiteral("SELECT CONCAT_WS('|', rendeles, rendel, ugyfel_nev, ugyfcim, ar, fiztip) "
                                    "FROM vw_elszamolhatok WHERE futar = 'KOVACS' ORDER BY rendeles")),
              (QStringList{QStringLiteral("%1|4|Nagy Katalin|Pozsonyi út 12. 3/4|1500.00|1").arg(own),
-                          QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office)}));
-    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("3"));
+                          QStringLiteral("%1|5|Nagy Katalin|Váci út 76.|2250.50").arg(office),
+                          QStringLiteral("%1|6|Nagy Katalin|Pozsonyi út 12. 3/4|4000.00|91").arg(online)}));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT COUNT(*) FROM vw_elszamolhatok WHERE datum = CURDATE()")), QStringLiteral("5"));
 }
 
 void TestCourierDb::listSearches_data()
@@ -291,17 +399,20 @@ void TestCourierDb::listSearches_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("picker");     // codes the picker's search finds
     QTest::addColumn<QStringList>("registry");   // codes the register's search finds in kitchen 0
-    QTest::newRow("empty: the picker shows every row")
-        << "" << QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}
-        << QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"};
+    QTest::newRow("empty: the first lists again")
+        << "" << QStringList{"KOVACS", "OBRIEN", "SZABO"} << QStringList{"FARKAS", "KOVACS", "OBRIEN", "SZABO"};
     QTest::newRow("name part") << "kovács" << QStringList{"KOVACS"} << QStringList{"KOVACS"};
     QTest::newRow("phone part") << "20 2" << QStringList{"SZABO"} << QStringList{"SZABO"};
     QTest::newRow("vehicle") << "xyz" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("apostrophe") << "o'b" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("backslash matches itself") << "\\" << QStringList{"OBRIEN"} << QStringList{"OBRIEN"};
     QTest::newRow("quote and semicolon stay text") << "'; DELETE FROM futar; --" << QStringList{} << QStringList{};
-    QTest::newRow("deleted and other kitchen: only the picker") << "a" << QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}
-                                                              << QStringList{"FARKAS", "KOVACS", "SZABO"};
+    // the picker never widens to a cook, a deleted person or another kitchen
+    QTest::newRow("cook, deleted, other kitchen") << "a" << QStringList{"KOVACS", "SZABO"}
+                                                  << QStringList{"FARKAS", "KOVACS", "SZABO"};
+    QTest::newRow("the cook by name") << "farkas" << QStringList{} << QStringList{"FARKAS"};
+    QTest::newRow("the deleted courier by code") << "varga" << QStringList{} << QStringList{};
+    QTest::newRow("the other kitchen's courier by name") << "konyhás" << QStringList{} << QStringList{};
 }
 
 void TestCourierDb::listSearches()
@@ -309,7 +420,7 @@ void TestCourierDb::listSearches()
     QFETCH(QString, text);
     QFETCH(QStringList, picker);
     QFETCH(QStringList, registry);
-    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(text)
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT futar FROM vw_futarok WHERE ") + CourierPickerSearchCondition(0, text)
                     + QStringLiteral(" ORDER BY 1")),
              picker);
     QCOMPARE(QueryColumn(QStringLiteral("SELECT futar.futar FROM futar LEFT JOIN vw_futarossz ON (futar.futar = vw_futarossz.futar) "

@@ -11,8 +11,10 @@
 #include "core/workstation_settings.h"
 #include "couriers/courier_picker.h"
 #include "couriers/courier_register.h"
+#include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
 #include "orders/board.h"
+#include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -111,6 +114,8 @@ private slots:
     void undoHandOver_data();
     void undoHandOver();
     void undoWithDeletionPassword();
+    void changedMeanwhile_data();
+    void changedMeanwhile();
     void courierReturns();
     void registerSearchAndSort();
     void registerNeedsRight();
@@ -361,8 +366,13 @@ void TestCouriers::fiscalRegister()
 
 void TestCouriers::printsAfterHandOver()
 {
-    const qint64 plain = addOrder(2);
-    const qint64 bonus = addOrder(2, QStringLiteral("bonuszft=500"));
+    // the bonus is earned by the hand-over itself: 5 % of 3 290
+    ExecSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel IN (71, 72)"));
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, bonusz) VALUES (71, 'Bónuszos Béla', 5), "
+                           "(72, 'Sima Sára', 0)"));
+    const qint64 plain = addOrder(2, QStringLiteral("ugyfel=72, ar=3290"));
+    const qint64 bonus = addOrder(2, QStringLiteral("ugyfel=71, ar=3290"));
+    const qint64 third = addOrder(2, QStringLiteral("ugyfel=72, ar=3290"));
     auto w = openWindow();
     QStringList printed;
     OrderPrinters().receipt = [&](qint64 o, bool direct) {
@@ -379,6 +389,33 @@ void TestCouriers::printsAfterHandOver()
     PickNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(printed, (QStringList{QStringLiteral("blokk %1 1").arg(bonus), QStringLiteral("bónusz %1").arg(bonus)}));
+    // no bonus, no voucher
+    printed.clear();
+    QVERIFY(w->board()->locate(third));
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(printed, QStringList{QStringLiteral("blokk %1 1").arg(third)});
+    // the customer's bonus window lists the voucher the hand-over made
+    const QString code = QueryStr(QStringLiteral("SELECT bonuszkod FROM rendeles WHERE rendeles = %1").arg(bonus), QString());
+    QCOMPARE(code.size(), 8);
+    {
+        Tfrm_Bonusz bonuses(71);
+        bonuses.refresh(0);
+        QCOMPARE(bonuses.grid->model()->rowCount(), 1);
+        QCOMPARE(bonuses.currentOrder(), bonus);
+        QCOMPARE(bonuses.grid->model()->index(0, 0).data().toString(), code);
+        QCOMPARE(bonuses.grid->model()->index(0, 4).data().toString().trimmed(), QStringLiteral("165"));
+    }
+    // undoing the hand-over takes the unused voucher back
+    QVERIFY(Locate(*w, bonus));
+    PromptRecorder prompts;
+    w->trigger(QStringLiteral("aFutarTorol"));
+    QVERIFY(prompts.errors().isEmpty());
+    {
+        Tfrm_Bonusz bonuses(71);
+        bonuses.refresh(0);
+        QCOMPARE(bonuses.grid->model()->rowCount(), 0);
+    }
     w->close();
 }
 
@@ -487,6 +524,76 @@ void TestCouriers::undoWithDeletionPassword()
     w->trigger(QStringLiteral("aFutarTorol"));
     QVERIFY(prompts.errors().isEmpty());
     QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    w->close();
+}
+
+void TestCouriers::changedMeanwhile_data()
+{
+    QTest::addColumn<bool>("undo");          // "Futár töröl", else "Futár javít"
+    QTest::addColumn<QString>("meanwhile");  // another workstation's change after the board was read
+    QTest::addColumn<QString>("refusal");    // empty: done
+    const QString changed = QStringLiteral("A rendelést közben egy másik munkahely megváltoztatta.");
+    const QString settled = QStringLiteral("statusz=5, futelszamol='I', futarszamol=7");
+    QTest::newRow("correct: settled") << false << settled << changed;
+    QTest::newRow("correct: courier corrected") << false << "futar='OBRIEN'" << changed;
+    QTest::newRow("correct: hand-over undone") << false << "statusz=2, futar='', kiadva='N'" << changed;
+    QTest::newRow("correct: cancelled") << false << "storno='I'" << changed;
+    QTest::newRow("correct: the courier came back") << false << "statusz=4" << "";
+    QTest::newRow("undo: settled") << true << settled << changed;
+    QTest::newRow("undo: courier corrected") << true << "futar='OBRIEN'" << changed;
+    QTest::newRow("undo: hand-over undone") << true << "statusz=2, futar='', kiadva='N'" << changed;
+    QTest::newRow("undo: cancelled") << true << "storno='I'" << changed;
+    QTest::newRow("undo: the courier came back") << true << "statusz=4" << changed;
+}
+
+void TestCouriers::changedMeanwhile()
+{
+    QFETCH(bool, undo);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    const qint64 order = addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik_munkahely"), m_db.params());
+    DispatchContext context;
+    context.board = w->board();
+    context.owner = w.get();
+    // the board is read, then the other workstation changes the order
+    context.refreshAndKeep = [&](qint64& current) {
+        current = w->board()->currentOrder();
+        w->board()->refresh();
+        QSqlQuery q(other);
+        if (!q.exec(QStringLiteral("UPDATE rendeles SET %1 WHERE rendeles = %2").arg(meanwhile).arg(order)))
+            qWarning() << q.lastError().text();
+        return w->board()->currentOrder() == current;
+    };
+    PromptRecorder prompts;
+    if (!undo)
+        PickNext(QStringLiteral("KOVACS"));
+    if (undo)
+        UndoHandOver(context);
+    else
+        CorrectCourier(context);
+    const QString after = QueryRow(QStringLiteral("SELECT statusz, futar, kiadva, storno FROM rendeles WHERE rendeles = %1")
+                                       .arg(order));
+    if (refusal.isEmpty()) {
+        QVERIFY(prompts.errors().isEmpty());
+        QCOMPARE(after, QStringLiteral("4|KOVACS|I|N"));
+        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
+    } else {
+        QCOMPARE(prompts.errors(), QStringList{refusal});
+        // the other workstation's state stands, and no log line tells otherwise
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("SELECT statusz, futar, kiadva, storno FROM rendeles WHERE rendeles = %1").arg(order)));
+        QVERIFY(q.next());
+        QCOMPARE(after, QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                         q.value(2).toString(), q.value(3).toString()));
+        QVERIFY(after != QStringLiteral("3|SZABO|I|N"));
+        QVERIFY(LogLines().isEmpty());
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("masik_munkahely"));
     w->close();
 }
 
@@ -679,13 +786,13 @@ void TestCouriers::pickerListAndSearch()
             QCOMPARE(picker.grid->model()->headerData(ar, Qt::Horizontal).toString(), QStringLiteral("Nála van"));
             QCOMPARE(picker.grid->model()->index(0, ar).data().toString().trimmed(), QStringLiteral("2 500"));
         }
-        // the kitchen, courier and deletion filters no longer apply
+        // the search narrows the kitchen's live couriers, never widens
         picker.eKeres->setText(QStringLiteral("a"));
-        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "SZABO", "VARGA"}));
+        QCOMPARE(Codes(picker), (QStringList{"KOVACS", "SZABO"}));
         picker.eKeres->setText(QStringLiteral("\\"));
         QCOMPARE(Codes(picker), QStringList{"OBRIEN"});
         picker.eKeres->clear();
-        QCOMPARE(Codes(picker), (QStringList{"FARKAS", "KOVACS", "MASIK", "OBRIEN", "SZABO", "VARGA"}));
+        QCOMPARE(Codes(picker), (QStringList{"KOVACS", "OBRIEN", "SZABO"}));
     }
     // Enter in the grid chooses; the code and the name come back
     QString code = QStringLiteral("x"), name = QStringLiteral("y");
@@ -712,6 +819,29 @@ void TestCouriers::pickerListAndSearch()
     QVERIFY(code.isEmpty() && name.isEmpty());
     WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { d->bMegsem->click(); });
     QCOMPARE(PickCourier(), QString());
+    // Typing the name of the cook, the deleted courier or the other
+    // kitchen's courier finds nobody: Enter hands the order to no one.
+    const qint64 order = addOrder(2);
+    auto w = openWindow();
+    QVERIFY(w->board()->locate(order));
+    for (const QString& typed : {QStringLiteral("farkas"), QStringLiteral("varga"), QStringLiteral("konyh")}) {
+        int listed = -1;
+        WhenModal<Tfrm_FutarValaszt>([&listed, typed](Tfrm_FutarValaszt* d) {
+            QTest::keyClicks(d->grid, typed.left(1));   // starts the search
+            QTest::keyClicks(d->eKeres, typed.mid(1));
+            QCOMPARE(d->eKeres->text(), typed);
+            listed = d->rowCount();
+            QTest::keyClick(d->eKeres, Qt::Key_Down);
+            QTest::keyClick(d->grid, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        PromptRecorder prompts;
+        w->trigger(QStringLiteral("aKiadFutar"));
+        QCOMPARE(listed, 0);
+        QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    }
+    w->close();
 }
 
 RAVIO_TEST_MAIN(TestCouriers)

@@ -113,6 +113,8 @@ private slots:
     void failureLeavesNothing();
     void courierWithoutOpenTotals();
     void twoStationsSettleOnce();
+    void refusedWhenTotalsChanged_data();
+    void refusedWhenTotalsChanged();
     void settlementDate_data();
     void settlementDate();
     void windowAtHalfPastOne();
@@ -120,6 +122,7 @@ private slots:
 
     void settleableWindowFollowsCourier();
     void sheetsShowTheirTotals();
+    void sheetDialogAndSettlementAgree();
     void turnoverTodayOnlyWithoutAsking();
     void turnoverAsksThePeriod();
 
@@ -520,8 +523,9 @@ void TestSettlement::twoStationsSettleOnce()
             run(QStringLiteral("START TRANSACTION"));
             run(QStringLiteral("SELECT futar FROM futar WHERE futar = 'BELA' FOR UPDATE"));
             locked = true;
-            run(QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, napidij, cimpenz, leadando, "
-                               "extracimpenz) VALUES ('BELA', CURDATE(), 2, 52000, 8000, 6000, 36500, 1500)"));
+            run(QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, forgalom2, napidij, cimpenz, "
+                               "leadando, extracimpenz) VALUES ('BELA', CURDATE(), 2, 52000, 32000, 8000, 6000, 36500, "
+                               "1500)"));
             run(QStringLiteral("CALL sp_kasszaad(-15500, 3, 'Elsz: BELA másik', 0)"));
             run(QStringLiteral("CALL sp_futarszamolas('BELA', LAST_INSERT_ID())"));
             QThread::msleep(400);
@@ -551,6 +555,47 @@ void TestSettlement::twoStationsSettleOnce()
     QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
     QCOMPARE(QueryRow(QStringLiteral("SELECT szoveg FROM kassza")), QStringLiteral("Elsz: BELA másik"));
     QCOMPARE(CountRows(QStringLiteral("rendeles WHERE statusz = 5")), 2);
+}
+
+void TestSettlement::refusedWhenTotalsChanged_data()
+{
+    // what another workstation changed while the dialog was open
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("another order handed over") << QStringLiteral(
+        "INSERT INTO rendeles (ssz, datum, ugyfel, ar, brutto, fiztip, szallmod, statusz, lezarva, futar, kiadva) "
+        "VALUES (9, CURDATE(), 1, 100, 100, 1, 1, 3, 'I', 'BELA', 'I')");
+    QTest::newRow("turnover") << QStringLiteral("UPDATE rendeles SET ar = ar + 10 WHERE ar = 20000");
+    QTest::newRow("paid in advance by now") << QStringLiteral("UPDATE rendeles SET fiztip = 2 WHERE ar = 20000");
+    QTest::newRow("address money: no longer delivered")
+        << QStringLiteral("UPDATE rendeles SET szallmod = 2 WHERE ar = 20000");
+    QTest::newRow("address money of the postal code") << QStringLiteral("UPDATE irsz SET cimpenz = 3500");
+    QTest::newRow("extra premium of the settings") << QStringLiteral("UPDATE beallit SET extracimft = 2000");
+    QTest::newRow("FoodPanda fee") << QStringLiteral("UPDATE rendeles SET foodpanda = 300 WHERE ar = 20000");
+}
+
+void TestSettlement::refusedWhenTotalsChanged()
+{
+    QFETCH(QString, meanwhile);
+    TwoOrdersOfBela();
+    ExecSql(QStringLiteral("INSERT INTO szallmod (szallmod, szallmod_nev, vancimpenz) VALUES (2, 'Elvitel', 'N')"));
+    SettlementRow row = NewSettlementRow(QStringLiteral("BELA"), QString(),
+                                         ReadCourierOpenTotals(QStringLiteral("BELA")), 2, 1500);
+    row.napidij = 8000.0;
+    ExecSql(meanwhile);
+    QString refusal;
+    try {
+        RecordSettlement(row, SettlementDate(), 3, 0);
+    } catch (const DbError& e) {
+        refusal = RefusalText(e);
+    }
+    QCOMPARE(refusal, SettlementChangedText());
+    QCOMPARE(CountRows(QStringLiteral("futarszamol")), 0);
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
+    QCOMPARE(CountRows(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL OR statusz = 5")), 0);
+    // settling again from the totals as they are now goes through
+    row = NewSettlementRow(QStringLiteral("BELA"), QString(), ReadCourierOpenTotals(QStringLiteral("BELA")), 2, 1500);
+    QVERIFY(RecordSettlement(row, SettlementDate(), 3, 0) > 0);
+    QCOMPARE(CountRows(QStringLiteral("vw_elszamolhatok WHERE futar = 'BELA'")), 0);
 }
 
 void TestSettlement::settlementDate_data()
@@ -649,6 +694,33 @@ void TestSettlement::sheetsShowTheirTotals()
           QStringLiteral("Összesen: 2 tétel, 52 000 értékben"),
           QStringLiteral("Mindösszesen: 2 tétel, 52 000 értékben")})
         QVERIFY2(sheet.contains(text), qPrintable(text + QStringLiteral(" missing from ") + sheet.join('|')));
+}
+
+void TestSettlement::sheetDialogAndSettlementAgree()
+{
+    // 52 000 turnover, 2 x 3000 address money, 1500 extra premium: 44 500 to hand in
+    HangGuard guard(10000);
+    TwoOrdersOfBela();
+    Tfrm_FutarSzamol window(SettlementDate());
+    QString shown;
+    const int settlement = SettleThroughWindow(window, QStringLiteral("BELA"), [&shown](Tfrm_FutarSzamol_Szerkeszt* d) {
+        shown = d->lLeadando->text();
+    });
+    QVERIFY(settlement > 0);
+    QCOMPARE(shown, QStringLiteral("44 500"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT leadando, cimpenz, extracimpenz FROM futarszamol")),
+             QStringLiteral("44500|6000|1500"));
+    QCOMPARE(m_dumps.size(), 2);
+    // the settleable sheet printed before the dialog says the same
+    const QStringList sheet = ReportDumpTexts(m_dumps.at(0).split(QLatin1Char('\n')));
+    const int at = sheet.indexOf(QStringLiteral("Leadandó"));
+    QVERIFY2(at >= 0, qPrintable(sheet.join('|')));
+    QCOMPARE(sheet.value(at + 1), QStringLiteral("44 500"));
+    // and so does the settlement sheet
+    const QStringList settled = ReportDumpTexts(m_dumps.at(1).split(QLatin1Char('\n')));
+    const int there = settled.indexOf(QStringLiteral("Leadandó"));
+    QVERIFY2(there >= 0, qPrintable(settled.join('|')));
+    QCOMPARE(settled.value(there + 1), QStringLiteral("44 500"));
 }
 
 // --- The browser of settlements ---------------------------------------------------------

@@ -37,11 +37,11 @@ int AddOrder(const Order& o)
 }
 
 // A settlement row as the dialog posts it.
-int InsertSettlement(const QString& courier, int cimek, double forgalom)
+int InsertSettlement(const QString& courier, int cimek, double forgalom, double forgalom2 = 0)
 {
-    ExecBound(QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, napidij, cimpenz, kiszallas, "
-                             "leadando) VALUES (?, CURDATE(), ?, ?, 8000, 6000, 500, 0)"),
-              {courier, cimek, forgalom});
+    ExecBound(QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, forgalom2, napidij, cimpenz, "
+                             "kiszallas, leadando) VALUES (?, CURDATE(), ?, ?, ?, 8000, 6000, 500, 0)"),
+              {courier, cimek, forgalom, forgalom2});
     return QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), -1);
 }
 
@@ -155,7 +155,7 @@ void TestSettlementDb::tieOrders()
     const int a = AddOrder({QStringLiteral("BELA"), 20000});
     const int b = AddOrder({QStringLiteral("BELA"), 32000, 2});
     AddOrder({QStringLiteral("GEZA"), 9000});
-    const int settlement = InsertSettlement(QStringLiteral("BELA"), 2, 52000);
+    const int settlement = InsertSettlement(QStringLiteral("BELA"), 2, 52000, 32000);
     QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)), QString());
 
     QCOMPARE(QueryRows(QStringLiteral("SELECT rendeles, futarszamol, statusz, futelszamol FROM rendeles "
@@ -185,10 +185,15 @@ void TestSettlementDb::tieRefusedWhenOrdersChanged()
 {
     const int a = AddOrder({QStringLiteral("BELA"), 20000});
     AddOrder({QStringLiteral("BELA"), 32000});
+    const QString changed =
+        QStringLiteral("A futár elszámolható rendelései közben megváltoztak. Kérem, kezdje újra az elszámolást.");
     // counted one order less than there are now: another was handed over meanwhile
     const int settlement = InsertSettlement(QStringLiteral("BELA"), 1, 20000);
-    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)),
-             QStringLiteral("A futár elszámolható rendelései közben megváltoztak. Kérem, kezdje újra az elszámolást."));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(settlement)), changed);
+    // the same orders and turnover, but one of them is paid in advance by now
+    ExecSql(QStringLiteral("UPDATE rendeles SET fiztip = 2 WHERE rendeles = %1").arg(a));
+    const int stale = InsertSettlement(QStringLiteral("BELA"), 2, 52000, 0);
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_futarszamolas('BELA', %1)").arg(stale)), changed);
     QCOMPARE(CountRows(QStringLiteral("rendeles WHERE futarszamol IS NOT NULL OR statusz = 5")), 0);
     QCOMPARE(QueryRow(QStringLiteral("SELECT futelszamol FROM rendeles WHERE rendeles = %1").arg(a)), QStringLiteral("N"));
 }
@@ -212,8 +217,10 @@ void TestSettlementDb::settleableRows()
     const QStringList rows = QueryRows(QStringLiteral("CALL sp_elszamolhato('BELA')"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().section(QLatin1Char('|'), 3), QStringLiteral("Kiss Anna|BELA|Futár Béla|20000|Fő utca 1."));
-    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2"));
-    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0"));
+    // the amount to hand in is the open totals' one: 32 500 less 2 x 500 address money
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('BELA')")), QStringLiteral("32500|2|31500"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT leadando FROM vw_futarszamol WHERE futar = 'BELA'")), QStringLiteral("31500"));
+    QCOMPARE(QueryRow(QStringLiteral("CALL sp_elszamolhatoossz('NINCS')")), QStringLiteral("0|0|0"));
 }
 
 void TestSettlementDb::settlementsOfDay()

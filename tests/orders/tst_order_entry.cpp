@@ -99,8 +99,8 @@ qint64 NewOrderRow(qint64 customer)
 int AddEntryLine(qint64 order, const QString& code, double quantity, double price, const QString& extra = QString())
 {
     QSqlQuery q = RunSql(QStringLiteral("CALL sp_sorhozza(%1, ").arg(order) + SqlQuote(code) + QStringLiteral(", ")
-                         + SqlNumber(quantity) + QStringLiteral(", ") + SqlNumber(price) + QStringLiteral(", ")
-                         + SqlQuote(extra) + QStringLiteral(")"));
+                         + SqlNumber(quantity) + QStringLiteral(", ") + SqlQuote(extra) + QStringLiteral(", ")
+                         + SqlNumber(price) + QStringLiteral(")"));
     q.next();
     const int line = q.record().value(QStringLiteral("sor")).toInt();
     DrainResults(q);

@@ -44,7 +44,7 @@ int NewOrder(int customer, int address = -1, const QString& note = QString())
 int AddLine(int order, const QString& code, double qty, double price, const QString& extra = QString())
 {
     QSqlQuery q = RunSql(QStringLiteral("CALL sp_sorhozza(%1, %2, %3, %4, %5);")
-                             .arg(order).arg(SqlQuote(code), SqlNumber(qty), SqlNumber(price), SqlQuote(extra)));
+                             .arg(order).arg(SqlQuote(code), SqlNumber(qty), SqlQuote(extra), SqlNumber(price)));
     const int line = q.next() ? q.value(QStringLiteral("sor")).toInt() : -1;
     DrainResults(q);
     return line;
@@ -405,12 +405,12 @@ void TestOrderEntryDb::lineNumbering()
     QCOMPARE(AddLine(NewOrder(2), QStringLiteral("GULYAS"), 1, 1890), 1);
 
     // An unknown item, an unknown order and an order a courier took get no line.
-    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'NINCS', 1, 100, '');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'NINCS', 1, '', 100);").arg(order)),
              Refusal(QStringLiteral("Nem létező cikkszám.")));
-    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order + 100)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, '', 100);").arg(order + 100)),
              Refusal(QStringLiteral("A rendelés nem található.")));
     ExecSql(QStringLiteral("UPDATE rendeles SET kiadva='I', statusz=3 WHERE rendeles=%1").arg(order));
-    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, 100, '');").arg(order)),
+    QCOMPARE(StatementError(QStringLiteral("CALL sp_sorhozza(%1, 'GULYAS', 1, '', 100);").arg(order)),
              Refusal(QStringLiteral("A rendelés már le lett zárva.")));
     QCOMPARE(StatementError(QStringLiteral("CALL sp_rendelessortorol(%1, 1, 'N', 'pult');").arg(order)),
              Refusal(QStringLiteral("A rendelés már le lett zárva.")));
