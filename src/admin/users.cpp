@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/sql_text.h"
 #include "core/translate.h"
+#include "couriers/courier_picker.h"
 #include "ui/ask_dialogs.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
@@ -269,9 +270,6 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     eFutar->setFocusPolicy(Qt::NoFocus);
     bFutarValaszt = new QPushButton(QStringLiteral("Választ"), this);
     bFutarValaszt->setObjectName(QStringLiteral("bFutarValaszt"));
-    // The courier register is not part of this version yet.
-    bFutarValaszt->setEnabled(false);
-    bFutarValaszt->setToolTip(QStringLiteral("A futár választó ebben a változatban még nem érhető el."));
     bFutarTorol = new QPushButton(QStringLiteral("Töröl"), this);
     bFutarTorol->setObjectName(QStringLiteral("bFutarTorol"));
     courierLayout->addWidget(new QLabel(QStringLiteral("Futár"), this), selfService, 0);
@@ -300,6 +298,8 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(bJelszo, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("bJelszo"), [this] { askPassword(); }); });
+    connect(bFutarValaszt, &QPushButton::clicked, this,
+            [this] { runAction(QStringLiteral("bFutarValaszt"), [this] { chooseCourier(); }); });
     connect(bFutarTorol, &QPushButton::clicked, this,
             [this] { runAction(QStringLiteral("bFutarTorol"), [this] { clearCourier(); }); });
     connect(bOk, &QPushButton::clicked, this, [this] {
@@ -410,6 +410,17 @@ void Tfrm_FelhasznaloSzerkeszt::askPassword()
         return;
     }
     m_newDigest = PasswordDigest(first);
+}
+
+void Tfrm_FelhasznaloSzerkeszt::chooseCourier()
+{
+    const QString code = PickCourier(this);
+    if (code.isEmpty())
+        return;
+    // the user logs in with the courier's code from now on
+    m_courier = code;
+    eFutar->setText(code);
+    eFelhasznalo->setText(code);
 }
 
 void Tfrm_FelhasznaloSzerkeszt::clearCourier()

@@ -97,6 +97,8 @@ public:
     bool save();
     // "Jelszó megadás": asks the password twice; the digest is written by save().
     void askPassword();
+    // "Választ": the chosen courier's code becomes the courier link and the login name.
+    void chooseCourier();
     void clearCourier();
 
     bool isNew() const { return m_original.isEmpty(); }

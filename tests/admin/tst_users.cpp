@@ -5,6 +5,7 @@
 #include "core/db.h"
 #include "core/password.h"
 #include "core/session.h"
+#include "couriers/courier_picker.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
@@ -99,6 +100,7 @@ private slots:
     void passwordFromEditor_data();
     void passwordFromEditor();
     void courierLinkCleared();
+    void courierChosenRenamesUser();
     void missingUserNotEdited();
 
     void listShowsLiveUsersWithFlags();
@@ -143,8 +145,6 @@ void TestUsers::newUserStartsWithInitialPasswordAndDefaults()
     QVERIFY(dlg.isNew());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Felhasználó adatainak szerkesztése"));
     QCOMPARE(dlg.lInduloJelszo->text(), QStringLiteral("Induló jelszó: pirosfa"));
-    QVERIFY(!dlg.bFutarValaszt->isEnabled());
-    QVERIFY(!dlg.bFutarValaszt->toolTip().isEmpty());
     dlg.eFelhasznalo->setText(QStringLiteral("  kata "));
     dlg.eFelhasznaloNev->setText(QStringLiteral("Kiss Kata"));
     QVERIFY(dlg.save());
@@ -316,6 +316,38 @@ void TestUsers::courierLinkCleared()
     QVERIFY(again.load(QStringLiteral("F12")));
     QVERIFY(again.save());
     QCOMPARE(Column(QStringLiteral("F12"), QStringLiteral("futar")), QStringLiteral("F12"));
+}
+
+void TestUsers::courierChosenRenamesUser()
+{
+    ExecSql(QStringLiteral("DELETE FROM futar"));
+    ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, ofutar, raktar, torolve) VALUES "
+                           "('F7', 'Futár Feri', 'I', 0, 'N'), ('F8', 'Gyors Gizi', 'I', 0, 'N')"));
+    AddUser(QStringLiteral("anna"), QStringLiteral("Kovács Anna"), QStringLiteral("a"));
+    Tfrm_FelhasznaloSzerkeszt dlg;
+    QVERIFY(dlg.load(QStringLiteral("anna")));
+    QVERIFY(dlg.bFutarValaszt->isEnabled());
+
+    // a cancelled choice changes nothing
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { d->bMegsem->click(); });
+    dlg.bFutarValaszt->click();
+    QCOMPARE(dlg.eFelhasznalo->text(), QStringLiteral("anna"));
+    QVERIFY(dlg.eFutar->text().isEmpty());
+
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        QVERIFY(d->locateCode(QStringLiteral("F8")));
+        d->bKivalaszt->click();
+    });
+    dlg.bFutarValaszt->click();
+    QCOMPARE(dlg.eFutar->text(), QStringLiteral("F8"));
+    QCOMPARE(dlg.eFelhasznalo->text(), QStringLiteral("F8"));
+    QVERIFY(dlg.save());
+    // the same user, now under the courier's code, with the password kept
+    QVERIFY(UserRow(QStringLiteral("anna")).isEmpty());
+    QCOMPARE(Column(QStringLiteral("F8"), QStringLiteral("futar")), QStringLiteral("F8"));
+    QCOMPARE(Column(QStringLiteral("F8"), QStringLiteral("felhasznalo_nev")), QStringLiteral("Kovács Anna"));
+    QVERIFY(CheckUserPassword(QStringLiteral("F8"), QStringLiteral("a")));
+    QVERIFY(m_prompts->errors().isEmpty());
 }
 
 void TestUsers::missingUserNotEdited()

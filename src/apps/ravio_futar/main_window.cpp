@@ -57,7 +57,9 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -435,7 +437,18 @@ void Tfrm_Main::buildMenus()
     add(m_ntakMenu, {"aNapZar", "aNtakNaplo", "aZarasok"});
     QToolBar* tools = addToolBar(QStringLiteral("Rendelések"));
     tools->setObjectName(QStringLiteral("tbRendeles"));
-    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar", "aMegnez", "aJelol", "aFrissit"})
+    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar"})
+        tools->addAction(m_actions.value(QLatin1String(n)));
+    // the courier corrections and the return, beside the hand-over
+    auto* couriers = new QToolButton(tools);
+    couriers->setObjectName(QStringLiteral("bFutar"));
+    couriers->setText(QStringLiteral("Futár..."));
+    couriers->setPopupMode(QToolButton::InstantPopup);
+    auto* courierMenu = new QMenu(couriers);
+    add(courierMenu, {"aFutJav", "aFutarTorol", "aFutarVissza"});
+    couriers->setMenu(courierMenu);
+    tools->addWidget(couriers);
+    for (const char* n : {"aMegnez", "aJelol", "aFrissit"})
         tools->addAction(m_actions.value(QLatin1String(n)));
 }
 
@@ -606,6 +619,12 @@ void Tfrm_Main::relogin()
     const Session before = CurrentSession();
     if (!Login()) {
         CurrentSession() = before;
+        return;
+    }
+    // as at start-up: a courier-only user works at the dispatch station alone
+    if (CurrentSession().rights.csakfutar) {
+        CurrentSession() = before;
+        ShowError(QStringLiteral("Ez a felhasználó csak a futár programot használhatja."), this);
         return;
     }
     loggedIn(true);

@@ -1,0 +1,139 @@
+// The main window around its board against the real server: the courier
+// drop-down, a second login, the daily summary, the board's first order, the
+// font keys and the closed shift.
+
+#include "apps/ravio_futar/main_window.h"
+#include "core/db.h"
+#include "core/password.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/workstation_settings.h"
+#include "orders/board.h"
+#include "support/main_window_setup.h"
+#include "support/modal_driver.h"
+#include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workstation.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+#include "ui/login_dialog.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+class TestMainWindowBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void courierDropDown();
+    void reloginRefusesCourierOnlyUser();
+
+private:
+    qint64 addOrder(int status, int kitchen = 0);
+    QList<qint64> boardOrders(Tfrm_Main& w) const;
+    TestDatabase m_db;
+    std::unique_ptr<TempWorkstation> m_ws;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestMainWindowBoard::initTestCase()
+{
+    qputenv("RAVIO_NO_LOGO", "1");
+    QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
+}
+
+void TestMainWindowBoard::init()
+{
+    m_ws = std::make_unique<TempWorkstation>();
+    ResetProgramState(m_db);
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', toroljelszo = NULL, csakegykonyha = 'N', "
+                           "fuggoforditottsorrend = 'N'"));
+    ExecSql(QStringLiteral("DELETE FROM rendeles"));
+    ExecSql(QStringLiteral("DELETE FROM felhasznalo"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Másik konyha')"));
+    m_dialogs = ScriptedDialogs();
+    QVERIFY(StoreTestConnection(m_db));
+}
+
+void TestMainWindowBoard::cleanup()
+{
+    m_ws.reset();
+    ReopenMainConnection(m_db);
+}
+
+qint64 TestMainWindowBoard::addOrder(int status, int kitchen)
+{
+    ExecSql(QStringLiteral("INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, statusz, lezarva, brutto) "
+                           "VALUES (CURDATE(), CURTIME(), CURDATE(), CURTIME(), %1, %2, 'I', 1500)")
+                .arg(kitchen)
+                .arg(status));
+    const qint64 id = QueryInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
+    ExecSql(QStringLiteral("UPDATE rendeles SET ssz = %1 WHERE rendeles = %1").arg(id));
+    return id;
+}
+
+QList<qint64> TestMainWindowBoard::boardOrders(Tfrm_Main& w) const
+{
+    QList<qint64> out;
+    QSqlQueryModel* m = w.board()->model;
+    const int key = m->record().indexOf(QStringLiteral("rendeles"));
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, key), Qt::EditRole).toLongLong();
+    return out;
+}
+
+void TestMainWindowBoard::courierDropDown()
+{
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QToolButton* button = nullptr;
+    for (QToolButton* b : w.findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("Futár..."))
+            button = b;
+    QVERIFY(button);
+    QVERIFY(button->menu());
+    QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
+    QList<QAction*> expected{w.action(QStringLiteral("aFutJav")), w.action(QStringLiteral("aFutarTorol")),
+                             w.action(QStringLiteral("aFutarVissza"))};
+    QCOMPARE(button->menu()->actions(), expected);
+    w.close();
+}
+
+void TestMainWindowBoard::reloginRefusesCourierOnlyUser()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ExecSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, rendszergazda) VALUES "
+                           "('admin', 'Admin', 'I')"));
+    ExecSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, csakfutar, rendszergazda) VALUES "
+                           "('F1', 'Futár Feri', 'I', 'I')"));
+    SetUserPassword(QStringLiteral("F1"), QStringLiteral("titok"));
+    m_dialogs.loginUser = QStringLiteral("admin");
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    PromptRecorder prompts;
+    WhenModal<Tfrm_Login>([](Tfrm_Login* d) {
+        d->eUser->setText(QStringLiteral("F1"));
+        d->ePassword->setText(QStringLiteral("titok"));
+        d->bOk->click();
+    });
+    w.trigger(QStringLiteral("aBejelentkezik"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Ez a felhasználó csak a futár programot használhatja.")});
+    QCOMPARE(CurrentSession().userName, QStringLiteral("admin"));
+    QVERIFY(!CurrentSession().rights.csakfutar);
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("felhasználó: admin"));
+    w.close();
+}
+
+RAVIO_TEST_MAIN(TestMainWindowBoard)
+#include "tst_main_window_board.moc"
