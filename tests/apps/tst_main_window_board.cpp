@@ -38,6 +38,8 @@ private slots:
     void cleanup();
     void courierDropDown();
     void reloginRefusesCourierOnlyUser();
+    void summaryOfOneOrAllKitchens_data();
+    void summaryOfOneOrAllKitchens();
 
 private:
     qint64 addOrder(int status, int kitchen = 0);
@@ -132,6 +134,41 @@ void TestMainWindowBoard::reloginRefusesCourierOnlyUser()
     QCOMPARE(CurrentSession().userName, QStringLiteral("admin"));
     QVERIFY(!CurrentSession().rights.csakfutar);
     QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("felhasználó: admin"));
+    w.close();
+}
+
+void TestMainWindowBoard::summaryOfOneOrAllKitchens_data()
+{
+    QTest::addColumn<bool>("oneKitchen");
+    QTest::addColumn<QString>("rows");   // courier|addresses|amount
+    QTest::newRow("this kitchen (0)") << false << "Futár Feri|1|1 500";
+    QTest::newRow("one kitchen for all") << true << "Futár Feri|2|3 500";
+}
+
+void TestMainWindowBoard::summaryOfOneOrAllKitchens()
+{
+    QFETCH(bool, oneKitchen);
+    QFETCH(QString, rows);
+    ExecSql(QStringLiteral("DELETE FROM futar"));
+    ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, ofutar, raktar) VALUES ('F1', 'Futár Feri', 'I', 0)"));
+    for (int kitchen : {0, 1}) {
+        const qint64 order = addOrder(3, kitchen);
+        ExecSql(QStringLiteral("UPDATE rendeles SET futar = 'F1', kiadva = 'I', dat_kiadva = CURDATE(), ido_kiadva = CURTIME(), "
+                               "brutto = %1 WHERE rendeles = %2").arg(kitchen == 0 ? 1500 : 2000).arg(order));
+    }
+    ExecSql(QStringLiteral("UPDATE beallit SET csakegykonyha = '%1'").arg(oneKitchen ? QLatin1Char('I') : QLatin1Char('N')));
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(CurrentSession().kitchen, 0);
+    QSqlQueryModel* m = w.summaryModel();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 3; ++c)
+            cells << m->index(r, c).data().toString();
+        shown << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(shown.join(QLatin1Char('\n')), rows);
     w.close();
 }
 

@@ -639,12 +639,13 @@ void Tfrm_Main::editSettings()
 
 void Tfrm_Main::refreshSummary()
 {
-    QString sql = QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo\nWHERE raktar>0;");
-    if (!Beall().csakegykonyha) {
-        QStringList lines = sql.split(QLatin1Char('\n'));
-        sql = SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
-    }
-    QueryModelReopener(m_summaryModel)(sql);
+    // One row per courier: with one kitchen for all, a courier's rows of every
+    // kitchen add up (kitchen numbers start at 0, so no kitchen is left out).
+    QStringList lines{QStringLiteral("SELECT MAX(futar_nev) AS futar_nev, SUM(db) AS db, SUM(ar) AS ar FROM vw_osszegzo"),
+                      QStringLiteral("WHERE (1 = 1)"), QStringLiteral("GROUP BY futar ORDER BY 1;")};
+    if (!Beall().csakegykonyha)
+        SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
+    QueryModelReopener(m_summaryModel)(lines.join(QLatin1Char('\n')));
     const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
     for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
         m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
