@@ -101,7 +101,6 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
 
 OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), m_lines(BoardQueryLines())
 {
-    m_serialSuffix = Beall().fuggoforditottsorrend;
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     model = new BoardModel(this);
@@ -159,6 +158,12 @@ int OrderBoard::rowCount() const
 
 void OrderBoard::open()
 {
+    // The board is built before the settings are read: the direction of the
+    // serial number comes from them when the board first opens.
+    if (!m_suffixLoaded) {
+        m_serialSuffix = Beall().fuggoforditottsorrend;
+        m_suffixLoaded = true;
+    }
     SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, Beall().csakegykonyha), true);
     SetSqlOrderBy(m_lines, BoardOrderColumns(m_sortColumn, m_serialSuffix), false);
     QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));

@@ -40,6 +40,8 @@ private slots:
     void reloginRefusesCourierOnlyUser();
     void summaryOfOneOrAllKitchens_data();
     void summaryOfOneOrAllKitchens();
+    void serialDirectionFromStartup_data();
+    void serialDirectionFromStartup();
 
 private:
     qint64 addOrder(int status, int kitchen = 0);
@@ -169,6 +171,32 @@ void TestMainWindowBoard::summaryOfOneOrAllKitchens()
         shown << cells.join(QLatin1Char('|'));
     }
     QCOMPARE(shown.join(QLatin1Char('\n')), rows);
+    w.close();
+}
+
+void TestMainWindowBoard::serialDirectionFromStartup_data()
+{
+    QTest::addColumn<bool>("newestFirst");
+    QTest::newRow("newest first") << true;
+    QTest::newRow("oldest first") << false;
+}
+
+void TestMainWindowBoard::serialDirectionFromStartup()
+{
+    QFETCH(bool, newestFirst);
+    ExecSql(QStringLiteral("UPDATE beallit SET fuggoforditottsorrend = '%1'").arg(newestFirst ? QLatin1Char('I') : QLatin1Char('N')));
+    const qint64 a = addOrder(2), b = addOrder(2), c = addOrder(2);
+    const QList<qint64> ascending{a, b, c}, descending{c, b, a};
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(boardOrders(w), newestFirst ? descending : ascending);
+    // the first click on "Sorszám" sorts by it as the board already is; the second reverses
+    OrderBoard* board = w.board();
+    const int ssz = board->model->record().indexOf(QStringLiteral("ssz"));
+    board->sortByColumn(ssz);
+    QCOMPARE(boardOrders(w), newestFirst ? descending : ascending);
+    board->sortByColumn(ssz);
+    QCOMPARE(boardOrders(w), newestFirst ? ascending : descending);
     w.close();
 }
 
