@@ -287,6 +287,9 @@ void OrderBoard::showDetails()
 
 bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
 {
+    // the rows follow the window's font size (F11, F12)
+    if (watched == DBGrid2 && event->type() == QEvent::FontChange)
+        DBGrid2->verticalHeader()->setDefaultSectionSize(DBGrid2->fontMetrics().height() + 6);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

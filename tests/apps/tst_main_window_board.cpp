@@ -42,6 +42,9 @@ private slots:
     void summaryOfOneOrAllKitchens();
     void serialDirectionFromStartup_data();
     void serialDirectionFromStartup();
+    void fontKeys_data();
+    void fontKeys();
+    void boardRowsFollowFont();
 
 private:
     qint64 addOrder(int status, int kitchen = 0);
@@ -197,6 +200,53 @@ void TestMainWindowBoard::serialDirectionFromStartup()
     QCOMPARE(boardOrders(w), newestFirst ? descending : ascending);
     board->sortByColumn(ssz);
     QCOMPARE(boardOrders(w), newestFirst ? ascending : descending);
+    w.close();
+}
+
+void TestMainWindowBoard::fontKeys_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("after");
+    QTest::newRow("F11 from 9") << 9 << "aBetuNovel" << 10;
+    QTest::newRow("F11 from 8") << 8 << "aBetuNovel" << 10;
+    QTest::newRow("F11 at 10") << 10 << "aBetuNovel" << 10;
+    QTest::newRow("F11 above 10 keeps") << 12 << "aBetuNovel" << 12;
+    QTest::newRow("F12 from 9") << 9 << "aBetuCsokkent" << 8;
+    QTest::newRow("F12 from 10") << 10 << "aBetuCsokkent" << 8;
+    QTest::newRow("F12 below 8 keeps") << 7 << "aBetuCsokkent" << 7;
+}
+
+void TestMainWindowBoard::fontKeys()
+{
+    QFETCH(int, before);
+    QFETCH(QString, action);
+    QFETCH(int, after);
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(w.action(QStringLiteral("aBetuNovel"))->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(w.action(QStringLiteral("aBetuCsokkent"))->shortcut(), QKeySequence(Qt::Key_F12));
+    Workstation().fontSize = before;
+    w.trigger(action);
+    QCOMPARE(Workstation().fontSize, after);
+    w.close();
+}
+
+void TestMainWindowBoard::boardRowsFollowFont()
+{
+    addOrder(2);
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QTableView* grid = w.board()->DBGrid2;
+    Workstation().fontSize = 9;
+    w.trigger(QStringLiteral("aBetuCsokkent"));
+    QCOMPARE(grid->font().pointSize(), 8);
+    const int small = grid->rowHeight(0);
+    w.trigger(QStringLiteral("aBetuNovel"));
+    QCOMPARE(grid->font().pointSize(), 10);
+    const int large = grid->rowHeight(0);
+    QVERIFY2(large > small, qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(large)));
+    QCOMPARE(large, grid->fontMetrics().height() + 6);
     w.close();
 }
 

@@ -1041,13 +1041,15 @@ void Tfrm_Main::editShortNote()
 
 void Tfrm_Main::changeFontSize(int step)
 {
+    // Two sizes besides the usual 9: F11 makes it 10 and F12 8, each only
+    // from its side of 9 (or from 9 itself).
     int& size = Workstation().fontSize;
     if (size <= 0)
         size = 9;
     if (step > 0 && size <= 9)
-        size = qMin(10, size + 1);
+        size = 10;
     else if (step < 0 && size >= 9)
-        size = qMax(8, size - 1);
+        size = 8;
     QFont f = font();
     f.setPointSize(size);
     setFont(f);
