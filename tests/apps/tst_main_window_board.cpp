@@ -45,6 +45,7 @@ private slots:
     void fontKeys_data();
     void fontKeys();
     void boardRowsFollowFont();
+    void doubleClickObeysClosedShift();
 
 private:
     qint64 addOrder(int status, int kitchen = 0);
@@ -247,6 +248,39 @@ void TestMainWindowBoard::boardRowsFollowFont()
     const int large = grid->rowHeight(0);
     QVERIFY2(large > small, qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(large)));
     QCOMPARE(large, grid->fontMetrics().height() + 6);
+    w.close();
+}
+
+void TestMainWindowBoard::doubleClickObeysClosedShift()
+{
+    const qint64 order = addOrder(2);
+    Tfrm_Main w(&m_dialogs);
+    QVERIFY(!w.startupFailed());
+    QList<qint64> edited;
+    w.orderHooks().editOrder = [&edited](qint64 o, qint64, qint64) {
+        edited << o;
+        return o;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView* grid = w.board()->DBGrid2;
+    QVERIFY(w.board()->locate(order));
+    const QPoint cell = grid->visualRect(grid->currentIndex()).center();
+    // a double click as the window system delivers it: press, release, then the double click
+    const auto doubleClick = [grid, cell] {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    };
+    PromptRecorder prompts;
+    w.setShiftClosed(true);
+    doubleClick();
+    QVERIFY(edited.isEmpty());
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Lezárt műszak.")});
+    QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(order), -1), 2);
+    // an open shift lets the same double click change the order
+    w.setShiftClosed(false);
+    doubleClick();
+    QCOMPARE(edited, QList<qint64>{order});
     w.close();
 }
 

@@ -458,6 +458,12 @@ void Tfrm_Main::trigger(const QString& name)
     if (it == m_commands.constEnd())
         return;
     RunAction(objectName(), name, [&] {
+        // A closed shift locks its commands whichever way they are started
+        // (a double click on the board as well as the disabled menu item).
+        if (it->lock && m_shiftClosed) {
+            ShowError(QStringLiteral("Lezárt műszak."), this);
+            return;
+        }
         if (it->allowed && !it->allowed(CurrentSession().rights)) {
             refuse();
             return;
