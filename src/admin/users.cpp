@@ -124,6 +124,20 @@ QString UserLoginProblem(const QString& login, const QString& originalName)
     return problem;
 }
 
+bool IsLastAdministrator(const QString& user)
+{
+    // The administrators' rows stay locked until the caller's transaction
+    // ends: two stations cannot each take away one of the last two.
+    QSqlQuery q = RunBound(QStringLiteral("SELECT felhasznalo = ? FROM felhasznalo "
+                                          "WHERE torolve = 'N' AND rendszergazda = 'I' FOR UPDATE"),
+                           {user});
+    int self = 0, others = 0;
+    while (q.next())
+        ++(q.value(0).toInt() == 1 ? self : others);
+    DrainResults(q);
+    return self > 0 && others == 0;
+}
+
 // --- Tfrm_Felhasznalo -------------------------------------------------------------
 
 namespace {
@@ -201,9 +215,18 @@ void Tfrm_Felhasznalo::editCurrent()
 void Tfrm_Felhasznalo::deleteCurrent()
 {
     const QString name = currentText(QStringLiteral("felhasznalo_nev"));
-    deleteCurrentRow([name](const QVariant& key) {
+    if (hasCurrent() && IsLastAdministrator(currentUser())) {
+        ShowErrorTr(QString::fromUtf8(kLastAdministratorDeleted), this);
+        return;
+    }
+    deleteCurrentRow([this, name](const QVariant& key) {
         const QString user = key.toString();
         Transaction t;
+        // another station may have taken the right from the others meanwhile
+        if (IsLastAdministrator(user)) {
+            ShowErrorTr(QString::fromUtf8(kLastAdministratorDeleted), this);
+            return false;
+        }
         LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + name, CurrentSession().userName);
         ExecSql(QStringLiteral("UPDATE felhasznalo SET torolve = 'I' WHERE felhasznalo = ") + SqlQuote(user)
                 + QStringLiteral(";"));
@@ -374,6 +397,11 @@ bool Tfrm_FelhasznaloSzerkeszt::save()
         columns << QStringLiteral("jelszomd5");
         values << m_newDigest;
     }
+    Transaction t;
+    if (!isNew() && !m_flags.value(QStringLiteral("rendszergazda"))->isChecked() && IsLastAdministrator(m_original)) {
+        ShowErrorTr(QString::fromUtf8(kLastAdministratorRight), this);
+        return false;
+    }
     if (isNew()) {
         columns << QStringLiteral("raktar") << QStringLiteral("torolve");
         values << 1 << QStringLiteral("N");
@@ -392,6 +420,7 @@ bool Tfrm_FelhasznaloSzerkeszt::save()
                       + QStringLiteral(" WHERE felhasznalo = ? AND torolve = 'N'"),
                   values);
     }
+    t.commit();
     m_saved = login;
     return true;
 }

@@ -51,6 +51,15 @@ bool IsUserSearchKey(QChar c);
 // must be trimmed already.
 QString UserLoginProblem(const QString& login, const QString& originalName);
 
+// True when the user is the only live user with the `rendszergazda` right:
+// without that user nobody could administer a login-required installation.
+// Inside a transaction the administrators' rows stay locked until it ends.
+bool IsLastAdministrator(const QString& user);
+inline constexpr const char* kLastAdministratorDeleted =
+    "Az utolsó rendszergazda jogú felhasználó nem törölhető.";
+inline constexpr const char* kLastAdministratorRight =
+    "Az utolsó rendszergazda jogú felhasználótól a Rendszergazda jog nem vehető el.";
+
 // --- The list -----------------------------------------------------------------
 
 class Tfrm_Felhasznalo : public ListWindow {

@@ -111,6 +111,8 @@ private slots:
     void deleteIsSoft_data();
     void deleteIsSoft();
     void newAndEditFromList();
+    void lastAdministratorStays_data();
+    void lastAdministratorStays();
 
 private:
     TestDatabase m_db;
@@ -553,6 +555,58 @@ void TestUsers::newAndEditFromList()
     QCOMPARE(Column(QStringLiteral("zoli"), QStringLiteral("torzsszerkeszt")), QStringLiteral("I"));
     QCOMPARE(w.grid->model()->index(1, 3).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     QVERIFY(CheckUserPassword(QStringLiteral("zoli"), QStringLiteral("pirosfa")));
+}
+
+void TestUsers::lastAdministratorStays_data()
+{
+    QTest::addColumn<QString>("other");      // the other administrator: none, live, deleted
+    QTest::addColumn<bool>("viaEditor");     // the right taken away in the editor, else the user deleted
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("delete, only administrator") << "none" << false << true;
+    QTest::newRow("delete, other one deleted") << "deleted" << false << true;
+    QTest::newRow("delete, another administrator") << "live" << false << false;
+    QTest::newRow("right off, only administrator") << "none" << true << true;
+    QTest::newRow("right off, other one deleted") << "deleted" << true << true;
+    QTest::newRow("right off, another administrator") << "live" << true << false;
+}
+
+void TestUsers::lastAdministratorStays()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, viaEditor);
+    QFETCH(bool, refused);
+    AddUser(QStringLiteral("anna"), QStringLiteral("Kovács Anna"), QStringLiteral("a"), QStringLiteral(", rendszergazda"),
+            QStringLiteral(", 'I'"));
+    AddUser(QStringLiteral("pult"), QStringLiteral("Pultos Péter"), QStringLiteral("p"));
+    if (other != QLatin1String("none"))
+        AddUser(QStringLiteral("bela"), QStringLiteral("Nagy Béla"), QStringLiteral("b"),
+                QStringLiteral(", rendszergazda, torolve"),
+                other == QLatin1String("live") ? QStringLiteral(", 'I', 'N'") : QStringLiteral(", 'I', 'I'"));
+    const QString message = viaEditor
+        ? QStringLiteral("Az utolsó rendszergazda jogú felhasználótól a Rendszergazda jog nem vehető el.")
+        : QStringLiteral("Az utolsó rendszergazda jogú felhasználó nem törölhető.");
+    if (viaEditor) {
+        Tfrm_FelhasznaloSzerkeszt dlg;
+        QVERIFY(dlg.load(QStringLiteral("anna")));
+        dlg.flagBox(QStringLiteral("rendszergazda"))->setChecked(false);
+        dlg.eFelhasznaloNev->setText(QStringLiteral("Kovács Anna Mária"));
+        QCOMPARE(dlg.save(), !refused);
+    } else {
+        Tfrm_Felhasznalo w;
+        w.openQuery(QStringLiteral("anna"));
+        m_prompts->answerYesNo(true);
+        w.aTorol->trigger();
+    }
+    QCOMPARE(m_prompts->errors(), refused ? QStringList{message} : QStringList());
+    // a refusal changes nothing at all; otherwise the change is made
+    const QString row = Column(QStringLiteral("anna"), QStringLiteral("torolve")) + Column(QStringLiteral("anna"), QStringLiteral("rendszergazda"))
+        + QLatin1Char('|') + Column(QStringLiteral("anna"), QStringLiteral("felhasznalo_nev"));
+    if (refused)
+        QCOMPARE(row, QStringLiteral("NI|Kovács Anna"));
+    else
+        QCOMPARE(row, viaEditor ? QStringLiteral("NN|Kovács Anna Mária") : QStringLiteral("II|Kovács Anna"));
+    if (refused && !viaEditor)   // refused before the question, not after it
+        QCOMPARE(m_prompts->entries().size(), 1);
 }
 
 RAVIO_TEST_MAIN(TestUsers)
