@@ -94,7 +94,9 @@ Figures Measure()
     f.all = board(0);
     f.summary = Median([] {
         QSqlQueryModel model;
-        model.setQuery(QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo WHERE raktar=0;"), MainDb());
+        model.setQuery(QStringLiteral("SELECT MAX(futar_nev) AS futar_nev, SUM(db) AS db, SUM(ar) AS ar FROM vw_osszegzo "
+                                      "WHERE raktar=0 GROUP BY futar ORDER BY 1;"),
+                       MainDb());
     });
     return f;
 }

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/sql_text.h"
 #include "core/translate.h"
+#include "couriers/courier_picker.h"
 #include "ui/ask_dialogs.h"
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
@@ -123,6 +124,20 @@ QString UserLoginProblem(const QString& login, const QString& originalName)
     return problem;
 }
 
+bool IsLastAdministrator(const QString& user)
+{
+    // The administrators' rows stay locked until the caller's transaction
+    // ends: two stations cannot each take away one of the last two.
+    QSqlQuery q = RunBound(QStringLiteral("SELECT felhasznalo = ? FROM felhasznalo "
+                                          "WHERE torolve = 'N' AND rendszergazda = 'I' FOR UPDATE"),
+                           {user});
+    int self = 0, others = 0;
+    while (q.next())
+        ++(q.value(0).toInt() == 1 ? self : others);
+    DrainResults(q);
+    return self > 0 && others == 0;
+}
+
 // --- Tfrm_Felhasznalo -------------------------------------------------------------
 
 namespace {
@@ -200,9 +215,18 @@ void Tfrm_Felhasznalo::editCurrent()
 void Tfrm_Felhasznalo::deleteCurrent()
 {
     const QString name = currentText(QStringLiteral("felhasznalo_nev"));
-    deleteCurrentRow([name](const QVariant& key) {
+    if (hasCurrent() && IsLastAdministrator(currentUser())) {
+        ShowErrorTr(QString::fromUtf8(kLastAdministratorDeleted), this);
+        return;
+    }
+    deleteCurrentRow([this, name](const QVariant& key) {
         const QString user = key.toString();
         Transaction t;
+        // another station may have taken the right from the others meanwhile
+        if (IsLastAdministrator(user)) {
+            ShowErrorTr(QString::fromUtf8(kLastAdministratorDeleted), this);
+            return false;
+        }
         LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + name, CurrentSession().userName);
         ExecSql(QStringLiteral("UPDATE felhasznalo SET torolve = 'I' WHERE felhasznalo = ") + SqlQuote(user)
                 + QStringLiteral(";"));
@@ -269,9 +293,6 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     eFutar->setFocusPolicy(Qt::NoFocus);
     bFutarValaszt = new QPushButton(QStringLiteral("Választ"), this);
     bFutarValaszt->setObjectName(QStringLiteral("bFutarValaszt"));
-    // The courier register is not part of this version yet.
-    bFutarValaszt->setEnabled(false);
-    bFutarValaszt->setToolTip(QStringLiteral("A futár választó ebben a változatban még nem érhető el."));
     bFutarTorol = new QPushButton(QStringLiteral("Töröl"), this);
     bFutarTorol->setObjectName(QStringLiteral("bFutarTorol"));
     courierLayout->addWidget(new QLabel(QStringLiteral("Futár"), this), selfService, 0);
@@ -300,6 +321,8 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(bJelszo, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("bJelszo"), [this] { askPassword(); }); });
+    connect(bFutarValaszt, &QPushButton::clicked, this,
+            [this] { runAction(QStringLiteral("bFutarValaszt"), [this] { chooseCourier(); }); });
     connect(bFutarTorol, &QPushButton::clicked, this,
             [this] { runAction(QStringLiteral("bFutarTorol"), [this] { clearCourier(); }); });
     connect(bOk, &QPushButton::clicked, this, [this] {
@@ -374,6 +397,11 @@ bool Tfrm_FelhasznaloSzerkeszt::save()
         columns << QStringLiteral("jelszomd5");
         values << m_newDigest;
     }
+    Transaction t;
+    if (!isNew() && !m_flags.value(QStringLiteral("rendszergazda"))->isChecked() && IsLastAdministrator(m_original)) {
+        ShowErrorTr(QString::fromUtf8(kLastAdministratorRight), this);
+        return false;
+    }
     if (isNew()) {
         columns << QStringLiteral("raktar") << QStringLiteral("torolve");
         values << 1 << QStringLiteral("N");
@@ -392,6 +420,7 @@ bool Tfrm_FelhasznaloSzerkeszt::save()
                       + QStringLiteral(" WHERE felhasznalo = ? AND torolve = 'N'"),
                   values);
     }
+    t.commit();
     m_saved = login;
     return true;
 }
@@ -410,6 +439,17 @@ void Tfrm_FelhasznaloSzerkeszt::askPassword()
         return;
     }
     m_newDigest = PasswordDigest(first);
+}
+
+void Tfrm_FelhasznaloSzerkeszt::chooseCourier()
+{
+    const QString code = PickCourier(this);
+    if (code.isEmpty())
+        return;
+    // the user logs in with the courier's code from now on
+    m_courier = code;
+    eFutar->setText(code);
+    eFelhasznalo->setText(code);
 }
 
 void Tfrm_FelhasznaloSzerkeszt::clearCourier()

@@ -51,6 +51,15 @@ bool IsUserSearchKey(QChar c);
 // must be trimmed already.
 QString UserLoginProblem(const QString& login, const QString& originalName);
 
+// True when the user is the only live user with the `rendszergazda` right:
+// without that user nobody could administer a login-required installation.
+// Inside a transaction the administrators' rows stay locked until it ends.
+bool IsLastAdministrator(const QString& user);
+inline constexpr const char* kLastAdministratorDeleted =
+    "Az utolsó rendszergazda jogú felhasználó nem törölhető.";
+inline constexpr const char* kLastAdministratorRight =
+    "Az utolsó rendszergazda jogú felhasználótól a Rendszergazda jog nem vehető el.";
+
 // --- The list -----------------------------------------------------------------
 
 class Tfrm_Felhasznalo : public ListWindow {
@@ -97,6 +106,8 @@ public:
     bool save();
     // "Jelszó megadás": asks the password twice; the digest is written by save().
     void askPassword();
+    // "Választ": the chosen courier's code becomes the courier link and the login name.
+    void chooseCourier();
     void clearCourier();
 
     bool isNew() const { return m_original.isEmpty(); }

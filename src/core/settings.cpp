@@ -56,6 +56,8 @@ void LoadSettings()
         b.vanbelep = Text(r, "vanbelep") != QLatin1String("N");
         b.toroljelszo = Text(r, "toroljelszo");
         b.idokoz = Int(r, "idokoz", 5);
+        if (b.idokoz < 1)   // no interval at all is the default, never a refresh every minute
+            b.idokoz = 5;
         b.csakegykonyha = Flag(r, "csakegykonyha");
         b.fuggoforditottsorrend = Flag(r, "fuggoforditottsorrend") ? QStringLiteral("DESC") : QString();
         b.vannaplozas = Flag(r, "vannaplozas");

@@ -270,6 +270,15 @@ bool Tfrm_TorzsIrsz::gridEnter()
     return true;
 }
 
+bool Tfrm_TorzsIrsz::searchEnter()
+{
+    // picking: the row the search found is the choice
+    if (!m_pickMode)
+        return false;
+    aElfogad->trigger();
+    return true;
+}
+
 void Tfrm_TorzsIrsz::currentRowChanged()
 {
     const QString code = currentCode();

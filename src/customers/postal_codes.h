@@ -82,6 +82,7 @@ protected:
     QString searchCondition(const QString& text) const override { return PostalCodeSearchCondition(text); }
     void currentRowChanged() override;
     bool gridEnter() override;
+    bool searchEnter() override;
     bool startsSearch(const QKeyEvent* key) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

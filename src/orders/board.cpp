@@ -101,7 +101,6 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
 
 OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), m_lines(BoardQueryLines())
 {
-    m_serialSuffix = Beall().fuggoforditottsorrend;
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     model = new BoardModel(this);
@@ -160,6 +159,12 @@ int OrderBoard::rowCount() const
 
 void OrderBoard::open()
 {
+    // The board is built before the settings are read: the direction of the
+    // serial number comes from them when the board first opens.
+    if (!m_suffixLoaded) {
+        m_serialSuffix = Beall().fuggoforditottsorrend;
+        m_suffixLoaded = true;
+    }
     SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, Beall().csakegykonyha), true);
     SetSqlOrderBy(m_lines, BoardOrderColumns(m_sortColumn, m_serialSuffix), false);
     QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
@@ -286,6 +291,9 @@ void OrderBoard::showDetails()
 
 bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
 {
+    // the rows follow the window's font size (F11, F12)
+    if (watched == DBGrid2 && event->type() == QEvent::FontChange)
+        DBGrid2->verticalHeader()->setDefaultSectionSize(DBGrid2->fontMetrics().height() + 6);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

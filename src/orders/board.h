@@ -78,5 +78,6 @@ private:
     int m_filter = 2;
     QString m_sortColumn = QStringLiteral("rendeles");
     QString m_serialSuffix;
+    bool m_suffixLoaded = false;
     bool m_open = false;
 };

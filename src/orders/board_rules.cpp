@@ -25,7 +25,8 @@ QString BoardCondition(int filter, int kitchen, bool oneKitchen)
 
 QString BoardOrderColumns(const QString& sortColumn, const QString& serialSuffix)
 {
-    if (sortColumn != QLatin1String("ssz"))
+    // the board's first order (by order number) is the serial number's order too
+    if (sortColumn != QLatin1String("ssz") && sortColumn != QLatin1String("rendeles"))
         return sortColumn;
     return serialSuffix.isEmpty() ? QStringLiteral("rendeles") : QStringLiteral("rendeles ") + serialSuffix;
 }

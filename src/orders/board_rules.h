@@ -18,7 +18,8 @@ inline constexpr int kCancelled = 99; // cancelled orders of any status
 QStringList BoardQueryLines();
 // The WHERE condition of a filter; the kitchen narrows it unless one kitchen serves all.
 QString BoardCondition(int filter, int kitchen, bool oneKitchen);
-// ORDER BY columns: the serial number sorts by order number (with its suffix).
+// ORDER BY columns: the serial number, and the order number the board starts
+// with, sort by order number with the suffix ("DESC" or empty).
 QString BoardOrderColumns(const QString& sortColumn, const QString& serialSuffix);
 
 struct BoardRowState {

@@ -237,9 +237,11 @@ QStringList BuildExportLines(const QAbstractItemModel* model, const QVector<Expo
             break;
         QStringList fields;
         fields.reserve(columns.size());
+        // The stored value, as in the sheet and XML exports: a grid shows flags
+        // as ticks and amounts rounded, the file carries I/N and every decimal.
         for (const ExportColumn& c : columns)
             fields << QualifyExportText(
-                ExportValueText(model->data(model->index(r, c.column), Qt::DisplayRole), c.kind, options), options);
+                ExportValueText(model->data(model->index(r, c.column), Qt::EditRole), c.kind, options), options);
         lines << fields.join(options.separator);
         if (afterRecord)
             afterRecord(r);

@@ -5,6 +5,7 @@
 #include "core/db.h"
 #include "core/password.h"
 #include "core/session.h"
+#include "couriers/courier_picker.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
@@ -99,6 +100,7 @@ private slots:
     void passwordFromEditor_data();
     void passwordFromEditor();
     void courierLinkCleared();
+    void courierChosenRenamesUser();
     void missingUserNotEdited();
 
     void listShowsLiveUsersWithFlags();
@@ -109,6 +111,8 @@ private slots:
     void deleteIsSoft_data();
     void deleteIsSoft();
     void newAndEditFromList();
+    void lastAdministratorStays_data();
+    void lastAdministratorStays();
 
 private:
     TestDatabase m_db;
@@ -143,8 +147,6 @@ void TestUsers::newUserStartsWithInitialPasswordAndDefaults()
     QVERIFY(dlg.isNew());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Felhasználó adatainak szerkesztése"));
     QCOMPARE(dlg.lInduloJelszo->text(), QStringLiteral("Induló jelszó: pirosfa"));
-    QVERIFY(!dlg.bFutarValaszt->isEnabled());
-    QVERIFY(!dlg.bFutarValaszt->toolTip().isEmpty());
     dlg.eFelhasznalo->setText(QStringLiteral("  kata "));
     dlg.eFelhasznaloNev->setText(QStringLiteral("Kiss Kata"));
     QVERIFY(dlg.save());
@@ -316,6 +318,38 @@ void TestUsers::courierLinkCleared()
     QVERIFY(again.load(QStringLiteral("F12")));
     QVERIFY(again.save());
     QCOMPARE(Column(QStringLiteral("F12"), QStringLiteral("futar")), QStringLiteral("F12"));
+}
+
+void TestUsers::courierChosenRenamesUser()
+{
+    ExecSql(QStringLiteral("DELETE FROM futar"));
+    ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, ofutar, raktar, torolve) VALUES "
+                           "('F7', 'Futár Feri', 'I', 0, 'N'), ('F8', 'Gyors Gizi', 'I', 0, 'N')"));
+    AddUser(QStringLiteral("anna"), QStringLiteral("Kovács Anna"), QStringLiteral("a"));
+    Tfrm_FelhasznaloSzerkeszt dlg;
+    QVERIFY(dlg.load(QStringLiteral("anna")));
+    QVERIFY(dlg.bFutarValaszt->isEnabled());
+
+    // a cancelled choice changes nothing
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) { d->bMegsem->click(); });
+    dlg.bFutarValaszt->click();
+    QCOMPARE(dlg.eFelhasznalo->text(), QStringLiteral("anna"));
+    QVERIFY(dlg.eFutar->text().isEmpty());
+
+    WhenModal<Tfrm_FutarValaszt>([](Tfrm_FutarValaszt* d) {
+        QVERIFY(d->locateCode(QStringLiteral("F8")));
+        d->bKivalaszt->click();
+    });
+    dlg.bFutarValaszt->click();
+    QCOMPARE(dlg.eFutar->text(), QStringLiteral("F8"));
+    QCOMPARE(dlg.eFelhasznalo->text(), QStringLiteral("F8"));
+    QVERIFY(dlg.save());
+    // the same user, now under the courier's code, with the password kept
+    QVERIFY(UserRow(QStringLiteral("anna")).isEmpty());
+    QCOMPARE(Column(QStringLiteral("F8"), QStringLiteral("futar")), QStringLiteral("F8"));
+    QCOMPARE(Column(QStringLiteral("F8"), QStringLiteral("felhasznalo_nev")), QStringLiteral("Kovács Anna"));
+    QVERIFY(CheckUserPassword(QStringLiteral("F8"), QStringLiteral("a")));
+    QVERIFY(m_prompts->errors().isEmpty());
 }
 
 void TestUsers::missingUserNotEdited()
@@ -521,6 +555,58 @@ void TestUsers::newAndEditFromList()
     QCOMPARE(Column(QStringLiteral("zoli"), QStringLiteral("torzsszerkeszt")), QStringLiteral("I"));
     QCOMPARE(w.grid->model()->index(1, 3).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     QVERIFY(CheckUserPassword(QStringLiteral("zoli"), QStringLiteral("pirosfa")));
+}
+
+void TestUsers::lastAdministratorStays_data()
+{
+    QTest::addColumn<QString>("other");      // the other administrator: none, live, deleted
+    QTest::addColumn<bool>("viaEditor");     // the right taken away in the editor, else the user deleted
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("delete, only administrator") << "none" << false << true;
+    QTest::newRow("delete, other one deleted") << "deleted" << false << true;
+    QTest::newRow("delete, another administrator") << "live" << false << false;
+    QTest::newRow("right off, only administrator") << "none" << true << true;
+    QTest::newRow("right off, other one deleted") << "deleted" << true << true;
+    QTest::newRow("right off, another administrator") << "live" << true << false;
+}
+
+void TestUsers::lastAdministratorStays()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, viaEditor);
+    QFETCH(bool, refused);
+    AddUser(QStringLiteral("anna"), QStringLiteral("Kovács Anna"), QStringLiteral("a"), QStringLiteral(", rendszergazda"),
+            QStringLiteral(", 'I'"));
+    AddUser(QStringLiteral("pult"), QStringLiteral("Pultos Péter"), QStringLiteral("p"));
+    if (other != QLatin1String("none"))
+        AddUser(QStringLiteral("bela"), QStringLiteral("Nagy Béla"), QStringLiteral("b"),
+                QStringLiteral(", rendszergazda, torolve"),
+                other == QLatin1String("live") ? QStringLiteral(", 'I', 'N'") : QStringLiteral(", 'I', 'I'"));
+    const QString message = viaEditor
+        ? QStringLiteral("Az utolsó rendszergazda jogú felhasználótól a Rendszergazda jog nem vehető el.")
+        : QStringLiteral("Az utolsó rendszergazda jogú felhasználó nem törölhető.");
+    if (viaEditor) {
+        Tfrm_FelhasznaloSzerkeszt dlg;
+        QVERIFY(dlg.load(QStringLiteral("anna")));
+        dlg.flagBox(QStringLiteral("rendszergazda"))->setChecked(false);
+        dlg.eFelhasznaloNev->setText(QStringLiteral("Kovács Anna Mária"));
+        QCOMPARE(dlg.save(), !refused);
+    } else {
+        Tfrm_Felhasznalo w;
+        w.openQuery(QStringLiteral("anna"));
+        m_prompts->answerYesNo(true);
+        w.aTorol->trigger();
+    }
+    QCOMPARE(m_prompts->errors(), refused ? QStringList{message} : QStringList());
+    // a refusal changes nothing at all; otherwise the change is made
+    const QString row = Column(QStringLiteral("anna"), QStringLiteral("torolve")) + Column(QStringLiteral("anna"), QStringLiteral("rendszergazda"))
+        + QLatin1Char('|') + Column(QStringLiteral("anna"), QStringLiteral("felhasznalo_nev"));
+    if (refused)
+        QCOMPARE(row, QStringLiteral("NI|Kovács Anna"));
+    else
+        QCOMPARE(row, viaEditor ? QStringLiteral("NN|Kovács Anna Mária") : QStringLiteral("II|Kovács Anna"));
+    if (refused && !viaEditor)   // refused before the question, not after it
+        QCOMPARE(m_prompts->entries().size(), 1);
 }
 
 RAVIO_TEST_MAIN(TestUsers)

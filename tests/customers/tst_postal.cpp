@@ -75,6 +75,8 @@ private slots:
     void streetDialogRefuses();
 
     void pickPostalCodeAndCity();
+    void enterInSearchBox_data();
+    void enterInSearchBox();
     void pickStreetEntry();
     void deleteKeepsStreetsAndNeedsRight();
 
@@ -394,6 +396,28 @@ void TestPostal::pickPostalCodeAndCity()
     WhenModal<Tfrm_TorzsIrsz>([](Tfrm_TorzsIrsz* w) { w->accept(); });
     RejectStrayModalsAfter(8000);
     QCOMPARE(ShowPostalCodes(QStringLiteral("1011"), false), QString());
+}
+
+void TestPostal::enterInSearchBox_data()
+{
+    QTest::addColumn<bool>("pickMode");
+    QTest::newRow("picking: accepts the row found") << true;
+    QTest::newRow("keeping the table: stays open") << false;
+}
+
+void TestPostal::enterInSearchBox()
+{
+    QFETCH(bool, pickMode);
+    Tfrm_TorzsIrsz w(pickMode);
+    w.openQuery(QStringLiteral("1134"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.eKeres->setText(QStringLiteral("örs"));
+    QCOMPARE(w.currentCode(), QStringLiteral("2040"));
+    QTest::keyClick(w.eKeres, Qt::Key_Return);
+    QCOMPARE(w.result(), pickMode ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(w.isVisible(), !pickMode);
+    QCOMPARE(w.currentCode(), QStringLiteral("2040"));
 }
 
 void TestPostal::pickStreetEntry()

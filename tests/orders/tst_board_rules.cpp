@@ -42,6 +42,7 @@ void TestBoardRules::condition()
 void TestBoardRules::orderColumns()
 {
     QCOMPARE(BoardOrderColumns(QStringLiteral("rendeles"), QString()), QStringLiteral("rendeles"));
+    QCOMPARE(BoardOrderColumns(QStringLiteral("rendeles"), QStringLiteral("DESC")), QStringLiteral("rendeles DESC"));
     QCOMPARE(BoardOrderColumns(QStringLiteral("ugyfel_nev"), QStringLiteral("DESC")), QStringLiteral("ugyfel_nev"));
     QCOMPARE(BoardOrderColumns(QStringLiteral("ssz"), QString()), QStringLiteral("rendeles"));
     QCOMPARE(BoardOrderColumns(QStringLiteral("ssz"), QStringLiteral("DESC")), QStringLiteral("rendeles DESC"));

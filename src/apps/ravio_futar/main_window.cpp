@@ -57,7 +57,9 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -502,7 +504,18 @@ void Tfrm_Main::buildMenus()
     add(m_ntakMenu, {"aNapZar", "aNtakNaplo", "aZarasok"});
     QToolBar* tools = addToolBar(QStringLiteral("Rendelések"));
     tools->setObjectName(QStringLiteral("tbRendeles"));
-    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar", "aMegnez", "aJelol", "aFrissit"})
+    for (const char* n : {"aRendeles", "aRendelSzerkeszt", "aRendelTorol", "aKiadFutar"})
+        tools->addAction(m_actions.value(QLatin1String(n)));
+    // the courier corrections and the return, beside the hand-over
+    auto* couriers = new QToolButton(tools);
+    couriers->setObjectName(QStringLiteral("bFutar"));
+    couriers->setText(QStringLiteral("Futár..."));
+    couriers->setPopupMode(QToolButton::InstantPopup);
+    auto* courierMenu = new QMenu(couriers);
+    add(courierMenu, {"aFutJav", "aFutarTorol", "aFutarVissza"});
+    couriers->setMenu(courierMenu);
+    tools->addWidget(couriers);
+    for (const char* n : {"aMegnez", "aJelol", "aFrissit"})
         tools->addAction(m_actions.value(QLatin1String(n)));
 }
 
@@ -512,6 +525,12 @@ void Tfrm_Main::trigger(const QString& name)
     if (it == m_commands.constEnd())
         return;
     RunAction(objectName(), name, [&] {
+        // A closed shift locks its commands whichever way they are started
+        // (a double click on the board as well as the disabled menu item).
+        if (it->lock && m_shiftClosed) {
+            ShowError(QStringLiteral("Lezárt műszak."), this);
+            return;
+        }
         if (it->allowed && !it->allowed(CurrentSession().rights)) {
             refuse();
             return;
@@ -682,6 +701,12 @@ void Tfrm_Main::relogin()
         CurrentSession() = before;
         return;
     }
+    // as at start-up: a courier-only user works at the dispatch station alone
+    if (CurrentSession().rights.csakfutar) {
+        CurrentSession() = before;
+        ShowError(QStringLiteral("Ez a felhasználó csak a futár programot használhatja."), this);
+        return;
+    }
     loggedIn(true);
 }
 
@@ -694,12 +719,13 @@ void Tfrm_Main::editSettings()
 
 void Tfrm_Main::refreshSummary()
 {
-    QString sql = QStringLiteral("SELECT futar_nev, db, ar FROM vw_osszegzo\nWHERE raktar>0;");
-    if (!Beall().csakegykonyha) {
-        QStringList lines = sql.split(QLatin1Char('\n'));
-        sql = SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
-    }
-    QueryModelReopener(m_summaryModel)(sql);
+    // One row per courier: with one kitchen for all, a courier's rows of every
+    // kitchen add up (kitchen numbers start at 0, so no kitchen is left out).
+    QStringList lines{QStringLiteral("SELECT MAX(futar_nev) AS futar_nev, SUM(db) AS db, SUM(ar) AS ar FROM vw_osszegzo"),
+                      QStringLiteral("WHERE (1 = 1)"), QStringLiteral("GROUP BY futar ORDER BY 1;")};
+    if (!Beall().csakegykonyha)
+        SetSqlWhere(lines, QStringLiteral("raktar=%1").arg(CurrentSession().kitchen), true);
+    QueryModelReopener(m_summaryModel)(lines.join(QLatin1Char('\n')));
     const QStringList titles{QStringLiteral("Futár"), QStringLiteral("Cím"), QStringLiteral("Összeg")};
     for (int c = 0; c < titles.size() && c < m_summaryModel->columnCount(); ++c)
         m_summaryModel->setHeaderData(c, Qt::Horizontal, titles.at(c));
@@ -1101,13 +1127,15 @@ void Tfrm_Main::editShortNote()
 
 void Tfrm_Main::changeFontSize(int step)
 {
+    // Two sizes besides the usual 9: F11 makes it 10 and F12 8, each only
+    // from its side of 9 (or from 9 itself).
     int& size = Workstation().fontSize;
     if (size <= 0)
         size = 9;
     if (step > 0 && size <= 9)
-        size = qMin(10, size + 1);
+        size = 10;
     else if (step < 0 && size >= 9)
-        size = qMax(8, size - 1);
+        size = 8;
     QFont f = font();
     f.setPointSize(size);
     setFont(f);

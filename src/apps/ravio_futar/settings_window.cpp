@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
+#include "catalogue/item_picker.h"
 #include "core/workstation_settings.h"
 #include "ui/code_table.h"
 #include "ui/form_conventions.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,22 @@
 
 namespace {
 enum Kind { Flag, Text, Int, Float, Memo, Font, Secret };
+
+// The numbers whose default is not 0: a column without a value shows the
+// default, so the window never offers (nor stores) a 0 nobody typed.
+int NumberDefault(const QString& column)
+{
+    static const QHash<QString, int> defaults{
+        {QStringLiteral("idokoz"), 5}, {QStringLiteral("defafakod"), 8}, {QStringLiteral("defafakod2"), 1}};
+    return defaults.value(column, 0);
+}
+
+// The smallest value a number of the row may take.
+int NumberMinimum(const QString& column)
+{
+    // every refresh interval below a minute would reload the board all the time
+    return column == QLatin1String("idokoz") ? 1 : -1;
+}
 
 bool TableExists(const QString& table)
 {
@@ -107,9 +125,11 @@ void Tfrm_Beallit::addDbField(QWidget* page, const QString& caption, const QStri
     }
     case Int: {
         auto* s = new QSpinBox(page);
-        s->setRange(-1, 1000000);
-        s->setValue(NullToInt(v, 0));
-        read = [s] { return QVariant(s->value()); };
+        s->setRange(NumberMinimum(column), 1000000);
+        const int shown = NullToInt(v, NumberDefault(column));
+        s->setValue(shown);
+        // an untouched field keeps what the row held, even a missing value
+        read = [s, v, shown] { return s->value() == shown ? v : QVariant(s->value()); };
         w = s;
         break;
     }
@@ -118,7 +138,8 @@ void Tfrm_Beallit::addDbField(QWidget* page, const QString& caption, const QStri
         s->setRange(0, 100000000);
         s->setDecimals(2);
         s->setValue(NullToFloat(v, 0));
-        read = [s] { return QVariant(s->value()); };
+        const double shown = s->value();
+        read = [s, v, shown] { return s->value() == shown ? v : QVariant(s->value()); };
         w = s;
         break;
     }
@@ -170,7 +191,7 @@ void Tfrm_Beallit::addDbField(QWidget* page, const QString& caption, const QStri
 }
 
 void Tfrm_Beallit::addPicker(QWidget* page, const QString& caption, const QString& column, const QString& table,
-                             bool textKey, bool clearable)
+                             bool textKey, bool clearable, bool softDelete)
 {
     auto* box = new QWidget(page);
     auto* row = new QHBoxLayout(box);
@@ -194,15 +215,25 @@ void Tfrm_Beallit::addPicker(QWidget* page, const QString& caption, const QStrin
                               : LookupName(value->text().toLongLong(), table, QString()));
     };
     showName();
-    if (!exists || textKey) {
+    const bool items = table == QLatin1String("cikkszam");
+    if (!exists || (textKey && !items)) {
         pick->setEnabled(false);
         pick->setToolTip(QStringLiteral("A választó ebben a változatban még nem érhető el."));
     }
-    connect(pick, &QPushButton::clicked, this, [this, value, table, caption, showName] {
+    connect(pick, &QPushButton::clicked, this, [this, value, table, caption, showName, items, softDelete] {
         RunAction(objectName(), QStringLiteral("Valaszt"), [&] {
+            if (items) {
+                QString code = value->text();
+                PickedItem item;
+                if (!PickOrderItem(code, &item))
+                    return;
+                value->setText(item.code);
+                showName();
+                return;
+            }
             QString chosenName;
-            const qint64 key = PickFromCodeTable(value->text().toLongLong(), true, table, true, true, QString(), QVariant(),
-                                                 caption, &chosenName);
+            const qint64 key = PickFromCodeTable(value->text().toLongLong(), true, table, softDelete, true, QString(),
+                                                 QVariant(), caption, &chosenName);
             if (key < 0)
                 return;
             value->setText(QString::number(key));
@@ -219,8 +250,12 @@ void Tfrm_Beallit::addPicker(QWidget* page, const QString& caption, const QStrin
     }
     FormOf(page)->addRow(caption, box);
     m_controls.insert(column, value);
-    m_db.append({column, [value, textKey] {
-                     return textKey ? QVariant(value->text()) : QVariant(value->text().toInt());
+    // nothing chosen keeps what the row held (a missing number stays missing, never 0)
+    const QVariant stored = rowValue(column);
+    m_db.append({column, [value, textKey, stored] {
+                     if (textKey)
+                         return QVariant(value->text());
+                     return value->text().isEmpty() ? stored : QVariant(value->text().toInt());
                  }});
 }
 
@@ -342,8 +377,10 @@ void Tfrm_Beallit::buildPages()
     addDbField(alap, QStringLiteral("Kedvezmények nem összevonhatóak"), QStringLiteral("kedvnemosszevon"), Flag);
     addDbField(alap, QStringLiteral("Futár képernyőn \"Nála van\" megjelenítése"), QStringLiteral("vanfutarnalavan"), Flag);
     addDbField(alap, QStringLiteral("Beszerzésnél besz.ár megadás engedélyezett"), QStringLiteral("bevarmegad"), Flag);
-    addPicker(alap, QStringLiteral("Bérköltség kassza típusa"), QStringLiteral("berkoltseg"), QStringLiteral("kasszatip"), false, false);
-    addPicker(alap, QStringLiteral("Bevétel forgalomból kassza típus"), QStringLiteral("bevforg"), QStringLiteral("kasszatip"), false, false);
+    addPicker(alap, QStringLiteral("Bérköltség kassza típusa"), QStringLiteral("berkoltseg"), QStringLiteral("kasszatip"), false, false,
+              false);
+    addPicker(alap, QStringLiteral("Bevétel forgalomból kassza típus"), QStringLiteral("bevforg"), QStringLiteral("kasszatip"), false, false,
+              false);
     addDbField(alap, QStringLiteral("Mennyiség formátum (készletben)"), QStringLiteral("formatdbklt"), Text);
     addPicker(alap, QStringLiteral("Alapértelmezett fizetési mód"), QStringLiteral("alapfiztip"), QStringLiteral("fiztip"), false, false);
     addPicker(alap, QStringLiteral("Kedvezmény cikk"), QStringLiteral("kedvcikk"), QStringLiteral("cikkszam"), true, false);
@@ -422,7 +459,12 @@ void Tfrm_Beallit::buildPages()
         e->setObjectName(QStringLiteral("Barcode/BarcodeFontSize"));
         FormOf(nyomtatas)->addRow(QStringLiteral("Betű méret"), e);
         m_controls.insert(e->objectName(), e);
-        m_ini.append({[e, copy] { copy->barcodeFontSize = TextToInt(e->text()); }});
+        // an empty (or unreadable) size keeps the one in use
+        m_ini.append({[e, copy] {
+            const int size = TextToInt(e->text());
+            if (size > 0)
+                copy->barcodeFontSize = size;
+        }});
     }
 
     QWidget* cimke = page(QStringLiteral("Zárócimke"));

@@ -38,8 +38,9 @@ private:
 
     QWidget* page(const QString& title);
     void addDbField(QWidget* page, const QString& caption, const QString& column, int kind);
+    // softDelete: the table marks deleted rows in `torolve` (the picker hides them)
     void addPicker(QWidget* page, const QString& caption, const QString& column, const QString& table, bool textKey,
-                   bool clearable);
+                   bool clearable, bool softDelete = true);
     void addIniFlag(QWidget* page, const QString& caption, const QString& key, bool* target);
     void addIniText(QWidget* page, const QString& caption, const QString& key, QString* target, int kind = 0);
     void addIniNumber(QWidget* page, const QString& caption, const QString& key, int* target, int min, int max);
