@@ -213,6 +213,18 @@ const GridColumn kGridColumns[] = {
     {"foodpanda", "Foodpanda", QMetaType::Double},  {"berkolt", "Bérköltség", QMetaType::Double},
 };
 
+// The list's shares of the width, widened where a figure, a date or a
+// title would be cut (the list then scrolls sideways).
+void FitSettlementColumns(QTableView* grid)
+{
+    ApplyColumnWidths(grid, kColumnWidths);
+    QVector<QPair<int, int>> widths;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            widths.append({c, grid->columnWidth(c)});
+    FitColumnWidths(grid, widths);
+}
+
 } // namespace
 
 Tfrm_FutarSzamol::Tfrm_FutarSzamol(const QDate& date, QWidget* parent)
@@ -300,7 +312,7 @@ void Tfrm_FutarSzamol::refresh(int keepSettlement)
                 if (!v.isNull())
                     m_rows->setValue(r, f, NullToFloat(v));
             }
-    ApplyColumnWidths(grid, kColumnWidths);
+    FitSettlementColumns(grid);
     if (m_sortColumn >= 0)
         m_sorted->sort(m_sortColumn, Qt::AscendingOrder);
     int row = 0;
@@ -384,7 +396,7 @@ void Tfrm_FutarSzamol::showPosition()
 bool Tfrm_FutarSzamol::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid && event->type() == QEvent::Resize)
-        ApplyColumnWidths(grid, kColumnWidths);
+        FitSettlementColumns(grid);
     return QDialog::eventFilter(watched, event);
 }
 

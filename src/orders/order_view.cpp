@@ -8,6 +8,7 @@
 #include "ui/form_conventions.h"
 #include "ui/grid_utils.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,6 +92,7 @@ Tfrm_Megnez::Tfrm_Megnez(qint64 order, std::function<void(qint64)> printKitchen,
     grid = new QTableView(this);
     model = new OrderViewModel(this);
     grid->setModel(model);
+    grid->installEventFilter(this);
     UseProgramDateFormat(grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -151,6 +153,14 @@ void Tfrm_Megnez::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     sizeColumns();
+}
+
+bool Tfrm_Megnez::eventFilter(QObject* watched, QEvent* event)
+{
+    // the grid gets its new size after the window: the columns follow it
+    if (watched == grid && event->type() == QEvent::Resize)
+        sizeColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShowOrder(qint64 order, std::function<void(qint64)> printKitchen, std::function<void(qint64)> printReceipt,

@@ -167,8 +167,8 @@ void FitColumnWidths(QTableView* grid, const QVector<QPair<int, int>>& widths, c
         if (width <= 0 || grid->isColumnHidden(logical))
             continue;
         const int title = grid->horizontalHeader()->sectionSizeHint(logical);
-        // a column that may stay cut gives room down to its title
-        const int need = keepCut.contains(logical) ? std::min(width, title)
+        // a column that may stay cut gives up to half of its share, never below its title
+        const int need = keepCut.contains(logical) ? std::min(width, std::max(title, width / 2))
                                                    : std::max(view->sizeHintForColumn(logical), title);
         columns.append({logical, width, need});
         deficit += std::max(0, need - width);

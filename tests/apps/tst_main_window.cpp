@@ -353,6 +353,10 @@ void TestMainWindow::screenshots()
         QVERIFY(delegate);
         const QString shown = delegate->displayText(first.data(), QLocale(QLocale::English, QLocale::UnitedKingdom));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$")).match(shown).hasMatch(), qPrintable(shown));
+        const auto* grid = static_cast<const QAbstractItemView*>(settlements.grid);
+        for (int c = 0; c < settlements.grid->model()->columnCount(); ++c)
+            if (!settlements.grid->isColumnHidden(c))
+                QVERIFY2(settlements.grid->columnWidth(c) >= grid->sizeHintForColumn(c), qPrintable(QString::number(c)));
         settlements.close();
     }
     main.close();
