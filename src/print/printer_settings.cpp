@@ -214,15 +214,21 @@ bool PlainTextPrinter(const TNyomtato& p)
 
 } // namespace
 
-QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato)
+QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato, bool graphicTickets)
 {
     QStringList out;
     for (const TNyomtato& p : printers) {
-        if (p.nyomtato == grafNyomtato && PlainTextPrinter(p))
-            out << QStringLiteral("A(z) %1. nyomtató (%2) szöveges %3 nyomtató, a grafikus blokk (GrafNyomtato) "
-                                  "nem nyomtatható rajta.")
+        if (!PlainTextPrinter(p))
+            continue;
+        QStringList what;
+        if (graphicTickets)
+            what << QStringLiteral("a grafikus konyhai blokk ([Nyomtatas] Grafikus)");
+        if (p.nyomtato == grafNyomtato)
+            what << QStringLiteral("a grafikus vevő blokk (GrafNyomtato)");
+        if (!what.isEmpty())
+            out << QStringLiteral("A(z) %1. nyomtató (%2) szöveges %3 nyomtató, %4 nem nyomtatható rajta.")
                        .arg(p.nyomtato)
-                       .arg(p.nyomtato_nev, BrandNames().value(p.marka));
+                       .arg(p.nyomtato_nev, BrandNames().value(p.marka), what.join(QStringLiteral(" és ")));
     }
     for (const TNyomtato& g : printers) {
         if (g.nyomtipus != kPrintGraphic)
@@ -318,7 +324,8 @@ void Tfrm_NyomBeall::setPrinters(const QVector<TNyomtato>& printers, int current
 {
     m_model->setPrinters(printers);
     selectRow(currentRow);
-    const QStringList warnings = GraphicOnPlainTextWarnings(printers, Workstation().grafNyomtato);
+    const QStringList warnings = GraphicOnPlainTextWarnings(printers, Workstation().grafNyomtato,
+                                                            Workstation().grafikus || Workstation().konyhaNyom60);
     lFigyelem->setText(warnings.join(u'\n'));
     lFigyelem->setVisible(!warnings.isEmpty());
 }

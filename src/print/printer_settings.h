@@ -36,11 +36,13 @@ int MovePrinter(QVector<TNyomtato>& printers, int index, int delta);
 std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner = nullptr);
 
 // Warnings about printers that cannot serve graphic output: a plain-text
-// printer (Star, Samsung, Elzab; raw queue or port) chosen as the graphic
-// receipt printer (grafNyomtato), and a graphic printer registered on the
-// queue of such a plain-text printer. Such a printer prints the drawing's
-// bytes as text, or nothing. Empty when everything fits.
-QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato);
+// printer (Star, Samsung, Elzab; raw queue or port) that gets the graphic
+// kitchen tickets (graphicTickets: [Nyomtatas] Grafikus or KonyhaNyom60 is
+// on, and the tickets of printer n go to its queue as drawings), or that is
+// the graphic receipt's printer (grafNyomtato); and a graphic printer
+// registered on the queue of such a plain-text printer. Such a printer
+// prints the drawing's bytes as text, or nothing. Empty when all fits.
+QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato, bool graphicTickets);
 
 // The lines of the test ticket of a printer: its number, name, kind, code
 // page and brand, a ruler of its width and the Hungarian accented letters.

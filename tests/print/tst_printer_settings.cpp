@@ -455,42 +455,56 @@ void TestPrinterSettings::graphicOnPlainTextWarnings_data()
 {
     QTest::addColumn<QVector<TNyomtato>>("printers");
     QTest::addColumn<int>("grafNyomtato");
-    QTest::addColumn<QStringList>("mentioned");   // the beginnings of the warnings
+    QTest::addColumn<bool>("graphicTickets");
+    QTest::addColumn<QStringList>("warnings");   // the start of each, "…": what follows the brand
     const TNyomtato starRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 40);
     const TNyomtato samsungPort = PrinterRecord(1, QStringLiteral("COM1"), kPrintPort, kCodePage852, kBrandSamsung, 40);
     const TNyomtato elzabRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandElzab, 40);
     const TNyomtato otherRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandOther, 40);
     const TNyomtato counter = PrinterRecord(2, QStringLiteral("Pult"), kPrintGraphic, -1, -1, 40);
     const TNyomtato kitchenDrawn = PrinterRecord(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40);
-    const QString receipt = QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges");
-    QTest::newRow("receipt on the counter's graphic printer") << QVector<TNyomtato>{starRaw, counter} << 2 << QStringList();
-    QTest::newRow("receipt on a Star raw queue") << QVector<TNyomtato>{starRaw, counter} << 1 << QStringList{receipt};
-    QTest::newRow("receipt on an Elzab") << QVector<TNyomtato>{elzabRaw, counter} << 1 << QStringList{receipt};
-    QTest::newRow("receipt on a Samsung port") << QVector<TNyomtato>{samsungPort, counter} << 1
-                                               << QStringList{QStringLiteral("A(z) 1. nyomtató (COM1) szöveges")};
-    QTest::newRow("receipt on another brand's raw queue") << QVector<TNyomtato>{otherRaw, counter} << 1 << QStringList();
-    QTest::newRow("receipt printer not registered") << QVector<TNyomtato>{starRaw, counter} << 3 << QStringList();
+    const QString receipt = QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus vevő blokk "
+                                           "(GrafNyomtato) nem nyomtatható rajta.");
+    const QString tickets = QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus konyhai blokk "
+                                           "([Nyomtatas] Grafikus) nem nyomtatható rajta.");
+    QTest::newRow("plain-text kitchen, receipt on the counter's graphic printer")
+        << QVector<TNyomtato>{starRaw, counter} << 2 << false << QStringList();
+    QTest::newRow("graphic kitchen tickets on a Star raw queue")
+        << QVector<TNyomtato>{starRaw, counter} << 2 << true << QStringList{tickets};
+    QTest::newRow("receipt on a Star raw queue") << QVector<TNyomtato>{starRaw, counter} << 1 << false
+                                                 << QStringList{receipt};
+    QTest::newRow("both on a Star")
+        << QVector<TNyomtato>{starRaw, counter} << 1 << true
+        << QStringList{QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus konyhai blokk "
+                                      "([Nyomtatas] Grafikus) és a grafikus vevő blokk (GrafNyomtato) nem nyomtatható rajta.")};
+    QTest::newRow("receipt on an Elzab") << QVector<TNyomtato>{elzabRaw, counter} << 1 << false
+                                         << QStringList{QString(receipt).replace(QStringLiteral("Star"), QStringLiteral("Elzab"))};
+    QTest::newRow("receipt on a Samsung port")
+        << QVector<TNyomtato>{samsungPort, counter} << 1 << false
+        << QStringList{QString(receipt).replace(QStringLiteral("Konyha"), QStringLiteral("COM1"))
+                           .replace(QStringLiteral("Star"), QStringLiteral("Samsung"))};
+    QTest::newRow("another brand's raw queue") << QVector<TNyomtato>{otherRaw, counter} << 1 << true << QStringList();
+    QTest::newRow("receipt printer not registered") << QVector<TNyomtato>{starRaw, counter} << 3 << false
+                                                    << QStringList();
     QTest::newRow("graphic printer on a Star's queue")
-        << QVector<TNyomtato>{starRaw, kitchenDrawn} << 2
-        << QStringList{QStringLiteral("A(z) 2. nyomtató grafikus, de ugyanaz a nyomtató (Konyha) a(z) 1. helyen")};
-    QTest::newRow("both") << QVector<TNyomtato>{starRaw, kitchenDrawn} << 1
-                          << QStringList{receipt, QStringLiteral("A(z) 2. nyomtató grafikus")};
+        << QVector<TNyomtato>{starRaw, kitchenDrawn} << 2 << false
+        << QStringList{QStringLiteral("A(z) 2. nyomtató grafikus, de ugyanaz a nyomtató (Konyha) a(z) 1. helyen szöveges "
+                                      "Star nyomtatóként szerepel: grafikus nyomtatást nem fogad.")};
 }
 
 void TestPrinterSettings::graphicOnPlainTextWarnings()
 {
     QFETCH(QVector<TNyomtato>, printers);
     QFETCH(int, grafNyomtato);
-    QFETCH(QStringList, mentioned);
-    const QStringList warnings = GraphicOnPlainTextWarnings(printers, grafNyomtato);
-    QCOMPARE(warnings.size(), mentioned.size());
-    for (int i = 0; i < warnings.size(); ++i)
-        QVERIFY2(warnings.at(i).startsWith(mentioned.at(i)), qPrintable(warnings.at(i)));
+    QFETCH(bool, graphicTickets);
+    QFETCH(QStringList, warnings);
+    QCOMPARE(GraphicOnPlainTextWarnings(printers, grafNyomtato, graphicTickets), warnings);
 }
 
 void TestPrinterSettings::warningShownInTheWindow()
 {
     Workstation().grafNyomtato = 1;
+    Workstation().grafikus = false;
     RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 40),
                       PrinterRecord(2, QStringLiteral("Pult"), kPrintGraphic, -1, -1, 40)});
     Tfrm_NyomBeall w;
