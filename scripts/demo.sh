@@ -70,10 +70,11 @@ for name in "Demó étterem" "Demó étterem - második pult"; do
     "$RAVIO_BUILD/bin/ravio-setup" store-connection --workstation "$ws_dir" --connection-env RAVIO_DEMO_CONNECTION
 done
 
-# No printer hardware needed: the two demo printers print into the spool folder.
-"$RAVIO_BUILD/bin/ravio-setup" demo-printers --workstation "$ws_dir"
+# No printer hardware needed: the two demo printers (kitchen and counter)
+# print into the spool folder, which lists them in its printers.txt.
 export RAVIO_PRINT_SPOOL="${RAVIO_PRINT_SPOOL:-$run_dir/spool}"
 mkdir -p "$RAVIO_PRINT_SPOOL"
+"$RAVIO_BUILD/bin/ravio-setup" demo-printers --workstation "$ws_dir" --spool "$RAVIO_PRINT_SPOOL"
 
 if [ -n "$offscreen" ]; then
   QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/RavioFutar" --screenshot "$offscreen"

@@ -27,4 +27,5 @@ INSERT INTO fiztip (fiztip, fiztip_nev, fizetve, mostfizetve, fiscatpgep, molsof
   (2, 'Bankkártya', 'N', 'I', 'N', '2', 'Bankkártya', 'BANKKARTYA'),
   (3, 'SZÉP kártya', 'N', 'I', 'O1', '30', 'SZÉP kártya', 'SZEP_KARTYA'),
   (4, 'Online fizetve', 'I', 'N', 'O2', '31', 'Online', 'ATUTALAS');
-UPDATE beallit SET alapfiztip = 1;
+-- Closing an order prints the kitchen tickets first, then the receipt.
+UPDATE beallit SET alapfiztip = 1, elsokonyhara = 'I';

@@ -77,6 +77,7 @@ void LoadSettings()
         b.vanafakulcs = Flag(r, "vanafakulcs");
         b.extrasorszam = Flag(r, "extrasorszam");
         b.kblokkkatsorba = Flag(r, "kblokkkatsorba");
+        b.kellblokkrakomponens = Flag(r, "kellblokkrakomponens");
         b.konyhablokkoncim = Flag(r, "konyhablokkoncim");
         b.konyhablokkoncikkszam = Flag(r, "konyhablokkoncikkszam");
         b.vanegyenleg = Flag(r, "vanegyenleg");

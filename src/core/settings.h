@@ -28,6 +28,7 @@ struct TBeall {
     bool vanafakulcs = false;
     bool extrasorszam = false;
     bool kblokkkatsorba = false;
+    bool kellblokkrakomponens = false;   // left-out components on tickets and the receipt
     bool konyhablokkoncim = false;
     bool konyhablokkoncikkszam = false;
     bool vanegyenleg = false;

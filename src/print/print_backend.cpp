@@ -19,6 +19,12 @@
 #include <QSaveFile>
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 // --- GraphicJob -----------------------------------------------------------------------
 
@@ -92,6 +98,8 @@ const QStringList& PrinterPortNames()
 
 namespace {
 
+speed_t SerialSpeed(int baud);
+
 // The port's name as the list spells it, empty when it is none.
 QString CanonicalPort(const QString& port)
 {
@@ -126,6 +134,21 @@ QString PortTarget(const QString& port, const IniFile& ini, QString* error)
     if (name.startsWith(QLatin1String("COM")))
         return QStringLiteral("/dev/ttyS%1").arg(number - 1);
     return QDir(WorkstationFolder()).absoluteFilePath(name);
+}
+
+int PortBaudRate(const QString& port, const IniFile& ini, QString* error)
+{
+    const QString text = ini.readString(QStringLiteral("PortMap"), CanonicalPort(port) + QStringLiteral("Baud")).trimmed();
+    if (text.isEmpty())
+        return kDefaultBaudRate;
+    bool ok = false;
+    const int baud = text.toInt(&ok);
+    if (!ok || SerialSpeed(baud) == B0) {
+        if (error)
+            *error = QStringLiteral("Érvénytelen átviteli sebesség a(z) %1 porton: \"%2\".").arg(CanonicalPort(port), text);
+        return 0;
+    }
+    return baud;
 }
 
 QString PortTarget(const QString& port, QString* error)
@@ -176,6 +199,64 @@ bool WriteAll(const QString& path, const QByteArray& data, QString* error)
             *error = FileErrorText(path, file.errorString());
         return false;
     }
+    return true;
+}
+
+// The termios speed of a baud rate; B0 when the line cannot run at it.
+speed_t SerialSpeed(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+// Writes the bytes to a serial line opened raw (no translation of line ends
+// or control bytes) at the baud rate, 8 data bits, no parity, 1 stop bit,
+// and waits until every byte has left before closing it.
+bool WriteSerial(const QString& path, int baud, const QByteArray& data, QString* error)
+{
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = FileErrorText(path, reason);
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return fail(QStringLiteral("nem soros port"));
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    const speed_t speed = SerialSpeed(baud);
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(fd, TCSANOW, &tio) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        done += n;
+    }
+    if (::tcdrain(fd) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 
@@ -274,8 +355,15 @@ public:
 
     bool portWrite(const QString& port, const QByteArray& data, QString* error) override
     {
-        const QString target = PortTarget(port, error);
-        return !target.isEmpty() && WriteAll(target, data, error);
+        const IniFile ini(IniPath());
+        const QString target = PortTarget(port, ini, error);
+        if (target.isEmpty())
+            return false;
+        if (CanonicalPort(port).startsWith(QLatin1String("COM")) && target.startsWith(QLatin1String("/dev/"))) {
+            const int baud = PortBaudRate(port, ini, error);
+            return baud > 0 && WriteSerial(target, baud, data, error);
+        }
+        return WriteAll(target, data, error);
     }
 
     std::unique_ptr<GraphicJob> graphicJob(const GraphicJobOptions& options, QString* error) override

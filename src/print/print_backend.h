@@ -122,6 +122,11 @@ const QStringList& PrinterPortNames();
 QString PortTarget(const QString& port, const IniFile& ini, QString* error);
 // The same from the workstation INI file.
 QString PortTarget(const QString& port, QString* error);
+// The baud rate of a COM port: the key <port>Baud of [PortMap] ("COM1Baud=
+// 19200"), else 9600. COM ports are opened raw, 8 data bits, no parity, 1
+// stop bit. 0, with the reason, for a rate the line cannot run at.
+inline constexpr int kDefaultBaudRate = 9600;
+int PortBaudRate(const QString& port, const IniFile& ini, QString* error);
 
 // Shows "Hiba nyomtatás közben:" and the reason to the user and writes it to
 // the program's log.

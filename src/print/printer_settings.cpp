@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/translate.h"
 #include "core/workstation.h"
+#include "core/workstation_settings.h"
 #include "print/output_dialogs.h"
 #include "print/print_backend.h"
 #include "ui/ask_dialogs.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -82,11 +84,12 @@ std::optional<QString> AskInstalledPrinter()
 bool AskPaper(TNyomtato& printer)
 {
     const std::optional<int> width = AskWholeNumber(
-        QStringLiteral("Szélesség"), QStringLiteral("Add meg a papír szélességét karakterben!"), 40, 1, 255);
+        QStringLiteral("Szélesség"), QStringLiteral("Add meg a papír szélességét karakterben!"), 40, 1, kMaxPaperWidth);
     if (!width)
         return false;
     const std::optional<int> extra = AskWholeNumber(
-        QStringLiteral("Extra sorok"), QStringLiteral("Hány sort emeljen a nyomtató a nyomtatás után?"), 5, 0, 100);
+        QStringLiteral("Extra sorok"), QStringLiteral("Hány sort emeljen a nyomtató a nyomtatás után?"), 5, 0,
+        kMaxExtraLines);
     if (!extra)
         return false;
     printer.szeles = *width;
@@ -196,6 +199,75 @@ QVariant PrinterListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+namespace {
+
+// A brand whose printers take plain text and their own control codes only.
+bool PlainTextBrand(int brand)
+{
+    return brand == kBrandStar || brand == kBrandSamsung || brand == kBrandElzab;
+}
+
+bool PlainTextPrinter(const TNyomtato& p)
+{
+    return (p.nyomtipus == kPrintRaw || p.nyomtipus == kPrintPort) && PlainTextBrand(p.marka);
+}
+
+} // namespace
+
+QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato, bool graphicTickets)
+{
+    QStringList out;
+    for (const TNyomtato& p : printers) {
+        if (!PlainTextPrinter(p))
+            continue;
+        QStringList what;
+        if (graphicTickets)
+            what << QStringLiteral("a grafikus konyhai blokk ([Nyomtatas] Grafikus)");
+        if (p.nyomtato == grafNyomtato)
+            what << QStringLiteral("a grafikus vevő blokk (GrafNyomtato)");
+        if (!what.isEmpty())
+            out << QStringLiteral("A(z) %1. nyomtató (%2) szöveges %3 nyomtató, %4 nem nyomtatható rajta.")
+                       .arg(p.nyomtato)
+                       .arg(p.nyomtato_nev, BrandNames().value(p.marka), what.join(QStringLiteral(" és ")));
+    }
+    for (const TNyomtato& g : printers) {
+        if (g.nyomtipus != kPrintGraphic)
+            continue;
+        for (const TNyomtato& p : printers)
+            if (PlainTextPrinter(p) && p.nyomtipus == kPrintRaw && !g.nyomtato_nev.isEmpty()
+                && p.nyomtato_nev == g.nyomtato_nev) {
+                out << QStringLiteral("A(z) %1. nyomtató grafikus, de ugyanaz a nyomtató (%2) a(z) %3. helyen szöveges "
+                                      "%4 nyomtatóként szerepel: grafikus nyomtatást nem fogad.")
+                           .arg(g.nyomtato)
+                           .arg(g.nyomtato_nev)
+                           .arg(p.nyomtato)
+                           .arg(BrandNames().value(p.marka));
+                break;
+            }
+    }
+    return out;
+}
+
+QStringList PrinterTestLines(const TNyomtato& printer, const QDateTime& now)
+{
+    QStringList lines{QStringLiteral("*** Próba nyomtatás ***"),
+                      QStringLiteral("%1. nyomtató: %2").arg(printer.nyomtato).arg(printer.nyomtato_nev),
+                      OutputKindNames().value(printer.nyomtipus)};
+    if (printer.nyomtipus != kPrintGraphic)
+        lines << CodePageNames().value(printer.kodlapkonv) + QStringLiteral(", ") + BrandNames().value(printer.marka)
+                     + (printer.cutter ? QStringLiteral(", vágóegységgel") : QString());
+    else
+        lines << QStringLiteral("%1 %2").arg(printer.betutipus).arg(printer.betumeret);
+    // a ruler as wide as the paper: the last digit must end the line
+    const int width = printer.szeles > 0 ? printer.szeles : kStandardPaperWidth;
+    QString ruler;
+    for (int i = 1; i <= width; ++i)
+        ruler += QChar(u'0' + i % 10);
+    lines << ruler << QStringLiteral("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP") << QStringLiteral("árvíztűrő tükörfúrógép")
+          << now.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    return lines;
+}
+
 // --- The window ---------------------------------------------------------------------------------
 
 namespace {
@@ -210,13 +282,20 @@ Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
                          [this] { deleteCurrent(); }});
     aFeljebb = addCommand({"aFeljebb", QStringLiteral("Feljebb"), {QKeySequence(Qt::Key_F7)}, [this] { moveCurrent(-1); }});
     aLejjebb = addCommand({"aLejjebb", QStringLiteral("Lejjebb"), {QKeySequence(Qt::Key_F8)}, [this] { moveCurrent(+1); }});
+    aProba = addCommand({"aProba", QStringLiteral("Próba nyomtatás"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                         [this] { printTest(); }});
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
 
     m_model = new PrinterListModel(this);
     grid = NewListGrid(this, m_model);
     grid->horizontalHeader()->setStretchLastSection(false);
     HighlightColumn(grid, 0);
-    layOutFrame({}, grid, {});
+    lFigyelem = new QLabel(this);
+    lFigyelem->setObjectName(QStringLiteral("lFigyelem"));
+    lFigyelem->setWordWrap(true);
+    lFigyelem->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lFigyelem->hide();
+    layOutFrame({}, grid, {lFigyelem});
 
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
 
@@ -245,6 +324,18 @@ void Tfrm_NyomBeall::setPrinters(const QVector<TNyomtato>& printers, int current
 {
     m_model->setPrinters(printers);
     selectRow(currentRow);
+    const QStringList warnings = GraphicOnPlainTextWarnings(printers, Workstation().grafNyomtato,
+                                                            Workstation().grafikus || Workstation().konyhaNyom60);
+    lFigyelem->setText(warnings.join(u'\n'));
+    lFigyelem->setVisible(!warnings.isEmpty());
+}
+
+void Tfrm_NyomBeall::printTest()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    PrintLinesOn(printers().at(row), PrinterTestLines(printers().at(row), Now()));
 }
 
 void Tfrm_NyomBeall::showPosition()

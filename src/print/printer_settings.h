@@ -8,6 +8,7 @@
 #include "print/printers.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QDialog>
 #include <QFont>
 #include <QVector>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QStatusBar;
 class QTableView;
 class QToolBar;
@@ -32,6 +34,19 @@ int MovePrinter(QVector<TNyomtato>& printers, int index, int delta);
 // Asks everything a new printer of the given number needs, kind first;
 // nullopt when any question was cancelled.
 std::optional<TNyomtato> AskNewPrinter(int number, QWidget* owner = nullptr);
+
+// Warnings about printers that cannot serve graphic output: a plain-text
+// printer (Star, Samsung, Elzab; raw queue or port) that gets the graphic
+// kitchen tickets (graphicTickets: [Nyomtatas] Grafikus or KonyhaNyom60 is
+// on, and the tickets of printer n go to its queue as drawings), or that is
+// the graphic receipt's printer (grafNyomtato); and a graphic printer
+// registered on the queue of such a plain-text printer. Such a printer
+// prints the drawing's bytes as text, or nothing. Empty when all fits.
+QStringList GraphicOnPlainTextWarnings(const QVector<TNyomtato>& printers, int grafNyomtato, bool graphicTickets);
+
+// The lines of the test ticket of a printer: its number, name, kind, code
+// page and brand, a ruler of its width and the Hungarian accented letters.
+QStringList PrinterTestLines(const TNyomtato& printer, const QDateTime& now);
 
 // --- The window -------------------------------------------------------------------------
 
@@ -64,6 +79,8 @@ public:
     void newPrinter();
     void deleteCurrent();
     void moveCurrent(int delta);
+    // Prints the test ticket on the current printer.
+    void printTest();
     // Writes the registry; false (and the user is told) when it failed.
     bool save();
 
@@ -72,7 +89,9 @@ public:
     QAction* aTorol;
     QAction* aFeljebb;
     QAction* aLejjebb;
+    QAction* aProba;
     QAction* aBezar;
+    QLabel* lFigyelem;   // the warnings of GraphicOnPlainTextWarnings
 
 public slots:
     void done(int result) override;

@@ -184,6 +184,19 @@ std::optional<QVector<QStringList>> SplitCsv(const QString& text)
     return records;
 }
 
+// A damaged file must not make a print allocate or feed without bound:
+// every number stays within what a ticket printer can mean.
+bool PrinterValuesInRange(const TNyomtato& p)
+{
+    auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    // Codes outside their lists are kept (they print nothing, or plainly),
+    // but never below a new row's -1.
+    return within(p.nyomtato, 1, kMaxPrinterNumber) && within(p.nyomtipus, -1, kMaxPrinterCode)
+        && within(p.kodlapkonv, -1, kMaxPrinterCode) && within(p.marka, -1, kMaxPrinterCode)
+        && within(p.betumeret, 0, kMaxPrinterFontSize) && within(p.szeles, 0, kMaxPaperWidth)
+        && within(p.extrasor, 0, kMaxExtraLines);
+}
+
 } // namespace
 
 QString PrinterRegistryPath()
@@ -227,6 +240,8 @@ std::optional<QVector<TNyomtato>> ParsePrinterRegistry(const QString& text)
         for (int c = 0; c < columns.size(); ++c)
             if (!SetField(printer, columns.at(c), fields.at(c)))
                 return std::nullopt;
+        if (!PrinterValuesInRange(printer))
+            return std::nullopt;
         printers << printer;
     }
     std::stable_sort(printers.begin(), printers.end(),
@@ -237,9 +252,9 @@ std::optional<QVector<TNyomtato>> ParsePrinterRegistry(const QString& text)
 std::optional<QVector<TNyomtato>> ReadPrinterRegistry(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRegistryFileSize)
         return std::nullopt;
-    return ParsePrinterRegistry(QString::fromUtf8(file.readAll()));
+    return ParsePrinterRegistry(QString::fromUtf8(file.read(kMaxRegistryFileSize)));
 }
 
 bool WritePrinterRegistry(const QString& path, const QVector<TNyomtato>& printers, QString* error)

@@ -53,10 +53,20 @@ inline constexpr int kStandardPaperWidth = 40;
 inline const QString kPrinterRegistryFile = QStringLiteral("Nyomtato.csv");
 QString PrinterRegistryPath();   // in the workstation folder
 
+// The bounds of the registry's numbers; a file holding a value outside them
+// (or negative) is damaged and read as no registry at all.
+inline constexpr int kMaxPrinterNumber = 99;
+inline constexpr int kMaxPaperWidth = 200;       // characters
+inline constexpr int kMaxExtraLines = 50;
+inline constexpr int kMaxPrinterFontSize = 200;  // points
+inline constexpr int kMaxPrinterCode = 99;       // nyomtipus, kodlapkonv, marka
+inline constexpr qint64 kMaxRegistryFileSize = 1 << 20;
+
 // The file's text: a line of the thirteen column definitions, then one line a
 // printer; texts in double quotes (doubled inside), booleans True/False.
 QString PrinterRegistryText(const QVector<TNyomtato>& printers);
-// The rows of such a text in number order; nullopt when it is not one.
+// The rows of such a text in number order; nullopt when it is not one or a
+// value is out of its bounds.
 std::optional<QVector<TNyomtato>> ParsePrinterRegistry(const QString& text);
 // nullopt when the file is missing, unreadable or malformed.
 std::optional<QVector<TNyomtato>> ReadPrinterRegistry(const QString& path);

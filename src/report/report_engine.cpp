@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 ReportError::ReportError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
@@ -152,11 +154,39 @@ double ReportContext::sum(const QString& column) const
 // --- Expressions -------------------------------------------------------------------
 
 struct ReportExpression::Node {
-    enum class Kind { Text, Number, Column, Count, Sum, Avg, FormatNumeric, Plus } kind;
-    QString text;       // literal text, column, picture
+    enum class Kind {
+        Text, Number, Column, Count, Sum, SumOf, Avg, FormatNumeric, Plus, Minus, Times, Divide, Negate, Compare, If
+    } kind;
+    QString text;       // literal text, column, picture, comparison operator
     QString dataset;    // column of a further dataset
     double number = 0;
-    std::unique_ptr<Node> left, right;
+    std::unique_ptr<Node> left, right, third;
+
+    static bool Truth(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool();
+        if (IsReportNumberType(v.typeId()))
+            return v.toDouble() != 0;
+        return !v.isNull() && !v.toString().isEmpty();
+    }
+
+    // Both sides as numbers when both read as numbers (a DECIMAL column
+    // arrives as text), else nullopt.
+    static std::optional<std::pair<double, double>> Numbers(const QVariant& a, const QVariant& b)
+    {
+        auto number = [](const QVariant& v) -> std::optional<double> {
+            if (IsReportNumberType(v.typeId()))
+                return v.toDouble();
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            return ok ? std::optional<double>(d) : std::nullopt;
+        };
+        const std::optional<double> x = number(a), y = number(b);
+        if (!x || !y)
+            return std::nullopt;
+        return std::make_pair(*x, *y);
+    }
 
     QVariant value(const ReportContext& c) const
     {
@@ -166,6 +196,16 @@ struct ReportExpression::Node {
         case Kind::Column: return dataset.isEmpty() ? c.value(text) : c.datasetValue(dataset, text);
         case Kind::Count: return c.count();
         case Kind::Sum: return c.sum(text);
+        case Kind::SumOf: {
+            // the expression over every row of the scope (a sum of products)
+            double total = 0;
+            ReportContext row = c;
+            for (int r = c.first; r <= c.last; ++r) {
+                row.row = r;
+                total += NullToFloat(left->value(row));
+            }
+            return total;
+        }
         case Kind::Avg: return c.count() > 0 ? c.sum(text) / c.count() : 0.0;
         case Kind::FormatNumeric: return FormatFloat(text, NullToFloat(left->value(c)));
         case Kind::Plus: {
@@ -175,6 +215,35 @@ struct ReportExpression::Node {
                 return a.toDouble() + b.toDouble();
             return left->display(c) + right->display(c);
         }
+        case Kind::Minus: return NullToFloat(left->value(c)) - NullToFloat(right->value(c));
+        case Kind::Times: return NullToFloat(left->value(c)) * NullToFloat(right->value(c));
+        case Kind::Divide: {
+            const double divisor = NullToFloat(right->value(c));
+            // nothing to show rather than an infinity
+            return divisor == 0 ? QVariant() : QVariant(NullToFloat(left->value(c)) / divisor);
+        }
+        case Kind::Negate: return -NullToFloat(left->value(c));
+        case Kind::Compare: {
+            const QVariant a = left->value(c);
+            const QVariant b = right->value(c);
+            int order = 0;
+            if (const auto n = Numbers(a, b))
+                order = n->first < n->second ? -1 : n->first > n->second ? 1 : 0;
+            else
+                order = QString::compare(left->display(c), right->display(c));
+            if (text == QLatin1String("="))
+                return order == 0;
+            if (text == QLatin1String("<>"))
+                return order != 0;
+            if (text == QLatin1String("<"))
+                return order < 0;
+            if (text == QLatin1String(">"))
+                return order > 0;
+            if (text == QLatin1String("<="))
+                return order <= 0;
+            return order >= 0;
+        }
+        case Kind::If: return Truth(left->value(c)) ? right->value(c) : third->value(c);
         }
         return QVariant();
     }
@@ -183,6 +252,8 @@ struct ReportExpression::Node {
     {
         if (kind == Kind::Column)
             return dataset.isEmpty() ? c.text(text) : c.datasetText(dataset, text);
+        if (kind == Kind::If)
+            return Truth(left->value(c)) ? right->display(c) : third->display(c);
         return ReportValueText(value(c), QString());
     }
 };
@@ -197,7 +268,7 @@ public:
 
     std::unique_ptr<Node> parse()
     {
-        auto root = sum();
+        auto root = comparison();
         skipBlanks();
         if (m_pos < m_text.size())
             fail();
@@ -236,16 +307,55 @@ private:
         return n;
     }
 
-    std::unique_ptr<Node> sum()
+    static std::unique_ptr<Node> binary(Node::Kind kind, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
     {
-        auto node = term();
-        while (take(u'+')) {
-            auto plus = make(Node::Kind::Plus);
-            plus->left = std::move(node);
-            plus->right = term();
-            node = std::move(plus);
+        auto n = make(kind);
+        n->left = std::move(left);
+        n->right = std::move(right);
+        return n;
+    }
+
+    // sum [ = | <> | < | > | <= | >= sum ]
+    std::unique_ptr<Node> comparison()
+    {
+        auto node = sum();
+        skipBlanks();
+        for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            const QLatin1String text(op);
+            if (QStringView(m_text).mid(m_pos).startsWith(text)) {
+                m_pos += text.size();
+                auto compare = binary(Node::Kind::Compare, std::move(node), sum());
+                compare->text = text;
+                return compare;
+            }
         }
         return node;
+    }
+
+    std::unique_ptr<Node> sum()
+    {
+        auto node = product();
+        for (;;) {
+            if (take(u'+'))
+                node = binary(Node::Kind::Plus, std::move(node), product());
+            else if (take(u'-'))
+                node = binary(Node::Kind::Minus, std::move(node), product());
+            else
+                return node;
+        }
+    }
+
+    std::unique_ptr<Node> product()
+    {
+        auto node = term();
+        for (;;) {
+            if (take(u'*'))
+                node = binary(Node::Kind::Times, std::move(node), term());
+            else if (take(u'/'))
+                node = binary(Node::Kind::Divide, std::move(node), term());
+            else
+                return node;
+        }
     }
 
     // 'text' with '' for an apostrophe; the escapes SqlQuote writes are read too.
@@ -320,8 +430,14 @@ private:
         }
         if (c == u'(') {
             ++m_pos;
-            auto n = sum();
+            auto n = comparison();
             expect(u')');
+            return n;
+        }
+        if (c == u'-' && !(m_pos + 1 < m_text.size() && m_text.at(m_pos + 1).isDigit())) {
+            ++m_pos;
+            auto n = make(Node::Kind::Negate);
+            n->left = term();
             return n;
         }
         if (c.isDigit() || c == u'-') {
@@ -344,9 +460,34 @@ private:
             }
             return make(Node::Kind::Count);
         }
-        if (upper == QLatin1String("SUM") || upper == QLatin1String("AVG") || upper == QLatin1String("AVERAGE")) {
-            auto n = make(upper == QLatin1String("SUM") ? Node::Kind::Sum : Node::Kind::Avg);
+        if (upper == QLatin1String("SUM")) {
+            // SUM(column), or SUM(expression) over the rows: SUM(Qry.db * Qry.ar)
+            expect(u'(');
+            auto inner = comparison();
+            expect(u')');
+            if (inner->kind == Node::Kind::Column) {
+                auto n = make(Node::Kind::Sum);
+                n->text = inner->text;
+                return n;
+            }
+            auto n = make(Node::Kind::SumOf);
+            n->left = std::move(inner);
+            return n;
+        }
+        if (upper == QLatin1String("AVG") || upper == QLatin1String("AVERAGE")) {
+            auto n = make(Node::Kind::Avg);
             n->text = columnArgument();
+            return n;
+        }
+        if (upper == QLatin1String("IF") || upper == QLatin1String("IIF")) {
+            expect(u'(');
+            auto n = make(Node::Kind::If);
+            n->left = comparison();
+            expect(u',');
+            n->right = comparison();
+            expect(u',');
+            n->third = comparison();
+            expect(u')');
             return n;
         }
         if (upper == QLatin1String("FORMATNUMERIC")) {
@@ -357,7 +498,7 @@ private:
             auto n = make(Node::Kind::FormatNumeric);
             n->text = literal();
             expect(u',');
-            n->left = sum();
+            n->left = comparison();
             expect(u')');
             return n;
         }
@@ -663,7 +804,16 @@ public:
             for (int l = levels - 1; l >= 0; --l)
                 closeGroup(l);
         place(m_report.summary, context(rows - 1, 0, rows - 1));
+        const double contentEnd = m_y;
         closePage();
+        if (m_report.page.roll && m_document.pages.size() == 1) {
+            // A roll printer would feed the whole nominal page: end it where
+            // the content ends (a page footer with items stays at the bottom).
+            double bottom = contentEnd;
+            for (const ReportItem& item : m_document.pages.first().items)
+                bottom = std::max(bottom, item.rect.bottom());
+            m_document.height = std::min(m_report.page.height, bottom + m_report.page.bottomMargin);
+        }
         return m_document;
     }
 

@@ -69,10 +69,15 @@ bool IsReportNumberType(int typeId);
 // and times with a Qt format (defaults "yyyy.MM.dd", "hh:mm:ss").
 QString ReportValueText(const QVariant& value, const QString& format);
 
-// A parsed expression: text literals in apostrophes, numbers, "+", column
-// references (Qry.column or column), COUNT, SUM(column), AVG(column),
+// A parsed expression: text literals in apostrophes, numbers, column
+// references (Qry.column or column), "+", "-", "*", "/", a leading "-",
+// parentheses, the comparisons = <> < > <= >=, IF(condition, then, else),
+// COUNT, SUM(column), SUM(expression) (the expression over every row of the
+// scope: SUM(Qry.db * Qry.ar) is a sum of products), AVG(column),
 // FORMATNUMERIC('picture', expression). Numbers added to numbers add up,
-// anything else is joined as text.
+// anything else is joined by "+" as text; "-", "*" and "/" always count
+// (a division by zero gives an empty value). Comparisons compare numbers
+// when both sides read as numbers, else texts.
 class ReportExpression {
 public:
     // Throws ReportError when the text cannot be read.
@@ -168,6 +173,9 @@ struct ReportPage {
     double topMargin = 2;
     double rightMargin = 2;
     double bottomMargin = 2;
+    // Roll paper: a report that fits on one page ends at its content (the
+    // laid-out height + the bottom margin); height only bounds the page.
+    bool roll = false;
     double printableWidth() const { return width - leftMargin - rightMargin; }
 };
 

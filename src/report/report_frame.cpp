@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/sql_text.h"
+#include "core/workstation_settings.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ void SetupStandardReport(ReportDefinition& report, const QString& name, const QS
     report.name = name;
     report.title = title;
     report.page = ReportPage();
+    report.page.roll = true;
+    // The workstation's left margin is known before any column is laid
+    // out, so the columns share the width that is really left.
+    report.page.leftMargin = Workstation().balMargo;
     const double width = report.page.printableWidth();
 
     report.pageHeader = ReportBand();
@@ -229,4 +234,25 @@ void AddReportColumnTotals(ReportBand& band, const ReportPage& page, const QVect
     for (int i = 0; i < columns.size() && i < expressions.size(); ++i)
         if (!expressions.at(i).isEmpty())
             band.addExpression(rects.at(i), expressions.at(i), bold, columns.at(i).alignment);
+}
+
+void SetReportLeftMargin(ReportDefinition& report, double margin)
+{
+    const double before = report.page.printableWidth();
+    report.page.leftMargin = margin;
+    const double after = report.page.printableWidth();
+    if (before <= 0 || after <= 0 || qFuzzyCompare(before, after))
+        return;
+    // Everything laid out for the old width moves and narrows with it.
+    const double factor = after / before;
+    auto scale = [factor](ReportBand& band) {
+        for (ReportElement& e : band.elements)
+            e.rect = QRectF(e.rect.x() * factor, e.rect.y(), e.rect.width() * factor, e.rect.height());
+    };
+    for (ReportBand* band : {&report.titleBand, &report.pageHeader, &report.detail, &report.summary, &report.pageFooter})
+        scale(*band);
+    for (ReportGroup& group : report.groups) {
+        scale(group.header);
+        scale(group.footer);
+    }
 }

@@ -41,11 +41,15 @@ struct ReportColumn {
     bool bold = false;
 };
 
-// Page 75 x 1000 mm with 2 mm margins; the page header with the title and,
+// Roll paper 75 mm wide (the page ends at the content, 1000 mm at most)
+// with 2 mm margins but the workstation's left one ([Alapertek] BalMargo); the page header with the title and,
 // when withSubtitle, the subtitle line; the summary band with the standard
 // footer. Sets the report's name and job title.
 void SetupStandardReport(ReportDefinition& report, const QString& name, const QString& title,
                          bool withSubtitle = true);
+// Sets the left margin; a report laid out for another margin has its
+// elements moved and narrowed to the printable width that is left.
+void SetReportLeftMargin(ReportDefinition& report, double margin);
 // The subtitle line's text (period, warehouse, ...), set at run time.
 void SetReportSubtitle(ReportDefinition& report, const QString& subtitle);
 

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "print/output_dialogs.h"
 #include "print/print_backend.h"
 #include "print/printers.h"
 #include "report/report_data.h"
@@ -32,7 +33,8 @@ ReportOutputHooks DefaultHooks()
     h.preview = [](const ReportDocument& document, const QString& printer) {
         ShowReportPreview(document, [document, printer] { PrintReportDocument(document, printer); });
     };
-    h.askOutputKind = [] { return 0; };
+    // Every program that prints asks the same way, installed or not.
+    h.askOutputKind = [] { return AskOutputKind(); };
     h.exportRows = [](MemTable* rows, const QString& name) {
         if (rows)
             ExportDataset(rows, QDir(WorkstationFolder()).filePath(name + QStringLiteral(".csv")));
@@ -146,7 +148,7 @@ ReportOutcome LaunchReport(ReportDefinition& report, MemTable& rows, const Repor
 {
     if (launch.translate)
         TranslateReport(report);
-    report.page.leftMargin = Workstation().balMargo;
+    SetReportLeftMargin(report, Workstation().balMargo);
     if (launch.setSubtitle)
         SetReportSubtitle(report, launch.subtitle);
     if (launch.textForm && !Workstation().grafikus) {

@@ -29,7 +29,7 @@ struct ReportOutputHooks {
     // The modal preview; its "Nyomtat" prints on the printer given.
     std::function<void(const ReportDocument& document, const QString& printer)> preview;
     // 0 preview, 1 print, 2 export of the rows, -1 cancelled. The default
-    // opens the preview, whose "Nyomtat" still prints.
+    // asks with AskOutputKind ("Nyomtatás típusa").
     std::function<int()> askOutputKind;
     // The rows of the report to the delimited export.
     std::function<void(MemTable* rows, const QString& reportName)> exportRows;

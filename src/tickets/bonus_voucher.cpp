@@ -33,6 +33,7 @@ ReportDefinition BuildBonusVoucherReport(MemTable& row, const QString& ownerName
     r.title = QStringLiteral("B") + ZeroPad(order, 5);
     r.page.width = 75;
     r.page.height = 1000;
+    r.page.roll = true;
     r.page.leftMargin = leftMargin;
     r.page.rightMargin = 1;
     const double width = r.page.printableWidth();
@@ -117,6 +118,7 @@ ReportDefinition BuildBonusListReport(double leftMargin)
     page.leftMargin = leftMargin;
     page.topMargin = 0;
     page.rightMargin = 0;
+    page.roll = true;
     const double factor = page.printableWidth() / laidOut;
     for (ReportBand* band : {&r.titleBand, &r.pageHeader, &r.detail, &r.summary, &r.pageFooter})
         ScaleBand(*band, factor);

@@ -8,6 +8,7 @@
 #include "core/version.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "print/print_backend.h"
 #include "print/printers.h"
 #include "report/report_data.h"
 #include "report/report_engine.h"
@@ -26,9 +27,6 @@ std::function<int(int)>& RandomSource()
     static std::function<int(int)> random;
     return random;
 }
-
-// Printer numbers the 60 mm layout tries, whatever the registry holds.
-constexpr int kNarrowPrinterCount = 10;
 
 const QString kCustomerDataset = QStringLiteral("ugyfel");
 
@@ -67,32 +65,10 @@ QVector<std::array<int, 4>> LinePrinters(qint64 order)
 const QString kPrinterFilter = QStringLiteral(
     "(nyomtato = ? OR nyomtato2 = ? OR nyomtato3 = ? OR nyomtato4 = ?)");
 
-// The standard layout's lines of the order for printer n. Grouped: one row
-// per item and extra text with the quantities and boxes summed.
-QString StandardItemSql(bool grouped)
-{
-    const QString common = QStringLiteral(
-        "r.rendeles, r.datum, r.dat_kiadni, r.ido, r.ido_kiadni, c.cikkszam, s.cikkszam_nev, "
-        "ca.cikkat_nev AS tipus, s.extra, r.megjegyzes, r.ssz, r.pld, r.storno, "
-        "c.nyomtato, c.nyomtato2, c.nyomtato3, c.nyomtato4");
-    const QString from = QStringLiteral(
-        " FROM rendeles r INNER JOIN rendeles_sor s ON (s.rendeles = r.rendeles)"
-        " INNER JOIN cikkszam c ON (c.cikkszam = s.cikkszam)"
-        " LEFT JOIN cikkat ca ON (ca.cikkat = c.cikkat)"
-        " WHERE s.storno = 'N' AND r.rendeles = ?"
-        " AND (c.nyomtato = ? OR c.nyomtato2 = ? OR c.nyomtato3 = ? OR c.nyomtato4 = ?)");
-    if (!grouped)
-        return QStringLiteral("SELECT ") + common
-            + QStringLiteral(", COALESCE(c.dobozszam, 0) * s.db AS dobozdb, s.sor, s.db") + from
-            + QStringLiteral(" ORDER BY r.rendeles, s.sor");
-    return QStringLiteral("SELECT ") + common
-        + QStringLiteral(", SUM(COALESCE(c.dobozszam, 0) * s.db) AS dobozdb, MAX(s.sor) AS sor, SUM(s.db) AS db")
-        + from + QStringLiteral(" GROUP BY ") + QString(common).replace(QStringLiteral("ca.cikkat_nev AS tipus"),
-                                                                          QStringLiteral("ca.cikkat_nev"))
-        + QStringLiteral(" ORDER BY ca.cikkat_nev, c.cikkszam, sor");
-}
-
-QString NarrowItemSql(bool grouped)
+// The lines of the order for printer n, with the left-out components of
+// each. Grouped: one row per item, extra text and set of left-out
+// components, with the quantities and boxes summed.
+QString ItemSql(bool grouped)
 {
     return grouped ? QStringLiteral("SELECT * FROM vw_konyhablokk1 WHERE rendeles = ? AND ") + kPrinterFilter
                          + QStringLiteral(" ORDER BY tipus, cikkszam, sor")
@@ -100,9 +76,9 @@ QString NarrowItemSql(bool grouped)
                          + QStringLiteral(" ORDER BY rendeles, sor");
 }
 
-void ReadItems(MemTable& rows, qint64 order, int printer, bool narrow, bool grouped)
+void ReadItems(MemTable& rows, qint64 order, int printer, bool grouped)
 {
-    QSqlQuery q = RunBound(narrow ? NarrowItemSql(grouped) : StandardItemSql(grouped),
+    QSqlQuery q = RunBound(ItemSql(grouped),
                            {order, printer, printer, printer, printer});
     ReadReportData(q, rows);
 }
@@ -150,6 +126,9 @@ KitchenTicketData TicketData(const MemTable& rows, qint64 order)
         row.name = NullToStr(RowValue(rows, r, QStringLiteral("cikkszam_nev")));
         row.extra = NullToStr(RowValue(rows, r, QStringLiteral("extra")));
         row.quantity = NullToFloat(RowValue(rows, r, QStringLiteral("db")));
+        const QString leftOut = NullToStr(RowValue(rows, r, QStringLiteral("nemkell")));
+        if (!leftOut.isEmpty())
+            row.leftOut = leftOut.split(QLatin1Char('\n'));
         data.rows.append(row);
     }
     return data;
@@ -166,6 +145,7 @@ struct TicketLook {
     bool grouped = false;
     bool withItemCode = false;
     bool withBoxes = false;
+    bool components = false; // setting kellblokkrakomponens: the left-out components
     QString serialText;      // sorszamstr
     QString label;           // empty: hidden
 };
@@ -221,6 +201,12 @@ std::function<QString(const ReportContext&)> Column(const QString& column)
     return [column](const ReportContext& c) { return c.text(column); };
 }
 
+// A quantity of the current row as tickets print it.
+std::function<QString(const ReportContext&)> Quantity(const QString& column)
+{
+    return [column](const ReportContext& c) { return KitchenQuantityText(NullToFloat(c.value(column))); };
+}
+
 std::function<QString(const ReportContext&)> DateTimeOf(const QString& date, const QString& time)
 {
     return [date, time](const ReportContext& c) { return c.text(date) + QLatin1Char(' ') + c.text(time); };
@@ -256,6 +242,7 @@ void SetupPage(ReportDefinition& report, double width, double leftMargin)
 {
     report.page.width = width;
     report.page.height = 1000;
+    report.page.roll = true;
     report.page.leftMargin = leftMargin;
     report.page.rightMargin = 2;
     report.page.topMargin = 2;
@@ -324,31 +311,37 @@ void BuildStandardTicket(ReportDefinition& report, const TicketLook& look)
     if (look.grouped)
         AddCategoryHeader(report, categoryFont);
 
-    // One framed block per row.
+    // One framed block per row. Its rows lie one under the other: a long
+    // name, extra text or list of left-out components pushes the rows below
+    // it down instead of running into them.
     ReportBand& detail = report.detail;
     detail.frame = true;
     const double nameHeight = 2 * ReportLineHeight(nameFont);
-    y = 0.5;
-    AddText(detail, QRectF(1, y, w - 2, nameHeight), Column(QStringLiteral("cikkszam_nev")), nameFont,
+    AddText(detail, QRectF(1, 1, w - 2, nameHeight), Column(QStringLiteral("cikkszam_nev")), nameFont,
             Qt::AlignHCenter, true);
-    y += nameHeight + 0.5;
-    detail.addField(QRectF(1, y, w - 2, ReportLineHeight(quantityFont)), QStringLiteral("db"), quantityFont,
-                    Qt::AlignHCenter);
-    y += ReportLineHeight(quantityFont) + 0.5;
+    AddText(detail, QRectF(1, 2, w - 2, ReportLineHeight(quantityFont)), Quantity(QStringLiteral("db")), quantityFont,
+            Qt::AlignHCenter);
     if (look.withItemCode) {
-        AddText(detail, QRectF(1, y, 13, line), Column(QStringLiteral("cikkszam")), base);
-        AddText(detail, QRectF(15, y, w - 30, line), Column(QStringLiteral("extra")), base, Qt::AlignHCenter, true);
+        AddText(detail, QRectF(1, 3, 13, line), Column(QStringLiteral("cikkszam")), base);
+        AddText(detail, QRectF(15, 3, w - 30, line), Column(QStringLiteral("extra")), base, Qt::AlignHCenter, true);
     } else {
-        AddText(detail, QRectF(1, y, w - 2, line), Column(QStringLiteral("extra")), base, Qt::AlignHCenter, true);
+        AddText(detail, QRectF(1, 3, w - 2, line), Column(QStringLiteral("extra")), base, Qt::AlignHCenter, true);
     }
-    y += 2 * line + 0.5;
+    if (look.components)
+        AddText(detail, QRectF(3, 4, w - 4, line), Column(QStringLiteral("nemkell")), base, Qt::AlignLeft, true);
     if (look.withBoxes) {
-        detail.addRect(QRectF(1, y, w - 2, line + 1));
-        detail.addLabel(QRectF(2, y + 0.5, 30, line), QStringLiteral("Dobozok száma"), base);
-        detail.addField(QRectF(w - 22, y + 0.5, 20, line), QStringLiteral("dobozdb"), baseBold, Qt::AlignRight);
-        y += line + 1.5;
+        detail.addRect(QRectF(1, 5, w - 2, line + 1));
+        AddText(detail, QRectF(2, 5, 30, line + 1), Fixed(QStringLiteral("Dobozok száma")), base,
+                Qt::AlignLeft | Qt::AlignVCenter);
+        AddText(detail, QRectF(w - 22, 5, 20, line + 1), Quantity(QStringLiteral("dobozdb")), baseBold,
+                Qt::AlignRight | Qt::AlignVCenter);
     }
-    detail.height = std::max(look.withBoxes ? kRowWithBoxesHeight : kRowHeight, y);
+    const double minHeight = look.withBoxes ? kRowWithBoxesHeight : kRowHeight;
+    detail.height = minHeight;
+    detail.beforePrint = [minHeight](ReportBand& band, const ReportContext& c) {
+        StackRows(band, c, 0.5);
+        band.height = std::max(band.height + 0.5, minHeight);
+    };
 
     // Summary: the boxes in total, the print time, the version, the web
     // address and the order's comment.
@@ -421,7 +414,7 @@ void BuildNarrowTicket(ReportDefinition& report, const TicketLook& look)
     const double itemLine = ReportLineHeight(itemFont);
     AddText(detail, QRectF(0, 0, w - 12, itemLine), Column(QStringLiteral("cikkszam_nev")), itemFont, Qt::AlignLeft,
             true);
-    detail.addField(QRectF(w - 12, 0, 12, itemLine), QStringLiteral("db"), itemFont, Qt::AlignRight);
+    AddText(detail, QRectF(w - 12, 0, 12, itemLine), Quantity(QStringLiteral("db")), itemFont, Qt::AlignRight);
     AddText(detail, QRectF(2, 1, w - 2, line), Column(QStringLiteral("extra")), base, Qt::AlignLeft, true);
     AddText(detail, QRectF(2, 2, w - 2, line), Column(QStringLiteral("nemkell")), base, Qt::AlignLeft, true);
     detail.beforePrint = [](ReportBand& band, const ReportContext& c) { StackRows(band, c, 0.2); };
@@ -488,20 +481,19 @@ QString KitchenTicketTitle(qint64 order, int printer)
 
 QVector<int> KitchenTicketPrinters(const QVector<std::array<int, 4>>& linePrinters, int lastPrinter)
 {
+    // By the numbers the lines name, never by counting up to the highest.
     QVector<int> out;
-    for (int n = 1; n <= lastPrinter; ++n) {
-        const bool used = std::any_of(linePrinters.begin(), linePrinters.end(), [n](const std::array<int, 4>& p) {
-            return std::find(p.begin(), p.end(), n) != p.end();
-        });
-        if (used)
-            out.append(n);
-    }
+    for (const std::array<int, 4>& p : linePrinters)
+        for (int n : p)
+            if (n >= 1 && n <= lastPrinter && !out.contains(n))
+                out.append(n);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 QString KitchenQuantityText(double quantity)
 {
-    return FloatText(QLatin1Char(','), quantity);
+    return TicketQuantityText(Workstation().formatDb, quantity);
 }
 
 KitchenTicketOptions KitchenTicketOptions::current()
@@ -511,6 +503,7 @@ KitchenTicketOptions KitchenTicketOptions::current()
     o.hideRequested = Workstation().datumNemLatszik;
     o.disguisedSerial = Beall().extrasorszam;
     o.nameOnOwnLine = Beall().nevujsor;
+    o.components = Beall().kellblokkrakomponens;
     return o;
 }
 
@@ -542,11 +535,17 @@ QStringList KitchenTicketLines(const KitchenTicketData& data, const KitchenTicke
             lines << PadRight(row.name, 36);
             if (!row.extra.isEmpty())
                 lines << QStringLiteral("  ") + row.extra;
+            if (options.components)
+                for (const QString& component : row.leftOut)
+                    lines << QStringLiteral("  ") + component;
             lines << PadLeft(quantity, 36);
         } else {
             lines << PadRight(row.name, 16) + PadLeft(quantity, 15);
             if (!row.extra.isEmpty())
                 lines << QStringLiteral("  ") + row.extra;
+            if (options.components)
+                for (const QString& component : row.leftOut)
+                    lines << QStringLiteral("  ") + component;
         }
     }
     for (int i = 0; i < 7; ++i)
@@ -564,25 +563,35 @@ bool PrintKitchenTickets(qint64 order, bool direct, bool reprint)
     const bool graphic = narrow || ws.grafikus;
     const bool grouped = settings.kblokkkatsorba;
 
-    // Counts the print once, however many stations get a ticket.
-    ExecSql(QStringLiteral("UPDATE rendeles SET pld=COALESCE(pld,0)+1 WHERE rendeles=") + QString::number(order));
-
-    const int lastPrinter = narrow ? kNarrowPrinterCount : RegisteredPrinterCount();
-    const QVector<int> printers = KitchenTicketPrinters(LinePrinters(order), lastPrinter);
-    if (printers.isEmpty())
-        return true;
+    // Every printer an item names must be registered: a ticket for a
+    // printer nobody set up would be lost without a word.
+    const QVector<std::array<int, 4>> linePrinters = LinePrinters(order);
+    int highest = 0;
+    for (const std::array<int, 4>& p : linePrinters)
+        highest = std::max(highest, *std::max_element(p.begin(), p.end()));
+    const QVector<int> printers = KitchenTicketPrinters(linePrinters, highest);
+    const QVector<TNyomtato> registry = ReadPrinterRegistry(PrinterRegistryPath()).value_or(QVector<TNyomtato>());
+    auto registered = [&registry](int n) {
+        return std::any_of(registry.begin(), registry.end(), [n](const TNyomtato& p) { return p.nyomtato == n; });
+    };
 
     MemTable customer;
-    if (graphic)
+    if (graphic && !printers.isEmpty())
         ReadCustomer(order, customer);
 
     // One disguised serial number for every ticket of this print. A failed
     // ticket does not stop the other printers' tickets.
     bool printed = true;
+    QStringList missing;
     std::optional<QString> disguised;
     for (int n : printers) {
+        if (!registered(n)) {
+            missing << PrinterNotRegisteredText(n);
+            printed = false;
+            continue;
+        }
         MemTable rows;
-        ReadItems(rows, order, n, narrow, grouped);
+        ReadItems(rows, order, n, grouped);
         if (rows.rowCount() == 0)
             continue;
         KitchenTicketData data = TicketData(rows, order);
@@ -602,6 +611,7 @@ bool PrintKitchenTickets(qint64 order, bool direct, bool reprint)
         look.grouped = grouped;
         look.withItemCode = settings.konyhablokkoncikkszam;
         look.withBoxes = settings.vandobozszam;
+        look.components = settings.kellblokkrakomponens;
         look.serialText = SerialText(settings.extrasorszam, data.disguisedSerial, data.serial, data.orderDate);
         look.label = KitchenTicketLabel(
             IsTimeOrder(data.orderDate, data.orderTime, data.requestedDate, data.requestedTime), data.cancelled,
@@ -614,5 +624,11 @@ bool PrintKitchenTickets(qint64 order, bool direct, bool reprint)
         report.title = KitchenTicketTitle(order, n);
         printed = PrintGraphicTicket(report, rows, customer, n) && printed;
     }
+    if (!missing.isEmpty())
+        ReportPrintError(missing.join(QStringLiteral("\r\n")));
+    // Counted only when every ticket reached its printer; an order with
+    // nothing to print counts too.
+    if (printed)
+        ExecSql(QStringLiteral("UPDATE rendeles SET pld=COALESCE(pld,0)+1 WHERE rendeles=") + QString::number(order));
     return printed;
 }

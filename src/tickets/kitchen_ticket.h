@@ -2,7 +2,9 @@
 // The kitchen tickets of an order: every printer that has live lines of the
 // order gets a ticket with just those lines, drawn as a graphic report
 // (standard or 60 mm layout) or sent as plain text through PrintLines.
-// Printing the tickets counts the order as printed once more (rendeles.pld).
+// Printing the tickets counts the order as printed once more (rendeles.pld),
+// but only when every ticket printed: a printer that an item names and the
+// registry does not hold, or a failed job, is shown and leaves it uncounted.
 
 #include <QDate>
 #include <QDateTime>
@@ -43,8 +45,8 @@ QString KitchenTicketTitle(qint64 order, int printer);
 // four printer numbers of every live line's item.
 QVector<int> KitchenTicketPrinters(const QVector<std::array<int, 4>>& linePrinters, int lastPrinter);
 
-// A quantity as the tickets print it: whole numbers without decimals,
-// others with a decimal comma.
+// A quantity as the tickets print it: the workstation's quantity format,
+// with every decimal the quantity has (TicketQuantityText).
 QString KitchenQuantityText(double quantity);
 
 struct KitchenTicketRow {
@@ -53,6 +55,7 @@ struct KitchenTicketRow {
     QString name;       // cikkszam_nev
     QString extra;
     double quantity = 0;
+    QStringList leftOut;   // "- name" of each component left out
 };
 
 struct KitchenTicketData {
@@ -74,6 +77,7 @@ struct KitchenTicketOptions {
     bool hideRequested = false;    // [Nyomtatas] DatumNemLatszik
     bool disguisedSerial = false;  // setting extrasorszam
     bool nameOnOwnLine = false;    // setting nevujsor
+    bool components = false;       // setting kellblokkrakomponens: the left-out components
 
     // From the workstation and the installation's settings.
     static KitchenTicketOptions current();

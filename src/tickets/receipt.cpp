@@ -241,9 +241,10 @@ void BuildDetail(ReportBand& band, double width, const ReceiptData& d, const Rec
                   priceFont, Qt::AlignHCenter).name = QStringLiteral("qrEgysegar");
     band.addField(QRectF(width * 0.6, 16 * kUnit, width * 0.4, ReportRowHeight(priceFont)), QStringLiteral("osszar"),
                   priceFont, Qt::AlignRight).name = QStringLiteral("qrOsszar");
-    // The extra text, and in the logo layout the components the customer
-    // asked to leave out, under the price line; the band grows with them.
-    const QHash<int, QStringList> leftOut = logoLayout ? d.leftOut : QHash<int, QStringList>();
+    // The extra text, and in the logo layout (in every layout with the
+    // kellblokkrakomponens setting) the components the customer asked to
+    // leave out, under the price line; the band grows with them.
+    const QHash<int, QStringList> leftOut = logoLayout || o.components ? d.leftOut : QHash<int, QStringList>();
     ReportElement& extra = band.addComputed(
         QRectF(0, 32 * kUnit, width, ReportRowHeight(extraFont)),
         [leftOut](const ReportContext& c) {
@@ -311,7 +312,7 @@ void BuildSummary(ReportBand& band, double width, const ReceiptData& d, const Re
         for (int r = 0; r < t.rowCount(); ++r)
             boxes += NumberAt(t, r, QStringLiteral("dobozdb"));
         top = w.beginFrame();
-        w.amount(QStringLiteral("Dobozok száma"), FormatFloat(o.formatDb, boxes), normal, bold);
+        w.amount(QStringLiteral("Dobozok száma"), TicketQuantityText(o.formatDb, boxes), normal, bold);
         w.endFrame(top);
     }
 
@@ -416,6 +417,7 @@ ReceiptOptions ReceiptOptions::FromSettings()
     o.vandobozszam = b.vandobozszam;
     o.extrasorszam = b.extrasorszam;
     o.nagyobbbetu = b.nagyobbbetu;
+    o.components = b.kellblokkrakomponens;
     if (!b.betutipus.trimmed().isEmpty())
         o.betutipus = b.betutipus;
     o.greeting = ws.udvozlet;
@@ -473,7 +475,7 @@ void AddReceiptColumns(MemTable& rows, double netLines, const QString& disguised
                                  ValueAt(rows, r, QStringLiteral("datum")).toDate()));
         rows.setValue(r, rows.fieldIndex(QStringLiteral("earstr")),
                       FormatFloat(o.formatFt, NumberAt(rows, r, QStringLiteral("ear"))) + QStringLiteral(" X ")
-                          + FormatFloat(o.formatDb, NumberAt(rows, r, QStringLiteral("db"))));
+                          + TicketQuantityText(o.formatDb, NumberAt(rows, r, QStringLiteral("db"))));
     }
 }
 
@@ -579,7 +581,7 @@ QStringList ReceiptTextLines(const ReceiptData& d, const ReceiptOptions& o)
         const QString sor = TextAt(t, r, QStringLiteral("sor"));
         const QString name = TextAt(t, r, QStringLiteral("cikkszam_nev"));
         const QString extra = TextAt(t, r, QStringLiteral("extra"));
-        const QString quantity = FormatFloat(o.formatDb, NumberAt(t, r, QStringLiteral("db")));
+        const QString quantity = TicketQuantityText(o.formatDb, NumberAt(t, r, QStringLiteral("db")));
         const double price = NumberAt(t, r, QStringLiteral("ear"));
         const double total = NumberAt(t, r, QStringLiteral("osszar"));
         if (o.nevujsor) {
@@ -643,6 +645,7 @@ ReportDefinition BuildReceiptReport(const ReceiptData& data, const ReceiptOption
     r.copies = std::max(1, options.copies);
     r.page.width = 75;
     r.page.height = 1000;
+    r.page.roll = true;
     r.page.leftMargin = options.leftMargin;
     r.page.topMargin = 2;
     r.page.rightMargin = 1;
@@ -675,18 +678,21 @@ bool PrintReceipt(qint64 order, bool direct)
     ReceiptOptions options = ReceiptOptions::FromSettings();
     ReceiptData data;
     LoadReceipt(data, order, options);
-    ExecSql(QStringLiteral("UPDATE rendeles SET pld=COALESCE(pld,0)+1 WHERE rendeles=") + QString::number(order));
 
+    bool printed = true;
     if (Workstation().grafikus) {
         const ReportDocument document = LayoutReport(BuildReceiptReport(data, options, ReceiptLogo()));
-        return PrintReportDocument(document, ReceiptPrinterName());
+        printed = PrintReportDocument(document, ReceiptPrinterName());
+    } else {
+        TNyomtato first;
+        if (LoadPrinter(1, first) && first.szeles > 0)
+            options.paperWidth = first.szeles;
+        const QStringList lines = ReceiptTextLines(data, options);
+        for (int copy = 0; copy < options.copies && printed; ++copy)
+            printed = PrintLines(1, lines, direct);
     }
-    TNyomtato first;
-    if (LoadPrinter(1, first) && first.szeles > 0)
-        options.paperWidth = first.szeles;
-    const QStringList lines = ReceiptTextLines(data, options);
-    for (int copy = 0; copy < options.copies; ++copy)
-        if (!PrintLines(1, lines, direct))
-            return false;
-    return true;
+    // A receipt that did not print is not counted as printed.
+    if (printed)
+        ExecSql(QStringLiteral("UPDATE rendeles SET pld=COALESCE(pld,0)+1 WHERE rendeles=") + QString::number(order));
+    return printed;
 }

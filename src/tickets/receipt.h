@@ -74,6 +74,7 @@ struct ReceiptOptions {
     bool vandobozszam = false;
     bool extrasorszam = false;
     bool nagyobbbetu = false;
+    bool components = false;      // kellblokkrakomponens: left-out components in every layout
     QString betutipus = QStringLiteral("Segoe UI");
     // [Alapertek], [Format]
     QString greeting = QStringLiteral("Köszönjük, hogy nálunk vásárolt");

@@ -1,10 +1,13 @@
 #include "tickets/ticket_text.h"
 
+#include "core/dataset.h"
 #include "core/db.h"
 #include "core/text_util.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
+
+#include <cmath>
 
 QString DisguisedSerial(int serial, const std::function<int(int)>& random)
 {
@@ -79,4 +82,23 @@ OwnerLines ReadOwnerLines()
     }
     DrainResults(q);
     return owner;
+}
+
+QString TicketQuantityText(const QString& format, double quantity)
+{
+    QString picture = format.isEmpty() ? QStringLiteral("### ### ##0") : format;
+    const qsizetype dot = picture.indexOf(QLatin1Char('.'));
+    int places = 0;
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < picture.size(); ++i)
+            if (picture.at(i) == QLatin1Char('0') || picture.at(i) == QLatin1Char('#'))
+                ++places;
+    // the decimals the quantity needs, at most three (the column's scale)
+    const double thousandths = std::round(std::fabs(quantity) * 1000);
+    int needed = 3;
+    while (needed > 0 && std::fmod(thousandths, std::pow(10.0, 4 - needed)) == 0)
+        --needed;
+    if (needed > places)
+        picture += (dot >= 0 ? QString() : QStringLiteral(".")) + QString(needed - places, QLatin1Char('#'));
+    return FormatFloat(picture, quantity).replace(QLatin1Char('.'), QLatin1Char(','));
 }

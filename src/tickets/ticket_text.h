@@ -23,6 +23,12 @@ QString SerialText(bool disguised, const QString& disguisedSerial, int serial, c
 // word alone is longer than the line. Line breaks of the text are kept.
 QStringList WrapColumns(const QString& text, int width);
 
+// A quantity as tickets and receipts print it: with the quantity format
+// (its grouping and its least decimals), but never rounded to fewer places
+// than the quantity has (up to three), so 1.5 prints as "1,5", not "2".
+// The decimal separator is a comma.
+QString TicketQuantityText(const QString& format, double quantity);
+
 // The comment lines of a raw ticket: nothing for an empty comment,
 // "Megj. : " + comment up to 40 characters, otherwise "Megj. :" followed by
 // the comment wrapped at 40 columns.

@@ -14,13 +14,17 @@
 #include "orders/board_rules.h"
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
+#include "print/printers.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
+#include "support/print_spool.h"
+#include "support/printer_fixtures.h"
 #include "support/prompt_recorder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "tickets/install_prints.h"
 
 #include <QAction>
 #include <QLabel>
@@ -47,6 +51,7 @@ private slots:
     void markToggles();
     void autoRefreshPrintsEachOrderOnce();
     void autoPrintLosesNoClaimedOrder();
+    void autoPrintNamesAPrinterNotSetUp();
     void callerIdFile();
     void messagePanel();
     void badInput();
@@ -312,6 +317,48 @@ void TestBoard::autoPrintLosesNoClaimedOrder()
     w->autoRefresh();
     QCOMPARE(receipts, (QList<qint64>{web, web, lost}));
     QCOMPARE(QueryStr(QStringLiteral("SELECT autonyomtat FROM rendeles WHERE rendeles = %1").arg(lost), QString()), QStringLiteral("N"));
+    w->close();
+}
+
+// The real kitchen tickets: an item whose printer the registry lacks is
+// shown, its order is neither counted as printed nor taken off the queue,
+// and it prints once the printer is set up.
+void TestBoard::autoPrintNamesAPrinterNotSetUp()
+{
+    PrintSpool spool({QStringLiteral("Konyha"), QStringLiteral("Grill")});
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40)});
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, afakulcs, nyomtato) VALUES "
+                           "(903, 'GRILL', 'Grillcsirke', 27, 2)"));
+    const qint64 web = addOrder(2, QStringLiteral("autonyomtat='I'"));
+    ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar) VALUES "
+                           "(%1, 1, 'GRILL', 'Grillcsirke', 1, 2500)").arg(web));
+    auto w = openWindow();
+    Workstation().nyomtatHaUj = true;
+    Beall().elsokonyhara = true;
+    Beall().elsocsakkonyhara = true;
+    InstallOrderPrinters();
+    PromptRecorder prompts;
+    auto state = [web] {
+        return QueryStr(QStringLiteral("SELECT CONCAT(autonyomtat, COALESCE(pld, 0)) FROM rendeles WHERE rendeles = %1")
+                            .arg(web),
+                        QString());
+    };
+
+    w->autoRefresh();
+    QCOMPARE(prompts.errors(),
+             QStringList{QStringLiteral("Hiba nyomtatás közben:\r\nA(z) 2. nyomtató nincs beállítva.")});
+    QVERIFY(spool.jobs().isEmpty());
+    QCOMPARE(state(), QStringLiteral("I0"));   // back in the queue, not printed
+
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40),
+                      PrinterRecord(2, QStringLiteral("Grill"), kPrintGraphic, -1, -1, 40)});
+    w->autoRefresh();
+    QCOMPARE(prompts.errors().size(), 1);
+    QCOMPARE(spool.jobs().size(), 1);
+    QCOMPARE(spool.jobs().first().target, QStringLiteral("Grill"));
+    QCOMPARE(state(), QStringLiteral("N1"));
+    ExecSql(QStringLiteral("DELETE FROM rendeles_sor WHERE rendeles = %1").arg(web));
+    ExecSql(QStringLiteral("DELETE FROM cikkszam WHERE cikkazon = 903"));
     w->close();
 }
 

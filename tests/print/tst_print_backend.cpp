@@ -14,6 +14,12 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 // Records the jobs handed to it; prints nothing.
@@ -57,6 +63,8 @@ private slots:
     void portTarget();
     void systemPortWrite();
     void systemPortMissingDevice();
+    void comPortIsOpenedRaw_data();
+    void comPortIsOpenedRaw();
     void systemRawJobUnknownPrinter();
     void spoolPrinters();
     void spoolNumbersJobs();
@@ -148,6 +156,71 @@ void TestPrintBackend::systemPortMissingDevice()
     QVERIFY(!written);
     QVERIFY(!created);   // a missing device never becomes a plain file
     QVERIFY2(error.startsWith(device + QStringLiteral(": ")), qPrintable(error));
+}
+
+void TestPrintBackend::comPortIsOpenedRaw_data()
+{
+    QTest::addColumn<QString>("baud");        // [PortMap] COM3Baud, empty: not set
+    QTest::addColumn<int>("speed");           // termios speed; 0: refused
+    QTest::newRow("default 9600") << QString() << int(B9600);
+    QTest::newRow("19200") << QStringLiteral("19200") << int(B19200);
+    QTest::newRow("115200") << QStringLiteral("115200") << int(B115200);
+    QTest::newRow("a rate no line runs at") << QStringLiteral("12345") << 0;
+    QTest::newRow("not a number") << QStringLiteral("gyors") << 0;
+}
+
+// A pseudo-terminal stands in for the serial line: its far end receives
+// exactly the bytes written, and the line keeps the settings it was given.
+void TestPrintBackend::comPortIsOpenedRaw()
+{
+    QFETCH(QString, baud);
+    QFETCH(int, speed);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeMaster{master};
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QString line = QString::fromLocal8Bit(::ptsname(master));
+    IniFile ini(IniPath());
+    ini.writeString(QStringLiteral("PortMap"), QStringLiteral("COM3"), line);
+    if (!baud.isEmpty())
+        ini.writeString(QStringLiteral("PortMap"), QStringLiteral("COM3Baud"), baud);
+    QVERIFY(ini.save());
+    // line ends and control bytes a cooked terminal would change
+    const QByteArray bytes("\x1b@A\nB\r\n\x1d\x56\x01\x03\x11\x13\xf5", 14);
+    QString error;
+
+    const bool written = MakeSystemPrintBackend()->portWrite(QStringLiteral("COM3"), bytes, &error);
+
+    if (speed == 0) {
+        QVERIFY(!written);
+        QVERIFY2(error.startsWith(QStringLiteral("Érvénytelen átviteli sebesség a(z) COM3 porton")), qPrintable(error));
+        return;
+    }
+    QVERIFY2(written, qPrintable(error));
+    QByteArray received;
+    for (int i = 0; i < 50 && received.size() < bytes.size(); ++i) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[64];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, n);
+    }
+    QCOMPARE(received.toHex(' '), bytes.toHex(' '));
+
+    const int slave = ::open(line.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    Closer closeSlave{slave};
+    termios tio{};
+    QVERIFY(::tcgetattr(slave, &tio) == 0);
+    QCOMPARE(int(::cfgetospeed(&tio)), speed);
+    QCOMPARE(int(tio.c_cflag & CSIZE), int(CS8));
+    QCOMPARE(int(tio.c_cflag & (PARENB | CSTOPB)), 0);
+    QCOMPARE(int(tio.c_oflag & OPOST), 0);
 }
 
 void TestPrintBackend::systemRawJobUnknownPrinter()

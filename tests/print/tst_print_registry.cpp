@@ -41,6 +41,7 @@ private slots:
     void emptyRegistry();
     void malformed_data();
     void malformed();
+    void valuesAtTheirBounds();
     void loadPrinterReadsAnew();
     void displayTexts();
     void reportHeader();
@@ -135,6 +136,27 @@ void TestPrintRegistry::malformed_data()
     QTest::newRow("quote left open") << header + "\r\n" + QString(row).replace(QStringLiteral("\"Pult\""), QStringLiteral("\"Pult"));
     QTest::newRow("text after a quote") << header + "\r\n" + QString(row).replace(QStringLiteral("\"Pult\""), QStringLiteral("\"Pu\"lt"));
     QTest::newRow("another program's file") << QStringLiteral("Név;Cím\r\nValaki;Budapest\r\n");
+    // values out of their bounds: the file is damaged, nothing loops or allocates by them
+    auto with = [&](int field, const QString& value) {
+        QStringList fields = row.split(u',');
+        fields[field] = value;
+        return header + "\r\n" + fields.join(u',');
+    };
+    QTest::newRow("printer number 0") << with(0, QStringLiteral("0"));
+    QTest::newRow("printer number 100") << with(0, QStringLiteral("100"));
+    QTest::newRow("kind below the new row's -1") << with(2, QStringLiteral("-2"));
+    QTest::newRow("kind 100") << with(2, QStringLiteral("100"));
+    QTest::newRow("negative code page") << with(3, QStringLiteral("-5"));
+    QTest::newRow("negative font size") << with(5, QStringLiteral("-10"));
+    QTest::newRow("font size 201") << with(5, QStringLiteral("201"));
+    QTest::newRow("negative width") << with(6, QStringLiteral("-40"));
+    QTest::newRow("width 201 columns") << with(6, QStringLiteral("201"));
+    QTest::newRow("width two billion") << with(6, QStringLiteral("2000000000"));
+    QTest::newRow("negative extra lines") << with(7, QStringLiteral("-1"));
+    QTest::newRow("51 extra lines") << with(7, QStringLiteral("51"));
+    QTest::newRow("extra lines two billion") << with(7, QStringLiteral("2147483647"));
+    QTest::newRow("negative brand") << with(8, QStringLiteral("-3"));
+    QTest::newRow("over a megabyte") << header + "\r\n" + row + "\r\n" + QString(1 << 20, u' ');
 }
 
 void TestPrintRegistry::malformed()
@@ -148,6 +170,23 @@ void TestPrintRegistry::malformed()
     QVERIFY(!LoadPrinter(1, p));
     QCOMPARE(p, TNyomtato());
     QCOMPARE(RegisteredPrinterCount(), 1);
+}
+
+void TestPrintRegistry::valuesAtTheirBounds()
+{
+    // the widest paper, the most feed lines and a new row's unset codes still read
+    TNyomtato wide = Printer(1, QStringLiteral("Széles"), kPrintRaw);
+    wide.szeles = kMaxPaperWidth;
+    wide.extrasor = kMaxExtraLines;
+    TNyomtato fresh = Printer(2, QStringLiteral("Új"), -1);
+    fresh.kodlapkonv = fresh.marka = -1;
+    TNyomtato odd = Printer(3, QStringLiteral("Más"), 7);   // a kind no list holds prints nothing, but reads
+    odd.kodlapkonv = odd.marka = kMaxPrinterCode;
+    fresh.szeles = fresh.extrasor = fresh.betumeret = 0;
+    const std::optional<QVector<TNyomtato>> printers = ParsePrinterRegistry(PrinterRegistryText({wide, fresh, odd}));
+    QVERIFY(printers);
+    QCOMPARE(*printers, (QVector<TNyomtato>{wide, fresh, odd}));
+    QCOMPARE(WithFeedLines({}, printers->first().extrasor).size(), kMaxExtraLines + 1);
 }
 
 void TestPrintRegistry::loadPrinterReadsAnew()

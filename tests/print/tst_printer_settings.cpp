@@ -4,6 +4,7 @@
 // choice and the output-kind dialog.
 
 #include "core/session.h"
+#include "core/workstation_settings.h"
 #include "print/output_dialogs.h"
 #include "print/printer_settings.h"
 #include "print/printers.h"
@@ -140,6 +141,10 @@ private slots:
     void moveUpAndDown();
     void gridAndShortcuts();
     void closingWritesTheFile();
+    void graphicOnPlainTextWarnings_data();
+    void graphicOnPlainTextWarnings();
+    void warningShownInTheWindow();
+    void testTicketOnTheCurrentPrinter();
     void unreadableFileIsKept();
     void entryNeedsTheRight();
 
@@ -444,6 +449,115 @@ void TestPrinterSettings::gridAndShortcuts()
     QTest::keyClick(w.grid, Qt::Key_F8);
     QCOMPARE(Names(w.printers()), (QStringList{"1 Konyha", "2 Pult"}));
     QCOMPARE(w.statusBar->currentMessage(), QStringLiteral("2: 2"));
+}
+
+void TestPrinterSettings::graphicOnPlainTextWarnings_data()
+{
+    QTest::addColumn<QVector<TNyomtato>>("printers");
+    QTest::addColumn<int>("grafNyomtato");
+    QTest::addColumn<bool>("graphicTickets");
+    QTest::addColumn<QStringList>("warnings");   // the start of each, "…": what follows the brand
+    const TNyomtato starRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 40);
+    const TNyomtato samsungPort = PrinterRecord(1, QStringLiteral("COM1"), kPrintPort, kCodePage852, kBrandSamsung, 40);
+    const TNyomtato elzabRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandElzab, 40);
+    const TNyomtato otherRaw = PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandOther, 40);
+    const TNyomtato counter = PrinterRecord(2, QStringLiteral("Pult"), kPrintGraphic, -1, -1, 40);
+    const TNyomtato kitchenDrawn = PrinterRecord(2, QStringLiteral("Konyha"), kPrintGraphic, -1, -1, 40);
+    const QString receipt = QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus vevő blokk "
+                                           "(GrafNyomtato) nem nyomtatható rajta.");
+    const QString tickets = QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus konyhai blokk "
+                                           "([Nyomtatas] Grafikus) nem nyomtatható rajta.");
+    QTest::newRow("plain-text kitchen, receipt on the counter's graphic printer")
+        << QVector<TNyomtato>{starRaw, counter} << 2 << false << QStringList();
+    QTest::newRow("graphic kitchen tickets on a Star raw queue")
+        << QVector<TNyomtato>{starRaw, counter} << 2 << true << QStringList{tickets};
+    QTest::newRow("receipt on a Star raw queue") << QVector<TNyomtato>{starRaw, counter} << 1 << false
+                                                 << QStringList{receipt};
+    QTest::newRow("both on a Star")
+        << QVector<TNyomtato>{starRaw, counter} << 1 << true
+        << QStringList{QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató, a grafikus konyhai blokk "
+                                      "([Nyomtatas] Grafikus) és a grafikus vevő blokk (GrafNyomtato) nem nyomtatható rajta.")};
+    QTest::newRow("receipt on an Elzab") << QVector<TNyomtato>{elzabRaw, counter} << 1 << false
+                                         << QStringList{QString(receipt).replace(QStringLiteral("Star"), QStringLiteral("Elzab"))};
+    QTest::newRow("receipt on a Samsung port")
+        << QVector<TNyomtato>{samsungPort, counter} << 1 << false
+        << QStringList{QString(receipt).replace(QStringLiteral("Konyha"), QStringLiteral("COM1"))
+                           .replace(QStringLiteral("Star"), QStringLiteral("Samsung"))};
+    QTest::newRow("another brand's raw queue") << QVector<TNyomtato>{otherRaw, counter} << 1 << true << QStringList();
+    QTest::newRow("receipt printer not registered") << QVector<TNyomtato>{starRaw, counter} << 3 << false
+                                                    << QStringList();
+    QTest::newRow("graphic printer on a Star's queue")
+        << QVector<TNyomtato>{starRaw, kitchenDrawn} << 2 << false
+        << QStringList{QStringLiteral("A(z) 2. nyomtató grafikus, de ugyanaz a nyomtató (Konyha) a(z) 1. helyen szöveges "
+                                      "Star nyomtatóként szerepel: grafikus nyomtatást nem fogad.")};
+}
+
+void TestPrinterSettings::graphicOnPlainTextWarnings()
+{
+    QFETCH(QVector<TNyomtato>, printers);
+    QFETCH(int, grafNyomtato);
+    QFETCH(bool, graphicTickets);
+    QFETCH(QStringList, warnings);
+    QCOMPARE(GraphicOnPlainTextWarnings(printers, grafNyomtato, graphicTickets), warnings);
+}
+
+void TestPrinterSettings::warningShownInTheWindow()
+{
+    Workstation().grafNyomtato = 1;
+    Workstation().grafikus = false;
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 40),
+                      PrinterRecord(2, QStringLiteral("Pult"), kPrintGraphic, -1, -1, 40)});
+    Tfrm_NyomBeall w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.lFigyelem->isVisible());
+    QVERIFY2(w.lFigyelem->text().contains(QStringLiteral("A(z) 1. nyomtató (Konyha) szöveges Star nyomtató")),
+             qPrintable(w.lFigyelem->text()));
+    // moving the counter's printer up makes it printer 1, the receipt's printer
+    w.selectRow(1);
+    w.aFeljebb->trigger();
+    QVERIFY(!w.lFigyelem->isVisible());
+    w.reject();
+    Workstation() = WorkstationSettings();
+}
+
+void TestPrinterSettings::testTicketOnTheCurrentPrinter()
+{
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Konyha"), kPrintRaw, kCodePage852, kBrandStar, 32, 0, true),
+                      PrinterRecord(2, QStringLiteral("Pult"), kPrintGraphic, -1, -1, 40)});
+    Tfrm_NyomBeall w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.aProba->text(), QStringLiteral("Próba nyomtatás"));
+
+    w.selectRow(0);
+    w.aProba->trigger();
+    w.selectRow(1);
+    w.aProba->trigger();
+    const QVector<SpoolJob> jobs = m_spool->jobs();
+    QCOMPARE(jobs.size(), 2);
+    // the plain-text printer gets its control codes, code page and cut
+    QCOMPARE(jobs.at(0).kind, QStringLiteral("raw"));
+    QCOMPARE(jobs.at(0).target, QStringLiteral("Konyha"));
+    const QByteArray bytes = jobs.at(0).bytes();
+    QVERIFY(bytes.startsWith(QByteArray("\x1B\x1D\x74\x05", 4)));
+    QVERIFY(bytes.endsWith(QByteArray("\x1B\x64\x30", 3)));
+    QVERIFY(bytes.contains("*** Pr\xa2" "ba nyomtat\xa0s ***"));
+    QVERIFY(bytes.contains("12345678901234567890123456789012\r\n"));   // the ruler is the paper's width
+    QVERIFY(!bytes.contains("123456789012345678901234567890123"));
+    // the graphic printer draws it
+    QCOMPARE(jobs.at(1).kind, QStringLiteral("graphic"));
+    QCOMPARE(jobs.at(1).target, QStringLiteral("Pult"));
+    QVERIFY(jobs.at(1).texts().contains(QStringLiteral("*** Próba nyomtatás ***")));
+    QVERIFY(m_prompts->errors().isEmpty());
+
+    // a printer that is not there says so
+    m_spool->setPrinters({QStringLiteral("*Pult")});
+    w.selectRow(0);
+    w.aProba->trigger();
+    QCOMPARE(m_prompts->errors().size(), 1);
+    QVERIFY(m_prompts->errors().first().startsWith(QStringLiteral("Hiba nyomtatás közben:\r\n")));
+    w.reject();
 }
 
 void TestPrinterSettings::closingWritesTheFile()

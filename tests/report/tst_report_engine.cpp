@@ -310,6 +310,29 @@ void TestReportEngine::expressions_data()
     QTest::newRow("column") << QStringLiteral("'Típus: ' + Qry.tipus") << fixed << QStringLiteral("Típus: Pizza");
     QTest::newRow("lower case") << QStringLiteral("formatnumeric('0', sum(Qry.ar))") << fixed
                                 << QStringLiteral("1239533");
+    // arithmetic for the report catalogue; the current row's ar is -34
+    QTest::newRow("minus") << QStringLiteral("Qry.ar - 66") << fixed << QStringLiteral("-100");
+    QTest::newRow("times before plus") << QStringLiteral("Qry.ar * 2 + 1") << fixed << QStringLiteral("-67");
+    QTest::newRow("parentheses") << QStringLiteral("(10 - 4) / 3") << fixed << QStringLiteral("2");
+    QTest::newRow("left to right") << QStringLiteral("10 - 4 - 3") << fixed << QStringLiteral("3");
+    QTest::newRow("leading minus") << QStringLiteral("-Qry.ar") << fixed << QStringLiteral("34");
+    QTest::newRow("minus a negative") << QStringLiteral("3 - -5") << fixed << QStringLiteral("8");
+    QTest::newRow("average by division") << QStringLiteral("FORMATNUMERIC('0.00', SUM(ar) / COUNT)") << fixed
+                                         << QStringLiteral("247906.68");
+    QTest::newRow("division by zero shows nothing") << QStringLiteral("'x' + (1 / 0)") << fixed << QStringLiteral("x");
+    QTest::newRow("condition on a number") << QStringLiteral("IF(Qry.ar < 0, 'visszáru', 'eladás')") << fixed
+                                           << QStringLiteral("visszáru");
+    QTest::newRow("condition on a text") << QStringLiteral("IF(Qry.tipus = 'Pizza', 1, 0)") << fixed
+                                         << QStringLiteral("1");
+    QTest::newRow("not equal") << QStringLiteral("IF(Qry.tipus <> 'Pizza', 1, 0)") << fixed << QStringLiteral("0");
+    QTest::newRow("at least") << QStringLiteral("IIF(COUNT >= 5, 'sok', 'kevés')") << fixed << QStringLiteral("sok");
+    QTest::newRow("numbers compare as numbers") << QStringLiteral("IF('10' > '9', 'jó', 'rossz')") << fixed
+                                                << QStringLiteral("jó");
+    QTest::newRow("sum of products") << QStringLiteral("SUM(Qry.ar * 2)") << fixed << QStringLiteral("2479066.8");
+    QTest::newRow("conditional sum") << QStringLiteral("SUM(IF(Qry.tipus = 'Leves', Qry.ar, 0))") << fixed
+                                     << QStringLiteral("2500");
+    QTest::newRow("formatted sum of products")
+        << QStringLiteral("FORMATNUMERIC('### ### ##0', SUM(ar * (1 - 0.5)))") << fixed << QStringLiteral("619 767");
 }
 
 void TestReportEngine::expressions()
@@ -342,6 +365,10 @@ void TestReportEngine::badExpressionsAndColumnsAreReported_data()
     QTest::newRow("unknown function") << QStringLiteral("MAXIMUM(ar)");
     QTest::newRow("sum of nothing") << QStringLiteral("SUM()");
     QTest::newRow("unknown column") << QStringLiteral("SUM(Qry.nincs)");
+    QTest::newRow("missing factor") << QStringLiteral("Qry.ar *");
+    QTest::newRow("condition without else") << QStringLiteral("IF(Qry.ar < 0, 1)");
+    QTest::newRow("comparison without right side") << QStringLiteral("Qry.ar <");
+    QTest::newRow("unknown column in a sum of products") << QStringLiteral("SUM(Qry.ar * Qry.nincs)");
 }
 
 void TestReportEngine::badExpressionsAndColumnsAreReported()

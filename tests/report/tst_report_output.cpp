@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "print/output_dialogs.h"
 #include "print/print_backend.h"
 #include "print/printers.h"
 #include "report/report_data.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QtTest>
@@ -113,6 +115,9 @@ private slots:
     void launchReadsAProcedure();
     void launchPrintsTheTextFormWhenNotGraphic();
     void launchErrorOutputsNothing();
+    void columnsStayInsideTheMargins_data();
+    void columnsStayInsideTheMargins();
+    void outputChoiceIsAskedWithoutInstalling();
     void dataFromModels();
     void sampleListPicture();
 
@@ -440,6 +445,77 @@ void TestReportOutput::launchPrintsTheTextFormWhenNotGraphic()
     launch.textForm = {};
     launch.sql = QStringLiteral("SELECT 1 AS egy");
     QCOMPARE(LaunchReport(report, rows, launch), ReportOutcome::Previewed);
+}
+
+void TestReportOutput::columnsStayInsideTheMargins_data()
+{
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<bool>("changedAfterBuilding");   // the margin set only when the report is launched
+    for (double margin : {0.0, 2.0, 5.0, 10.0}) {
+        QTest::addRow("%g mm", margin) << margin << false;
+        QTest::addRow("%g mm, set at launch", margin) << margin << true;
+    }
+}
+
+// A money column right-aligned at the right edge stays inside the paper's
+// right margin whatever the left margin is.
+void TestReportOutput::columnsStayInsideTheMargins()
+{
+    QFETCH(double, margin);
+    QFETCH(bool, changedAfterBuilding);
+    installRecordingHooks(1);
+    Workstation().balMargo = changedAfterBuilding ? 2 : margin;
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrForgalom"), QStringLiteral("Forgalom"));
+    SetReportColumns(report, {{QStringLiteral("Nap"), QStringLiteral("nap"), 2},
+                              {QStringLiteral("Tétel"), QStringLiteral("db"), 1, Qt::AlignRight},
+                              {QStringLiteral("Összeg"), QStringLiteral("ossz"), 2, Qt::AlignRight}});
+    SetReportSummary(report, MoneySumExpression(QStringLiteral("ossz")));
+    Workstation().balMargo = margin;
+    MemTable rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("SELECT '2024.05.01' AS nap, 12 AS db, CAST(98765432.7 AS DECIMAL(14,2)) AS ossz");
+    QCOMPARE(LaunchReport(report, rows, launch), ReportOutcome::Previewed);
+
+    const ReportDocument& doc = m_calls.lastPreview;
+    QCOMPARE(report.page.leftMargin, margin);
+    const double right = doc.width - report.page.rightMargin;
+    bool money = false;
+    for (const ReportPageLayout& page : doc.pages)
+        for (const ReportItem& item : page.items) {
+            QVERIFY2(item.rect.left() >= margin - 1e-6 && item.rect.right() <= right + 1e-6,
+                     qPrintable(QStringLiteral("%1: %2 .. %3").arg(item.lines.join(u' ')).arg(item.rect.left())
+                                    .arg(item.rect.right())));
+            money = money || item.lines.contains(QStringLiteral("98 765 433"));
+        }
+    QVERIFY(money);
+}
+
+// A program that installs nothing still asks how to output (elobbnyomkep).
+void TestReportOutput::outputChoiceIsAskedWithoutInstalling()
+{
+    PrintSpool spool({kPrinter});
+    setRegistry(kPrinter);
+    Beall().elobbnyomkep = true;
+    ReportOutputHooks h;
+    h.preview = [this](const ReportDocument& doc, const QString& printer) {
+        m_calls.previews << printer;
+        m_calls.lastPreview = doc;
+    };
+    SetReportOutputHooks(h);
+    RejectStrayModalsAfter(10000);
+    QStringList asked;
+    WhenModal<Tfrm_NyomValaszt>([&asked](Tfrm_NyomValaszt* d) {
+        asked << d->windowTitle();
+        d->rbNyomtatas->setChecked(true);
+        d->bOk->click();
+    });
+    MemTable rows;
+    FillOutputRows(rows, 3);
+    QCOMPARE(OutputReport(ShortOutputReport(rows)), ReportOutcome::Printed);
+    QCOMPARE(asked, QStringList{QStringLiteral("Nyomtatás típusa")});
+    QCOMPARE(spool.jobs().size(), 1);
+    QVERIFY(m_calls.previews.isEmpty());
 }
 
 void TestReportOutput::launchErrorOutputsNothing()

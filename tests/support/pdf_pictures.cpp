@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -58,4 +59,19 @@ QString ArtifactsFolder(const QString& area)
         dir += u'/' + area;
     QDir().mkpath(dir);
     return dir;
+}
+
+QSizeF PdfPageSizeMm(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSizeF();
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(file.readAll()));
+    if (!m.hasMatch())
+        return QSizeF();
+    const double pointsToMm = 25.4 / 72;
+    return QSizeF((m.captured(3).toDouble() - m.captured(1).toDouble()) * pointsToMm,
+                  (m.captured(4).toDouble() - m.captured(2).toDouble()) * pointsToMm);
 }

@@ -128,6 +128,11 @@ private slots:
     void groupedAndFlat();
     void leftOutComponentsKeepLinesApart();
     void boxesOfMergedLines();
+    void leftOutComponentsBySetting_data();
+    void leftOutComponentsBySetting();
+    void fractionalQuantities_data();
+    void fractionalQuantities();
+    void longNameAndExtraPushRowsDown();
     void labels_data();
     void labels();
     void deliveryAddress_data();
@@ -377,6 +382,154 @@ void TestKitchenTicket::boxesOfMergedLines()
     QCOMPARE(texts.value(total + 1), QStringLiteral("7"));
 }
 
+void TestKitchenTicket::leftOutComponentsBySetting_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<bool>("nameOnOwnLine");
+    QTest::addColumn<bool>("components");
+    for (bool on : {false, true}) {
+        const char* state = on ? "on" : "off";
+        QTest::addRow("standard, %s", state) << Layout::Standard << false << on;
+        QTest::addRow("text, %s", state) << Layout::Text << false << on;
+        QTest::addRow("text, name on its own line, %s", state) << Layout::Text << true << on;
+    }
+}
+
+void TestKitchenTicket::leftOutComponentsBySetting()
+{
+    QFETCH(Layout, layout);
+    QFETCH(bool, nameOnOwnLine);
+    QFETCH(bool, components);
+    useLayout(layout);
+    Beall().kellblokkrakomponens = components;
+    Beall().nevujsor = nameOnOwnLine;
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1, QStringLiteral("nagy adag"));
+    InsertTicketLine(42, 2, QStringLiteral("PORK"), 1);
+    LeaveOut(42, 1, 2);
+    LeaveOut(42, 1, 1);
+
+    QVERIFY(PrintKitchenTickets(42, true, false));
+
+    const SpoolJob job = m_spool->jobs().value(0);
+    if (layout == Layout::Text) {
+        const QStringList lines = FromCp1250(job.bytes()).split(QStringLiteral("\r\n"));
+        const int extra = lines.indexOf(QStringLiteral("  nagy adag"));
+        QVERIFY(extra > 0);
+        // right under the line's extra text, by name
+        QCOMPARE(lines.mid(extra + 1, 2) == (QStringList{QStringLiteral("  - Hagyma"), QStringLiteral("  - Paprika")}),
+                 components);
+        QCOMPARE(lines.count(QStringLiteral("  - Hagyma")), components ? 1 : 0);
+    } else {
+        const QStringList texts = Texts(job);
+        QCOMPARE(texts.contains(QStringLiteral("- Hagyma\n- Paprika")), components);
+        if (components)
+            QVERIFY(texts.indexOf(QStringLiteral("- Hagyma\n- Paprika")) > texts.indexOf(QStringLiteral("nagy adag")));
+    }
+}
+
+void TestKitchenTicket::fractionalQuantities_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("standard") << Layout::Standard;
+    QTest::newRow("60 mm") << Layout::Narrow;
+    QTest::newRow("text") << Layout::Text;
+}
+
+void TestKitchenTicket::fractionalQuantities()
+{
+    QFETCH(Layout, layout);
+    useLayout(layout);
+    Beall().vandobozszam = true;
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1.5);   // 2 boxes a portion
+    InsertTicketLine(42, 2, QStringLiteral("GUL"), 0.25);   // 1 box
+
+    QVERIFY(PrintKitchenTickets(42, true, false));
+
+    const bool text = layout == Layout::Text;
+    const SpoolJob job = m_spool->jobs().value(0);
+    const QStringList texts = text ? FromCp1250(job.bytes()).split(QStringLiteral("\r\n")) : Texts(job);
+    QCOMPARE(QuantitiesOf(texts, QStringLiteral("Pörkölt"), text), QStringList{QStringLiteral("1,5")});
+    QCOMPARE(QuantitiesOf(texts, QStringLiteral("Gulyásleves"), text), QStringList{QStringLiteral("0,25")});
+    if (layout == Layout::Standard) {
+        // boxes: 3 for the pork stew, 3,25 in total with the soup's
+        const int pork = texts.indexOf(QStringLiteral("Pörkölt"));
+        QCOMPARE(texts.value(pork + 3), QStringLiteral("3"));
+        QCOMPARE(texts.value(texts.lastIndexOf(QStringLiteral("Dobozok száma")) + 1), QStringLiteral("3,25"));
+    }
+}
+
+void TestKitchenTicket::longNameAndExtraPushRowsDown()
+{
+    useLayout(Layout::Standard);
+    Beall().konyhablokkoncikkszam = true;   // the extra text beside the item code: narrower, more lines
+    InsertTicketOrder(Order());
+    InsertTicketLine(42, 1, QStringLiteral("PORK"), 1,
+                     QStringLiteral("Kérem a húst jól átsütve, a köretet külön dobozban, hagyma nélkül, "
+                                    "a szószt kis tálkában mellé"));
+    const QString longName = QStringLiteral("Házi füstölt csülkös bableves tejföllel, friss kenyérrel és csípős "
+                                            "paprikakrémmel, nagy adag");
+    ExecBound(QStringLiteral("UPDATE rendeles_sor SET cikkszam_nev = ? WHERE rendeles = 42 AND sor = 1"), {longName});
+    InsertTicketLine(42, 2, QStringLiteral("GUL"), 2);
+
+    QVERIFY(PrintKitchenTickets(42, true, false));
+
+    const SpoolJob job = m_spool->jobs().value(0);
+    struct Drawn {
+        QRectF rect;
+        QString text;
+    };
+    // "text x y w h …" lines of the layout, in mm
+    QVector<Drawn> drawn;
+    const QStringList items = job.items();
+    const QStringList texts = ReportDumpTexts(items);
+    int t = 0;
+    for (const QString& item : items) {
+        if (!item.startsWith(QLatin1String("text ")))
+            continue;
+        const QStringList f = item.split(u' ');
+        drawn.append({QRectF(f.at(1).toDouble(), f.at(2).toDouble(), f.at(3).toDouble(), f.at(4).toDouble()),
+                      texts.at(t++)});
+    }
+    auto find = [&drawn](const QString& start, bool whole = false) {
+        for (const Drawn& d : drawn)
+            if (whole ? d.text == start : d.text.startsWith(start))
+                return d;
+        return Drawn();
+    };
+    const Drawn name = find(QStringLiteral("Házi füstölt"));
+    const Drawn quantity = find(QStringLiteral("1"), true);
+    const Drawn extra = find(QStringLiteral("Kérem a húst"));
+    const Drawn next = find(QStringLiteral("Gulyásleves"));
+    QVERIFY2(name.text.count(u'\n') >= 2, qPrintable(name.text));
+    QVERIFY2(extra.text.count(u'\n') >= 2, qPrintable(extra.text));
+    // each row starts below the one above it, and the next block below all of them
+    QVERIFY(quantity.rect.top() >= name.rect.bottom() - 0.01);
+    QVERIFY(extra.rect.top() >= quantity.rect.bottom() - 0.01);
+    QVERIFY(next.rect.top() >= extra.rect.bottom() - 0.01);
+    // the block's frame holds all three
+    QRectF frame;
+    for (const QString& item : items)
+        if (item.startsWith(QLatin1String("rect "))) {
+            const QStringList f = item.split(u' ');
+            const QRectF r(f.at(1).toDouble(), f.at(2).toDouble(), f.at(3).toDouble(), f.at(4).toDouble());
+            if (r.top() <= name.rect.top() && r.bottom() >= name.rect.top())
+                frame = r;
+        }
+    QVERIFY(frame.bottom() >= extra.rect.bottom() - 0.01);
+    QVERIFY(frame.bottom() <= next.rect.top() + 0.01);
+
+    // the picture, for people to look at
+    const QString pdf = ArtifactsFolder(QStringLiteral("kitchen")) + QStringLiteral("/konyhablokk_hosszu.pdf");
+    QFile::remove(pdf);
+    QVERIFY(QFile::copy(job.file, pdf));
+    if (HavePdfToPng()) {
+        QString error;
+        QVERIFY2(!PdfToPng(pdf, pdf.chopped(4), 100, &error).isEmpty(), qPrintable(error));
+    }
+}
+
 void TestKitchenTicket::labels_data()
 {
     QTest::addColumn<Layout>("layout");
@@ -541,8 +694,10 @@ void TestKitchenTicket::rawTicketBytes()
     QFETCH(bool, hideSerialAndDate);
     QFETCH(bool, cancelled);
     QFETCH(QStringList, lines);
-    // A Star printer with code page 852, a cutter and two feed lines.
-    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 2)});
+    // A Star printer with code page 852, a cutter and two feed lines (the
+    // soup also goes to printer 2).
+    RegisterPrinters({Printer(1, kPrintRaw, QStringLiteral("Konyha"), kCodePage852, kBrandStar, true, 2),
+                      Printer(2, kPrintRaw, QStringLiteral("Pult"), kCodePage852, kBrandStar, true, 2)});
     Workstation().grafikus = false;
     Workstation().sorszamNemLatszik = hideSerialAndDate;
     Workstation().datumNemLatszik = hideSerialAndDate;
@@ -558,10 +713,10 @@ void TestKitchenTicket::rawTicketBytes()
     InsertTicketLine(42, 2, QStringLiteral("PORK"), 2, QStringLiteral("nagy adag"));
     InsertTicketLine(42, 3, QStringLiteral("KOLA"), 1);
 
-    PrintKitchenTickets(42, true, false);
+    QVERIFY(PrintKitchenTickets(42, true, false));
 
     const QVector<SpoolJob> jobs = m_spool->jobs();
-    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.size(), 2);
     QCOMPARE(jobs.at(0).kind, QStringLiteral("raw"));
     QCOMPARE(jobs.at(0).target, QStringLiteral("Konyha"));
     QCOMPARE(jobs.at(0).document, kRawDocumentName);
@@ -596,53 +751,67 @@ void TestKitchenTicket::failureIsShown()
     QVERIFY(m_spool->jobs().isEmpty());
     QCOMPARE(m_prompts->errors().size(), 1);
     QVERIFY(m_prompts->errors().first().startsWith(QStringLiteral("Hiba nyomtatás közben:\r\n")));
-    QCOMPARE(Copies(42), 1);
+    // a failed ticket does not count the order as printed
+    QCOMPARE(Copies(42), 0);
 }
 
 void TestKitchenTicket::printerRange_data()
 {
-    QTest::addColumn<bool>("narrow");
-    QTest::addColumn<int>("registered");
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<int>("registered");   // -1: no registry file at all
     QTest::addColumn<QStringList>("titles");
-    QTest::addColumn<QStringList>("targets");
-    QTest::newRow("standard, three printers") << false << 3
-                                              << QStringList{QStringLiteral("RK00042-1"), QStringLiteral("RK00042-2")}
-                                              << QStringList{QStringLiteral("Konyha"), QStringLiteral("Pult")};
-    QTest::newRow("standard, no registry") << false << 0 << QStringList{QStringLiteral("RK00042-1")}
-                                           << QStringList{QStringLiteral("Konyha")};
-    // printers 4 and 10 are not registered: the default printer prints them
-    QTest::newRow("60 mm, three printers")
-        << true << 3
-        << QStringList{QStringLiteral("RK00042-1"), QStringLiteral("RK00042-2"), QStringLiteral("RK00042-4"),
-                       QStringLiteral("RK00042-10")}
-        << QStringList{QStringLiteral("Konyha"), QStringLiteral("Pult"), QStringLiteral("Konyha"), QStringLiteral("Konyha")};
+    QTest::addColumn<QStringList>("missing");
+    // GUL names printers 1 and 2, PAL printers 10 and 4.
+    const QStringList twoTickets{QStringLiteral("RK00042-1"), QStringLiteral("RK00042-2")};
+    const QStringList fourAndTen{QStringLiteral("4"), QStringLiteral("10")};
+    const QStringList all{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("10")};
+    QTest::newRow("standard, three printers") << Layout::Standard << 3 << twoTickets << fourAndTen;
+    QTest::newRow("60 mm, three printers") << Layout::Narrow << 3 << twoTickets << fourAndTen;
+    QTest::newRow("text, three printers") << Layout::Text << 3 << twoTickets << fourAndTen;
+    QTest::newRow("standard, empty registry") << Layout::Standard << 0 << QStringList() << all;
+    QTest::newRow("standard, no registry") << Layout::Standard << -1 << QStringList() << all;
+    QTest::newRow("text, no registry") << Layout::Text << -1 << QStringList() << all;
 }
 
 void TestKitchenTicket::printerRange()
 {
-    QFETCH(bool, narrow);
+    QFETCH(Layout, layout);
     QFETCH(int, registered);
     QFETCH(QStringList, titles);
-    QFETCH(QStringList, targets);
-    QVector<TNyomtato> printers;
-    const QStringList names{QStringLiteral("Konyha"), QStringLiteral("Pult"), QStringLiteral("Grill")};
-    for (int n = 1; n <= registered; ++n)
-        printers << Printer(n, kPrintGraphic, names.at(n - 1));
-    if (registered > 0)
-        RegisterPrinters(printers);
-    Workstation().konyhaNyom60 = narrow;
+    QFETCH(QStringList, missing);
+    useLayout(layout);
+    if (registered < 3) {
+        QFile::remove(PrinterRegistryPath());
+        if (registered == 0)
+            RegisterPrinters({});
+    }
     InsertTicketOrder(Order());
     InsertTicketLine(42, 1, QStringLiteral("GUL"), 1);
     InsertTicketLine(42, 2, QStringLiteral("PAL"), 1);
 
-    PrintKitchenTickets(42, true, false);
+    QVERIFY(!PrintKitchenTickets(42, true, false));
 
-    const QVector<SpoolJob> jobs = m_spool->jobs();
-    QCOMPARE(Titles(jobs), titles);
-    QStringList printed;
-    for (const SpoolJob& job : jobs)
-        printed << job.target;
-    QCOMPARE(printed, targets);
+    QCOMPARE(Titles(m_spool->jobs()).size(), titles.size());
+    if (layout != Layout::Text)
+        QCOMPARE(Titles(m_spool->jobs()), titles);
+    // one message naming every printer that is not set up
+    QStringList reasons;
+    for (const QString& n : missing)
+        reasons << QStringLiteral("A(z) %1. nyomtató nincs beállítva.").arg(n);
+    QCOMPARE(m_prompts->errors(),
+             QStringList{QStringLiteral("Hiba nyomtatás közben:\r\n") + reasons.join(QStringLiteral("\r\n"))});
+    // a ticket was lost: the order does not count as printed
+    QCOMPARE(Copies(42), 0);
+
+    // once every printer is registered the same order prints and counts
+    m_spool->clear();
+    m_prompts->clear();
+    RegisterPrinters({Printer(1, kPrintGraphic, QStringLiteral("Konyha")), Printer(2, kPrintGraphic, QStringLiteral("Pult")),
+                      Printer(3, kPrintGraphic, QStringLiteral("Grill")), Printer(4, kPrintGraphic, QStringLiteral("Grill")),
+                      Printer(10, kPrintGraphic, QStringLiteral("Pult"))});
+    QVERIFY(PrintKitchenTickets(42, true, false));
+    QCOMPARE(m_spool->jobs().size(), 4);
+    QCOMPARE(m_prompts->errors(), QStringList());
     QCOMPARE(Copies(42), 1);
 }
 
@@ -684,14 +853,17 @@ void TestKitchenTicket::pdfPictures()
         QCOMPARE(pngs.size(), 1);
         const QImage page(pngs.first());
         QVERIFY2(std::abs(page.width() - c.widthPx) <= 1, qPrintable(QString::number(page.width())));
-        // something is printed near the top, and the long page is white below
-        bool inkTop = false, inkBottom = false;
+        // printed from the top, and the roll ends a few millimetres under the last print
+        int firstInk = -1, lastInk = -1;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); x += 2)
-                if (qGray(page.pixel(x, y)) < 128)
-                    (y > 2000 ? inkBottom : inkTop) = true;
-        QVERIFY(inkTop);
-        QVERIFY(!inkBottom);
+                if (qGray(page.pixel(x, y)) < 128) {
+                    if (firstInk < 0)
+                        firstInk = y;
+                    lastInk = y;
+                }
+        QVERIFY(firstInk >= 0 && firstInk < 40);
+        QVERIFY2(page.height() - lastInk < 40, qPrintable(QStringLiteral("%1 / %2").arg(lastInk).arg(page.height())));
     }
 }
 

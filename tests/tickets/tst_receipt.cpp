@@ -21,7 +21,9 @@
 #include "support/test_database.h"
 #include "support/test_main.h"
 #include "tickets/bonus_voucher.h"
+#include "tickets/kitchen_ticket.h"
 #include "tickets/receipt.h"
+#include "tickets/ticket_text.h"
 
 #include <QtTest>
 #include <memory>
@@ -81,6 +83,18 @@ QString ValueAfter(const QStringList& texts, const QString& caption)
     return i >= 0 && i + 1 < texts.size() ? texts.at(i + 1) : QStringLiteral("<no %1>").arg(caption);
 }
 
+// The lowest edge of anything drawn on a spooled graphic job, in mm.
+double LowestDrawnEdge(const SpoolJob& job)
+{
+    double bottom = 0;
+    for (const QString& item : job.items()) {
+        const QStringList f = item.split(u' ');
+        if (f.size() > 4 && !item.startsWith(QLatin1String("page ")))
+            bottom = std::max(bottom, f.at(2).toDouble() + f.at(4).toDouble());
+    }
+    return bottom;
+}
+
 QStringList BarcodeItems(const QString& dump)
 {
     QStringList out;
@@ -118,13 +132,20 @@ private slots:
     void barcodesOfTheOrder();
     void fifthVatGroupGetsNoLine();
     void logoLayoutListsLeftOutComponents();
+    void componentsOnTheStandardReceiptBySetting();
+    void quantityText_data();
+    void quantityText();
+    void fractionalQuantitiesPrintAsTheyAre();
     void disguisedSerialIsTheSameEverywhere();
     void rawCopiesAreIdentical();
     void graphicReceiptCopiesAndPrinter();
     void receiptWithoutLinesStillPrints();
+    void failedReceiptIsNotCounted_data();
+    void failedReceiptIsNotCounted();
     void bonusVoucherShowsTheEan8Digits();
     void bonusListGroupsByStatus();
     void receiptPdfAsPictures();
+    void rollPrintsEndAtTheContent();
 
 private:
     TestDatabase m_db;
@@ -472,6 +493,70 @@ void TestReceipt::logoLayoutListsLeftOutComponents()
     QVERIFY(!standard.join(u'\n').contains(QLatin1String("Hagyma")));
 }
 
+void TestReceipt::componentsOnTheStandardReceiptBySetting()
+{
+    const qint64 order = SampleOrder();
+    ExecBound(QStringLiteral("INSERT INTO rendeles_sor_komponens (rendeles, sor, komponens, kell) VALUES "
+                             "(?, 1, 1, 'N'), (?, 1, 2, 'I'), (?, 3, 2, 'N')"),
+              {order, order, order});
+    Beall().kellblokkrakomponens = true;
+    ReceiptOptions o = ReceiptOptions::FromSettings();
+    QVERIFY(o.components);
+    o.now = kPrintTime;
+    ReceiptData d;
+    LoadReceipt(d, order, o);
+    const QStringList texts = LayoutTexts(BuildReceiptReport(d, o));
+    QVERIFY2(texts.contains(QStringLiteral("csípős\n- Hagyma")), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("- Paprika")));
+    // the summary still follows the lines, below the last component
+    const QString dump = ReportLayoutDump(LayoutReport(BuildReceiptReport(d, o)));
+    auto top = [&dump](const QString& text) {
+        for (const QString& line : dump.split(u'\n'))
+            if (line.startsWith(QLatin1String("text ")) && line.endsWith(u'"' + text + u'"'))
+                return line.section(u' ', 2, 2).toDouble();
+        return -1.0;
+    };
+    QVERIFY(top(QStringLiteral("- Paprika")) > 0);
+    QVERIFY(top(QStringLiteral("Fizetendő")) > top(QStringLiteral("- Paprika")));
+}
+
+void TestReceipt::quantityText_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << QStringLiteral("### ### ##0") << 2.0 << QStringLiteral("2");
+    QTest::newRow("half") << QStringLiteral("### ### ##0") << 1.5 << QStringLiteral("1,5");
+    QTest::newRow("quarter") << QStringLiteral("### ### ##0") << 0.25 << QStringLiteral("0,25");
+    QTest::newRow("thousandths") << QStringLiteral("### ### ##0") << 2.125 << QStringLiteral("2,125");
+    QTest::newRow("grouped") << QStringLiteral("### ### ##0") << 1234.5 << QStringLiteral("1 234,5");
+    QTest::newRow("format's decimals kept") << QStringLiteral("0.00") << 1.5 << QStringLiteral("1,50");
+    QTest::newRow("negative") << QStringLiteral("### ### ##0") << -1.5 << QStringLiteral("-1,5");
+    QTest::newRow("no format") << QString() << 3.5 << QStringLiteral("3,5");
+}
+
+void TestReceipt::quantityText()
+{
+    QFETCH(QString, format);
+    QFETCH(double, quantity);
+    QFETCH(QString, text);
+    QCOMPARE(TicketQuantityText(format, quantity), text);
+}
+
+void TestReceipt::fractionalQuantitiesPrintAsTheyAre()
+{
+    const qint64 order = InsertReceiptOrder(1500, 0, 0, -1, 1, QString());
+    InsertReceiptLine(order, 1, QStringLiteral("GUL"), 1.5, 1000, 27);
+    ReceiptOptions o = TestOptions();
+    ReceiptData d;
+    LoadReceipt(d, order, o);
+    QVERIFY(ReceiptTextLines(d, o).contains(QStringLiteral("1 Gulyásleves     1,5 1 000.- 1 500.-")));
+    o.nevujsor = true;
+    QVERIFY(ReceiptTextLines(d, o).contains(QStringLiteral("             1,5 x  1 000.- 1 500.-")));
+    const QStringList texts = LayoutTexts(BuildReceiptReport(d, o));
+    QVERIFY2(texts.contains(QStringLiteral("1 000 X 1,5")), qPrintable(texts.join(u'|')));
+}
+
 void TestReceipt::disguisedSerialIsTheSameEverywhere()
 {
     const qint64 order = SampleOrder();
@@ -531,6 +616,28 @@ void TestReceipt::graphicReceiptCopiesAndPrinter()
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs.at(0).target, QStringLiteral("Pult"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT pld FROM rendeles WHERE rendeles = ") + QString::number(order), -1), 2);
+}
+
+void TestReceipt::failedReceiptIsNotCounted_data()
+{
+    QTest::addColumn<bool>("graphic");
+    QTest::newRow("graphic") << true;
+    QTest::newRow("plain text") << false;
+}
+
+void TestReceipt::failedReceiptIsNotCounted()
+{
+    QFETCH(bool, graphic);
+    // every printer refuses the job
+    PrintSpool spool({QStringLiteral("!Pult"), QStringLiteral("!Blokk")});
+    RegisterReceiptPrinters();
+    Workstation().grafikus = graphic;
+    Workstation().grafNyomtato = 2;
+    const qint64 order = SampleOrder();
+    QVERIFY(!PrintReceipt(order, true));
+    QCOMPARE(m_prompts->errors().size(), 1);
+    QVERIFY(m_prompts->errors().first().startsWith(QStringLiteral("Hiba nyomtatás közben:\r\n")));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT pld FROM rendeles WHERE rendeles = ") + QString::number(order), -1), 0);
 }
 
 void TestReceipt::receiptWithoutLinesStillPrints()
@@ -607,6 +714,43 @@ void TestReceipt::bonusListGroupsByStatus()
     QVERIFY(m_prompts->errors().isEmpty());
 }
 
+// A roll printer feeds paper for the whole page: receipts, vouchers, kitchen
+// tickets and the roll lists end where their content ends (plus the 2 mm
+// bottom margin) instead of on a metre-long page.
+void TestReceipt::rollPrintsEndAtTheContent()
+{
+    PrintSpool spool({QStringLiteral("*Pult"), QStringLiteral("Blokk")});
+    RegisterPrinters({PrinterRecord(1, QStringLiteral("Pult"), kPrintGraphic, kCodePage1250, kBrandOther, 40),
+                      PrinterRecord(2, QStringLiteral("Blokk"), kPrintGraphic, kCodePage1250, kBrandOther, 40)});
+    Workstation().grafNyomtato = 2;
+    const qint64 order = SampleOrder();
+    ExecBound(QStringLiteral("UPDATE rendeles SET bonuszft = 1500, bonuszkod = '1234567' WHERE rendeles = ?"), {order});
+    ExecSql(QStringLiteral("UPDATE cikkszam SET nyomtato = 1"));
+    QVERIFY(PrintReceipt(order, true));
+    PrintBonusVoucher(order);
+    QVERIFY(PrintKitchenTickets(order, true, false));
+    Workstation().konyhaNyom60 = true;
+    QVERIFY(PrintKitchenTickets(order, true, false));
+    PrintBonusList(QStringLiteral("SELECT * FROM vw_bonusz\nWHERE (1 = 1)\nORDER BY bonuszkod;"));
+
+    const QVector<SpoolJob> jobs = spool.jobs();
+    QCOMPARE(jobs.size(), 5);
+    const QVector<double> widths{75, 75, 69.1, 60, 69.1};
+    for (int i = 0; i < jobs.size(); ++i) {
+        const SpoolJob& job = jobs.at(i);
+        const QSizeF page = PdfPageSizeMm(job.file);
+        const double content = LowestDrawnEdge(job);
+        const QString what = QStringLiteral("%1: page %2 x %3 mm, content to %4 mm")
+                                 .arg(job.document).arg(page.width()).arg(page.height()).arg(content);
+        QVERIFY2(std::abs(page.width() - widths.at(i)) < 0.5, qPrintable(what));
+        QVERIFY2(content > 20, qPrintable(what));
+        // the last band may end a little below its last drawing
+        QVERIFY2(page.height() > content + 2 - 0.1 && page.height() < content + 8, qPrintable(what));
+    }
+    QVERIFY(m_prompts->errors().isEmpty());
+    ExecSql(QStringLiteral("UPDATE cikkszam SET nyomtato = 0"));
+}
+
 void TestReceipt::receiptPdfAsPictures()
 {
     const qint64 order = SampleOrder();
@@ -628,16 +772,18 @@ void TestReceipt::receiptPdfAsPictures()
     QVERIFY2(!pngs.isEmpty(), qPrintable(error));
     QCOMPARE(pngs.size(), 1);
     const QImage page(pngs.first());
-    // 75 mm wide at 100 dpi; something printed near the top, white further down the roll.
+    // 75 mm wide at 100 dpi; printed from the top, and the roll ends a few
+    // millimetres under the last print (the bottom margin), not a metre on.
     QVERIFY2(std::abs(page.width() - 295) <= 1, qPrintable(QString::number(page.width())));
-    int darkTop = 0, darkBottom = 0;
+    int dark = 0, lastInk = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); x += 2)
             if (qGray(page.pixel(x, y)) < 128) {
-                (y < page.height() / 2 ? darkTop : darkBottom)++;
+                ++dark;
+                lastInk = y;
             }
-    QVERIFY(darkTop > 1000);
-    QCOMPARE(darkBottom, 0);
+    QVERIFY(dark > 1000);
+    QVERIFY2(page.height() - lastInk < 40, qPrintable(QStringLiteral("%1 / %2").arg(lastInk).arg(page.height())));
 }
 
 RAVIO_TEST_MAIN(TestReceipt)

@@ -33,6 +33,8 @@ int main(int argc, char** argv)
         {QStringLiteral("workstation"), QStringLiteral("Workstation folder"), QStringLiteral("dir")},
         {QStringLiteral("connection"), QStringLiteral("Connection string database;server;port;user;password;name"),
          QStringLiteral("text")},
+        {QStringLiteral("spool"), QStringLiteral("Print spool folder whose printer list the demo printers join"),
+         QStringLiteral("dir")},
         {QStringLiteral("connection-env"),
          QStringLiteral("Environment variable holding the connection string (keeps the password off the command line)"),
          QStringLiteral("name")},
@@ -71,36 +73,63 @@ int main(int argc, char** argv)
             return 0;
         }
         if (command == QLatin1String("demo-printers")) {
-            // Two printers for a demo workstation, when it has none yet: the
-            // kitchen's ticket printer (plain text, Star, code page 852, cutter)
-            // and the counter's graphic printer for receipts and lists.
+            // Two printers for a demo workstation, both drawing (the demo
+            // prints graphically, [Nyomtatas] Grafikus): the kitchen's
+            // (printer 1) gets the kitchen tickets of every item, the
+            // counter's (printer 2) the receipts. A registry of the user's
+            // own is kept; the earlier demo's, whose kitchen printer took
+            // plain text only, is replaced.
             const QString dir = parser.value(QStringLiteral("workstation"));
             QDir().mkpath(dir);
             SetWorkstationFolder(QDir(dir).absolutePath());
-            if (QFile::exists(PrinterRegistryPath()))
-                return 0;
-            TNyomtato kitchen;
-            kitchen.nyomtato = 1;
-            kitchen.nyomtato_nev = QStringLiteral("Konyha");
-            kitchen.nyomtipus = kPrintRaw;
-            kitchen.kodlapkonv = kCodePage852;
-            kitchen.szeles = 40;
-            kitchen.extrasor = 3;
-            kitchen.marka = kBrandStar;
-            kitchen.cutter = true;
-            TNyomtato counter;
-            counter.nyomtato = 2;
-            counter.nyomtato_nev = QStringLiteral("Pult");
-            counter.nyomtipus = kPrintGraphic;
-            counter.betutipus = QStringLiteral("Courier New");
-            counter.betumeret = 9;
-            counter.szeles = 40;
-            for (TNyomtato* p : {&kitchen, &counter})
-                SetPrinterDisplayTexts(*p);
-            QString error;
-            if (!WritePrinterRegistry(PrinterRegistryPath(), {kitchen, counter}, &error)) {
-                err << error << "\n";
-                return 1;
+            const std::optional<QVector<TNyomtato>> old = ReadPrinterRegistry(PrinterRegistryPath());
+            const bool earlierDemo = old && old->size() == 2 && old->at(0).nyomtato_nev == QLatin1String("Konyha")
+                && old->at(0).nyomtipus == kPrintRaw && old->at(1).nyomtato_nev == QLatin1String("Pult");
+            if (!QFile::exists(PrinterRegistryPath()) || earlierDemo) {
+                auto drawing = [](int number, const QString& name) {
+                    TNyomtato p;
+                    p.nyomtato = number;
+                    p.nyomtato_nev = name;
+                    p.nyomtipus = kPrintGraphic;
+                    p.betutipus = QStringLiteral("Courier New");
+                    p.betumeret = 9;
+                    p.szeles = 40;
+                    p.extrasor = 3;
+                    p.marka = kBrandOther;
+                    SetPrinterDisplayTexts(p);
+                    return p;
+                };
+                QString error;
+                if (!WritePrinterRegistry(PrinterRegistryPath(),
+                                          {drawing(1, QStringLiteral("Konyha")), drawing(2, QStringLiteral("Pult"))},
+                                          &error)) {
+                    err << error << "\n";
+                    return 1;
+                }
+            }
+            // The graphic receipt goes to the counter's printer, not to the
+            // kitchen's plain-text one.
+            IniFile ini(IniPath());
+            if (ini.readString(QStringLiteral("Alapertek"), QStringLiteral("GrafNyomtato")).isEmpty()) {
+                ini.writeString(QStringLiteral("Alapertek"), QStringLiteral("GrafNyomtato"), QStringLiteral("2"));
+                if (!ini.save()) {
+                    err << "Cannot write " << IniPath() << "\n";
+                    return 1;
+                }
+            }
+            // The spool folder pretends to have both printers, the counter's
+            // as the default.
+            const QString spool = parser.value(QStringLiteral("spool"));
+            if (!spool.isEmpty()) {
+                QDir().mkpath(spool);
+                QFile list(QDir(spool).filePath(QStringLiteral("printers.txt")));
+                if (!list.exists()) {
+                    if (!list.open(QIODevice::WriteOnly)
+                        || list.write("# the demo's printers; \"*\" marks the default\n*Pult\nKonyha\n") < 0) {
+                        err << "Cannot write " << list.fileName() << "\n";
+                        return 1;
+                    }
+                }
             }
             return 0;
         }
