@@ -124,6 +124,8 @@ int main(int argc, char** argv)
         return 2;
     }
     p.database = QStringLiteral("ravio_bench_%1").arg(QCoreApplication::applicationPid());
+    // filling years of history runs statements far longer than a screen's
+    p.ioTimeout = 1800;
     try {
         CreateDatabaseWithSchema(p, false);
         OpenMainConnection(p);
