@@ -190,10 +190,12 @@ CodeList::CodeList(const CodeListSpec& spec, bool pickMode, bool editable, QWidg
     }
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_pickMode || !aSzerkeszt)
+        if (m_pickMode)
             aElfogad->trigger();
-        else
+        else if (aSzerkeszt)
             aSzerkeszt->trigger();
+        else if (mayAccept())
+            accept();   // a read-only list accepts on a double click in either mode
     });
 }
 

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -282,7 +282,7 @@ Tfrm_Afakulcs::Tfrm_Afakulcs(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_Afakulcs"));
     setWindowTitle(QStringLiteral("Áfa kulcsok kezelése"));
-    m_model = new QSqlQueryModel(this);
+    m_model = new QStandardItemModel(this);
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(m_model);
@@ -328,11 +328,17 @@ Tfrm_Afakulcs::Tfrm_Afakulcs(QWidget* parent) : QDialog(parent)
 void Tfrm_Afakulcs::refresh()
 {
     FillComboBox(cbRegi, QStringLiteral("SELECT DISTINCT afakulcs FROM cikkszam ORDER BY 1;"));
-    const QString sql = QStringLiteral("SELECT afakulcs, COUNT(*) AS mennyi FROM cikkszam GROUP BY afakulcs ORDER BY 1;");
-    QSqlQuery q = RunSql(sql);
-    m_model->setQuery(std::move(q));
-    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("áfakulcs"));
-    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("előfordulás"));
+    m_model->clear();
+    m_model->setHorizontalHeaderLabels({QStringLiteral("áfakulcs"), QStringLiteral("előfordulás")});
+    QSqlQuery q = RunSql(QStringLiteral("SELECT afakulcs, COUNT(*) AS mennyi FROM cikkszam GROUP BY afakulcs ORDER BY 1;"));
+    while (q.next()) {
+        auto* rate = new QStandardItem(FloatText(QLatin1Char(','), q.value(0).toDouble()));
+        auto* count = new QStandardItem(q.value(1).toString());
+        rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_model->appendRow({rate, count});
+    }
+    DrainResults(q);
 }
 
 void Tfrm_Afakulcs::apply()

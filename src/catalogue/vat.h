@@ -12,7 +12,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class QStandardItemModel;
 class QTableView;
 
 // The chosen VAT code, in this order: key, name, rate, register VAT group,
@@ -102,7 +102,7 @@ public:
 
 private:
     void apply();
-    QSqlQueryModel* m_model;
+    QStandardItemModel* m_model;
 };
 
 // The VAT list positioned on current; in pick mode only live, selectable

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTextBlock>
@@ -146,9 +147,9 @@ void TestCodeTables::resetCategories()
 
 void TestCodeTables::seedsAndCodeLists()
 {
-    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(afakulcs+0, '/', pgepafa) FROM afakod WHERE afakod = 1"), {}),
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(CAST(afakulcs AS DOUBLE), '/', pgepafa) FROM afakod WHERE afakod = 1"), {}),
              QStringLiteral("27/3"));
-    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(afakulcs+0, '/', pgepafa) FROM afakod WHERE afakod = 8"), {}),
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(CAST(afakulcs AS DOUBLE), '/', pgepafa) FROM afakod WHERE afakod = 8"), {}),
              QStringLiteral("5/1"));
     // The no-category defaults of a new item point at real rows.
     QCOMPARE(QueryStr(QStringLiteral("SELECT ntak_kat_kod FROM ntak_kat WHERE ntak_kat = 24"), {}),
@@ -225,9 +226,9 @@ void TestCodeTables::itemAsItsOwnStockItem()
     ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(7);"));
     // A second call finds the stock item and adds nothing.
     ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(7);"));
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(gyujto_kod, '|', gyujto_nev, '|', mert, '|', afakulcs+0) FROM gyujto")),
+    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(gyujto_kod, '|', gyujto_nev, '|', mert, '|', CAST(afakulcs AS DOUBLE)) FROM gyujto")),
              QStringList{QStringLiteral("KOLA05|Kóla 0,5 l|1|27")});
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(c.cikkazon, '|', c.db+0) FROM cikkgyujto c "
+    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(c.cikkazon, '|', CAST(c.db AS DOUBLE)) FROM cikkgyujto c "
                                    "JOIN gyujto g ON g.gyujto = c.gyujto WHERE g.gyujto_kod = 'KOLA05'")),
              QStringList{QStringLiteral("7|1")});
     // An unknown item changes nothing.
@@ -321,12 +322,12 @@ void TestCodeTables::replaceVatRate()
     QString message;
     QCOMPARE(ReplaceVatRateOnItems(oldRate, newRate, &message), changed);
     QCOMPARE(message, error);
-    QCOMPARE(Column(QStringLiteral("SELECT afakulcs+0 FROM cikkszam ORDER BY cikkazon")).join(QLatin1Char('/')), rates);
+    QCOMPARE(Column(QStringLiteral("SELECT CAST(afakulcs AS DOUBLE) FROM cikkszam ORDER BY cikkazon")).join(QLatin1Char('/')), rates);
     // The takeaway rate and the codes never change.
-    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(afakod, '-', afakod2, '-', afakulcs2+0) FROM cikkszam ORDER BY cikkazon"))
+    QCOMPARE(Column(QStringLiteral("SELECT CONCAT(afakod, '-', afakod2, '-', CAST(afakulcs2 AS DOUBLE)) FROM cikkszam ORDER BY cikkazon"))
                  .join(QLatin1Char('/')),
              QStringLiteral("1-1-27/8-1-27/8-1-27"));
-    QCOMPARE(QueryStr(QStringLiteral("SELECT def_afakulcs+0 FROM beallit"), {}), defaultRate);
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CAST(def_afakulcs AS DOUBLE) FROM beallit"), {}), defaultRate);
 }
 
 void TestCodeTables::vatRateWindowReplacesAndRefreshes()
@@ -455,7 +456,7 @@ void TestCodeTables::categoryRightsAndEditorSave()
                       {}),
              QStringLiteral("Desszertek|0|N|N|8|1"));
     // Its defaults reach new items through the view.
-    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(afakulcs+0, '|', ntak_mert_nev) FROM vw_cikkat_set WHERE cikkat = ")
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(CAST(afakulcs AS DOUBLE), '|', ntak_mert_nev) FROM vw_cikkat_set WHERE cikkat = ")
                           + QString::number(e.savedKey()),
                       {}),
              QStringLiteral("5|DARAB"));
@@ -506,7 +507,7 @@ void TestCodeTables::vatPickerOffersSelectableAndFillsTAfa()
     e.eKobak->setText(QStringLiteral("C"));
     e.bOk->click();
     QCOMPARE(e.savedKey(), qint64(1));
-    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(pgepafa, kobak, afakulcs+0) FROM afakod WHERE afakod = 1"), {}),
+    QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(pgepafa, kobak, CAST(afakulcs AS DOUBLE)) FROM afakod WHERE afakod = 1"), {}),
              QStringLiteral("4C27"));
     ExecSql(QStringLiteral("UPDATE afakod SET pgepafa = 3, kobak = NULL WHERE afakod = 1"));
     ExecSql(QStringLiteral("UPDATE afakod SET valaszthato = 'I' WHERE afakod = 2"));
@@ -528,6 +529,7 @@ void TestCodeTables::ntakListIsReadOnlyAndSearchesAlternatives()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect cell = w.grid->visualRect(w.grid->model()->index(0, 0));
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(w.grid->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(w.result(), int(QDialog::Accepted));
 }
