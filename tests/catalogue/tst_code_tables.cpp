@@ -4,12 +4,15 @@
 // in-use refusal, the VAT picker, NTAK categories, cash entry types and the
 // letter texts with their HTML colouring.
 
+#include "apps/ravio_futar/main_window.h"
 #include "catalogue/code_tables.h"
 #include "catalogue/vat.h"
 #include "core/db.h"
 #include "core/session.h"
+#include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -100,6 +103,9 @@ private slots:
     void letterTexts();
     void htmlHighlighting();
 
+    void mainWindowActions_data();
+    void mainWindowActions();
+
 private:
     void resetCategories();
 
@@ -115,6 +121,7 @@ void TestCodeTables::initTestCase()
 
 void TestCodeTables::init()
 {
+    ReopenMainConnection(m_db);   // the main window closes it when it goes
     m_ws = new TempWorkstation;
     m_prompts = new PromptRecorder;
     CurrentSession().rights = UserRights();
@@ -619,6 +626,62 @@ void TestCodeTables::htmlHighlighting()
     // The comment goes on over the line end and stops at its close.
     QCOMPARE(ColourAt(third, 0), comment);
     QVERIFY(!ColourAt(third, 8).isValid());
+}
+
+// --- Main window -----------------------------------------------------------------------------
+
+void TestCodeTables::mainWindowActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("needsAdmin");   // rendszergazda, else torzsszerkeszt
+    QTest::addColumn<QString>("window");
+    QTest::newRow("categories") << "aCikkat" << "Árlista tétel kategóriák" << false << "Tfrm_TorzsCikkat";
+    QTest::newRow("units") << "aMert" << "Mértékegységek" << false << "Tfrm_Torzsadat";
+    QTest::newRow("components") << "aKomponens" << "Komponensek" << false << "Tfrm_Torzsadat";
+    QTest::newRow("cash entry types") << "aKasszaTip" << "Kassza típusok" << true << "Tfrm_TorzsKasszatip";
+    QTest::newRow("VAT rates") << "aAfakulcs" << "Áfa kulcsok kezelése" << true << "Tfrm_Afakulcs";
+    QTest::newRow("letter texts") << "aTorzsLevelSzoveg" << "Levél szövegek" << true << "Tfrm_TorzsLevelSzoveg";
+}
+
+void TestCodeTables::mainWindowActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    QFETCH(bool, needsAdmin);
+    QFETCH(QString, window);
+    ResetProgramState(m_db);
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vanntak = 'N'"));
+    QVERIFY(StoreTestConnection(m_db));
+    ScriptedDialogs dialogs;
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    QVERIFY(w.action(action));
+    QCOMPARE(w.action(action)->text(), caption);
+    m_prompts->clear();
+
+    // Without the right nothing opens.
+    if (needsAdmin)
+        CurrentSession().rights.rendszergazda = false;
+    else
+        CurrentSession().rights.torzsszerkeszt = false;
+    QStringList opened;
+    auto record = [&opened](QDialog* d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    };
+    WhenModal<QDialog>(record, 1500);
+    w.trigger(action);
+    QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    QTest::qWait(1600);
+    QVERIFY(opened.isEmpty());
+
+    CurrentSession().rights = UserRights();
+    WhenModal<QDialog>(record, 3000);
+    w.trigger(action);
+    QCOMPARE(opened, QStringList{window});
+    QCOMPARE(m_prompts->errors().size(), 1);
+    w.close();
 }
 
 RAVIO_TEST_MAIN(TestCodeTables)
