@@ -3,6 +3,8 @@
 #include "admin/users.h"
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
+#include "catalogue/code_tables.h"
+#include "catalogue/vat.h"
 #include "core/dataset.h"
 #include "core/db.h"
 #include "core/desktop.h"
@@ -343,6 +345,20 @@ void Tfrm_Main::buildCommands()
          [] { PickPaymentType(-1, false); }},
         {"aTorzsSzallmod", QStringLiteral("Szállítási módok"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickDeliveryMethod(-1, false); }},
+        {"aCikkat", QStringLiteral("Árlista tétel kategóriák"), QKeySequence(), right(&UserRights::torzsszerkeszt),
+         [] { PickItemCategory(-1, false); }},
+        {"aMert", QStringLiteral("Mértékegységek"), QKeySequence(), right(&UserRights::torzsszerkeszt), [] {
+             PickFromCodeTable(-1, false, QStringLiteral("mert"), false, false, QString(), QVariant(), QStringLiteral("Mértékegység"));
+         }},
+        {"aKomponens", QStringLiteral("Komponensek"), QKeySequence(), right(&UserRights::torzsszerkeszt), [] {
+             PickFromCodeTable(-1, false, QStringLiteral("komponens"), true, false, QString(), QVariant(), QStringLiteral("Komponens"));
+         }},
+        {"aKasszaTip", QStringLiteral("Kassza típusok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickCashEntryType(-1, false); }},
+        {"aAfakulcs", QStringLiteral("Áfa kulcsok kezelése"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { ReplaceVatRate(); }},
+        {"aTorzsLevelSzoveg", QStringLiteral("Levél szövegek"), QKeySequence(), right(&UserRights::rendszergazda),
+         [] { PickLetterText(-1, false); }},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
         {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
         {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
@@ -384,19 +400,13 @@ void Tfrm_Main::buildCommands()
         {"aWebBanner", "Web bannerek", {}, {}, false},
         {"aWebSzoveg", "Web szövegek", {}, {}, false},
         {"aEtelek", "Árlista (rendelhető tételek)", QKeySequence(Qt::Key_F6), [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aCikkat", "Cikk kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aKomponens", "Komponensek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aMert", "Mértékegységek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
