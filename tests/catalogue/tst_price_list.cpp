@@ -64,6 +64,7 @@ private slots:
     void deleteNeedsRightAndKeepsRecipe();
     void copyMakesNewItemWithItsRows();
     void recipeGarnishComponentActions();
+    void newAndEditWalkWithTheEditor();
     void sidePanelsFollowTheItemQuickly();
 
 private:
@@ -370,6 +371,65 @@ void TestPriceList::recipeGarnishComponentActions()
     QCOMPARE(w.gridRecept->model()->rowCount(), 1);
     w.aCikk2Gyujto->trigger();
     QCOMPARE(m_prompts->errors().last(), QStringLiteral("Ez a gyűjtő már létezik: Kóla"));
+}
+
+void TestPriceList::newAndEditWalkWithTheEditor()
+{
+    ModalGuard guard(30000);
+    Tfrm_TorzsCikkszam w(1, false);   // KOLA: LANGOS, PIZZA, RIZS follow
+    // ">>" saves and opens the next row, twice; Mégsem ends the walk. The
+    // editor opens on the second page first, then on the page left last.
+    QStringList seen;
+    QList<int> pages;
+    std::function<void(Tfrm_TorzsCikkszam_Szerkeszt*)> step = [&](Tfrm_TorzsCikkszam_Szerkeszt* e) {
+        seen << e->eCikkszam->text();
+        pages << e->pages->currentIndex();
+        if (seen.size() < 3) {
+            e->pages->setCurrentIndex(3);
+            WhenModal<Tfrm_TorzsCikkszam_Szerkeszt>(step);
+            e->bKovetkezo->click();
+        } else {
+            e->bMegsem->click();
+        }
+    };
+    WhenModal<Tfrm_TorzsCikkszam_Szerkeszt>(step);
+    w.aSzerkeszt->trigger();
+    QCOMPARE(seen, (QStringList{"KOLA", "LANGOS", "PIZZA"}));
+    QCOMPARE(pages, (QList<int>{1, 3, 3}));
+    QCOMPARE(w.currentText(QStringLiteral("cikkszam")), QStringLiteral("PIZZA"));
+
+    // "<<" on the first row reopens the same item.
+    seen.clear();
+    Tfrm_TorzsCikkszam first(7, false);
+    std::function<void(Tfrm_TorzsCikkszam_Szerkeszt*)> back = [&](Tfrm_TorzsCikkszam_Szerkeszt* e) {
+        seen << e->eCikkszam->text();
+        if (seen.size() < 2) {
+            WhenModal<Tfrm_TorzsCikkszam_Szerkeszt>(back);
+            e->bElozo->click();
+        } else {
+            e->bMegsem->click();
+        }
+    };
+    WhenModal<Tfrm_TorzsCikkszam_Szerkeszt>(back);
+    first.aSzerkeszt->trigger();
+    QCOMPARE(seen, (QStringList{"HASAB", "HASAB"}));
+
+    // A new item: category first (none chosen: nothing), then the editor; the list goes to the new item.
+    WhenModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* t) { t->aBezar->trigger(); });
+    w.aUj->trigger();
+    WhenModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* t) {
+        t->search(QStringLiteral("Italok"));
+        WhenModal<Tfrm_TorzsCikkszam_Szerkeszt>([](Tfrm_TorzsCikkszam_Szerkeszt* e) {
+            e->setValue(QStringLiteral("cikkszam"), QStringLiteral("VIZ"));
+            e->setValue(QStringLiteral("cikkszam_nev"), QStringLiteral("Víz"));
+            e->bOk->click();
+        });
+        t->aElfogad->trigger();
+    });
+    w.aUj->trigger();
+    QCOMPARE(w.currentText(QStringLiteral("cikkszam")), QStringLiteral("VIZ"));
+    QCOMPARE(w.currentText(QStringLiteral("cikkat_nev")), QStringLiteral("Italok"));
+    QCOMPARE(CountRows(QStringLiteral("cikkszam")), 8);
 }
 
 void TestPriceList::sidePanelsFollowTheItemQuickly()
