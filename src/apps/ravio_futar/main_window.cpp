@@ -4,6 +4,7 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
 #include "catalogue/code_tables.h"
+#include "catalogue/price_list.h"
 #include "catalogue/vat.h"
 #include "core/dataset.h"
 #include "core/db.h"
@@ -281,6 +282,7 @@ void Tfrm_Main::buildCommands()
         {"aFutarTorol", QStringLiteral("Futár töröl"), QKeySequence(), {}, [this] { UndoHandOver(dispatchContext()); }},
         {"aFutarVissza", QStringLiteral("Futár visszaérkezik"), QKeySequence(), {}, [this] { CourierReturned(dispatchContext()); }},
         {"aFutar", QStringLiteral("Futárok"), QKeySequence(), right(&UserRights::torzsszerkeszt), [this] { ShowCouriers(this); }},
+        {"aEtelek", QStringLiteral("Árlista (rendelhető tételek)"), QKeySequence(Qt::Key_F6), right(&UserRights::torzsszerkeszt), [] { ShowItemList(-1, false); }},
         {"aFutarSzamol", QStringLiteral("Futár elszámoltatás"), QKeySequence(), right(&UserRights::futelszamolhat),
          [this] { ShowCourierSettlement(SettlementDate(), this); }},
         {"aFutarForgBong", QStringLiteral("Futárok forgalma böngésző"), QKeySequence(),
@@ -399,7 +401,6 @@ void Tfrm_Main::buildCommands()
         {"aFoodPanda", "FoodPanda", {}, {}, false},
         {"aWebBanner", "Web bannerek", {}, {}, false},
         {"aWebSzoveg", "Web szövegek", {}, {}, false},
-        {"aEtelek", "Árlista (rendelhető tételek)", QKeySequence(Qt::Key_F6), [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
