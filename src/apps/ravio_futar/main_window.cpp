@@ -23,6 +23,7 @@
 #include "couriers/courier_turnover.h"
 #include "couriers/dispatch_actions.h"
 #include "couriers/settlement.h"
+#include "customers/customer_import.h"
 #include "customers/customer_panel.h"
 #include "customers/customer_windows.h"
 #include "customers/payment_delivery.h"
@@ -341,6 +342,8 @@ void Tfrm_Main::buildCommands()
          [] { ShowPostalCodes(QString(), false); }},
         {"aFiztip", QStringLiteral("Fizetési módok"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickPaymentType(-1, false); }},
+        {"aUgyfelImport", QStringLiteral("Ügyfél adatok importja"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { ImportCustomers(this); }},
         {"aTorzsSzallmod", QStringLiteral("Szállítási módok"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickDeliveryMethod(-1, false); }},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
@@ -394,7 +397,6 @@ void Tfrm_Main::buildCommands()
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKasszaTip", "Pénztár tételtípusok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAfakulcs", "Áfa kódok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aTorzsLevelSzoveg", "Levél szövegek", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
