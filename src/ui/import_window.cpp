@@ -1,5 +1,6 @@
 #include "ui/import_window.h"
 
+#include "core/codepage.h"
 #include "core/db.h"
 #include "core/desktop.h"
 #include "core/error_handler.h"
@@ -351,6 +352,9 @@ void ImportWindow::takeClipboard()
     QString text = QGuiApplication::clipboard()->text();
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // UTF-8 that another program put on the clipboard as windows-1250 text.
+    if (m_utf8 && m_utf8->isChecked())
+        text = Utf8ToAnsiHu(text);
     m_text->setPlainText(text);
     buildColumnList(text, true);
 }
@@ -402,7 +406,11 @@ bool ImportWindow::startImport()
     }
     // The header line may have been edited on the text page: the entries keep
     // the field positions they were built with.
-    const QStringList lines = ImportLines(m_text->toPlainText());
+    QString text = m_text->toPlainText();
+    // Text pasted into the page may still hold UTF-8 read as windows-1250.
+    if (m_utf8 && m_utf8->isChecked())
+        text = Utf8ToAnsiHu(text);
+    const QStringList lines = ImportLines(text);
     ImportSpec spec = m_spec.engine;
     spec.table = m_spec.table;
     spec.codeColumn = m_spec.codeColumn;

@@ -237,15 +237,20 @@ void TestItemImport::utf8ChoiceAndWindows1250()
 void TestItemImport::clipboardTextStartsWithoutStockColumns()
 {
     m_window->filePathBox()->setText(QStringLiteral("/valami/regi.csv"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("cikkszam;ar;foglalva;bizomanyban\nKOLA;330;1;2\n"));
+    m_window->setUtf8(true);
+    // UTF-8 that reached the clipboard read as windows-1250 is repaired.
+    QGuiApplication::clipboard()->setText(FromCp1250(QStringLiteral("cikkszam;ar;foglalva;bizomanyban;cikkszam_nev\n"
+                                                                    "KOLA;330;1;2;Kóla tűzőgép\n").toUtf8()));
     if (QGuiApplication::clipboard()->text().isEmpty())
         QSKIP("the platform has no clipboard");
     m_window->takeClipboard();
     QVERIFY(m_window->filePathBox()->text().isEmpty());
     QCOMPARE(ItemListEntries(m_window->columnList()),
-             QStringList({"[cikkszam]+", "[ar]+", "[foglalva]-", "[bizomanyban]-"}));
+             QStringList({"[cikkszam]+", "[ar]+", "[foglalva]-", "[bizomanyban]-", "[cikkszam_nev]+"}));
+    QVERIFY(m_window->textPage()->toPlainText().contains(QStringLiteral("Kóla tűzőgép")));
     QVERIFY(m_window->startImport());
-    QCOMPARE(QueryStr("SELECT CAST(ar AS DOUBLE) FROM cikkszam WHERE cikkszam = 'KOLA'", ""), QStringLiteral("330"));
+    QCOMPARE(QueryStr("SELECT CONCAT(CAST(ar AS DOUBLE), ' ', cikkszam_nev) FROM cikkszam WHERE cikkszam = 'KOLA'", ""),
+             QStringLiteral("330 Kóla tűzőgép"));
 }
 
 RAVIO_TEST_MAIN(TestItemImport)
