@@ -74,11 +74,16 @@ void SetClipboardWriter(std::function<void(const QString&)> writer)
     g_clipboard = std::move(writer);
 }
 
-bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs)
+bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs, QString* error)
 {
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
+        return fail(QStringLiteral("Érvénytelen link: ") + url.toString());
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -89,17 +94,23 @@ bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs)
     QTimer::singleShot(timeoutMs, &loop, [reply] { reply->abort(); });
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const bool ok = reply->error() == QNetworkReply::NoError
-        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool ok = reply->error() == QNetworkReply::NoError && status / 100 == 2;
+    QString reason;
+    if (!ok)
+        reason = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                          : QStringLiteral("HTTP %1").arg(status);
     const QByteArray body = ok ? reply->readAll() : QByteArray();
     reply->deleteLater();
     if (!ok)
-        return false;
+        return fail(reason);
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return fail(f.errorString());
     f.write(body);
-    return f.commit();
+    if (!f.commit())
+        return fail(f.errorString());
+    return true;
 }
 
 void SetSoundPlayer(SoundPlayer player)

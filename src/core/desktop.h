@@ -26,8 +26,9 @@ void SetClipboardText(const QString& text);
 void SetClipboardWriter(std::function<void(const QString&)> writer);
 
 // Downloads a http/https address into a file; false on any error (the file
-// is then left as it was). Waits at most timeoutMs.
-bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs = 30000);
+// is then left as it was), with the reason in error when given. Waits at
+// most timeoutMs.
+bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs = 30000, QString* error = nullptr);
 
 // Plays a sound file; false with the reason when it cannot be played.
 // Tests and machines without sound replace it.

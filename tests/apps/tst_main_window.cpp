@@ -25,6 +25,7 @@
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "ui/import_window.h"
 #include "ui/login_dialog.h"
 
 #include <QAction>
@@ -132,6 +133,13 @@ void TestMainWindow::ntakAndLoginActions()
     QVERIFY(w.action(QStringLiteral("aNapZar"))->isVisible());
     QVERIFY(w.action(QStringLiteral("aBejelentkezik"))->isVisible());
     QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("felhasználó: admin"));
+    QString opened;
+    WhenModal<ImportWindow>([&opened](ImportWindow* d) {
+        opened = d->objectName();
+        d->reject();
+    });
+    w.trigger(QStringLiteral("aUgyfelImport"));
+    QCOMPARE(opened, QStringLiteral("Tfrm_UgyfelFrissit"));
     w.close();
 }
 
@@ -146,6 +154,9 @@ void TestMainWindow::refusedWithoutRight()
     PromptRecorder prompts;
     RejectStrayModalsAfter(3000);   // the settings window must not open at all
     w.trigger(QStringLiteral("aBeallit"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    prompts.clear();
+    w.trigger(QStringLiteral("aUgyfelImport"));
     QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
     w.close();
 }

@@ -26,6 +26,7 @@
 #include "couriers/courier_turnover.h"
 #include "couriers/dispatch_actions.h"
 #include "couriers/settlement.h"
+#include "customers/customer_import.h"
 #include "customers/customer_panel.h"
 #include "customers/customer_windows.h"
 #include "customers/payment_delivery.h"
@@ -345,6 +346,8 @@ void Tfrm_Main::buildCommands()
          [] { ShowPostalCodes(QString(), false); }},
         {"aFiztip", QStringLiteral("Fizetési módok"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickPaymentType(-1, false); }},
+        {"aUgyfelImport", QStringLiteral("Ügyfél adatok importja"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { ImportCustomers(this); }},
         {"aTorzsSzallmod", QStringLiteral("Szállítási módok"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickDeliveryMethod(-1, false); }},
         {"aCikkat", QStringLiteral("Árlista tétel kategóriák"), QKeySequence(), right(&UserRights::torzsszerkeszt),
@@ -407,7 +410,6 @@ void Tfrm_Main::buildCommands()
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aUgyfelImport", "Ügyfél import", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
