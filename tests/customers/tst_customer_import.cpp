@@ -149,6 +149,13 @@ void TestCustomerImport::newOnlySecondRunCreatesNothing()
     const QByteArray file = "ugyfelkod|ugyfel_nev\n1|Első\n2|Második\n";
     QVERIFY(importBytes(file, ImportMode::OnlyNew));
     QCOMPARE(m_window->lastResult().created, 2);
+    // A code twice in one file: the second line updates the customer the
+    // first one created.
+    QVERIFY(importBytes("ugyfelkod|ugyfel_nev\n4|Negyedik\n4|Negyedik javítva\n"));
+    QCOMPARE(m_window->lastResult().created, 1);
+    QCOMPARE(m_window->lastResult().updated, 1);
+    QCOMPARE(QueryStr("SELECT ugyfel_nev FROM ugyfel WHERE ugyfelkod = 4", ""), QStringLiteral("Negyedik javítva"));
+    ExecSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfelkod = 4"));
     ExecSql(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Átírt' WHERE ugyfelkod = 1"));
     QVERIFY(importBytes(file + "3|Harmadik\n", ImportMode::OnlyNew));
     QCOMPARE(m_window->lastResult().created, 1);
