@@ -66,7 +66,8 @@ private:
 // Prepared statements by their text: thousands of lines share a few shapes.
 class StatementCache {
 public:
-    void exec(const QString& sql, const QVariantList& values)
+    // Runs the statement; returns the key an insert gave its row.
+    QVariant exec(const QString& sql, const QVariantList& values)
     {
         SetLastStatement(sql);
         auto it = m_queries.find(sql);
@@ -86,17 +87,12 @@ public:
         }
         if (!q.exec())
             ThrowDbError(q.lastError());
+        const QVariant id = q.lastInsertId();
         q.finish();
-    }
-    QVariant lastInsertId() const { return m_last; }
-    void execInsert(const QString& sql, const QVariantList& values)
-    {
-        exec(sql, values);
-        m_last = m_queries.value(sql).lastInsertId();
+        return id;
     }
 private:
     QHash<QString, QSqlQuery> m_queries;
-    QVariant m_last;
 };
 
 } // namespace
@@ -348,11 +344,13 @@ ImportResult RunImport(const ImportSpec& spec, QVector<ImportColumn> columns, co
                     marks << QStringLiteral("?");
                     binds << it.value();
                 }
-                statements.execInsert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                const QVariant insertedId = statements.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(spec.table, names.join(QStringLiteral(", ")),
                                                marks.join(QStringLiteral(", "))),
                                       binds);
-                const QVariant newKey = keyColumn.autoIncrement ? statements.lastInsertId() : QVariant(nextKey);
+                const QVariant newKey = keyColumn.autoIncrement ? insertedId : QVariant(nextKey);
+                if (!newKey.isValid() || newKey.isNull())
+                    throw ImportError(QStringLiteral("A(z) %1. sor új sorának kulcsa nem olvasható.").arg(lineNo));
                 if (!keyColumn.autoIncrement)
                     ++nextKey;
                 row.insert(keyColumn.name, newKey);

@@ -120,6 +120,16 @@ void TestCustomerImport::headerGivesEntriesAndKeepsFieldPositions()
     QCOMPARE(QueryStr("SELECT CONCAT(ugyfel, '|', ugyfel_nev, '|', telefon, '|', megjegyzes) FROM ugyfel", ""),
              QStringLiteral("1|Kiss Anna|06301234567|törzsvendég"));
     QVERIFY(m_prompts->errors().isEmpty());
+
+    // Fields after the hundredth are no columns: telefon as field 101 is not read.
+    QByteArray wide = "ugyfelkod;ugyfel_nev";
+    for (int i = 3; i <= 100; ++i)
+        wide += ";x" + QByteArray::number(i);
+    QVERIFY(importBytes(wide + ";telefon\n6;Széles" + QByteArray(99, ';') + "06309999999\n"));
+    QCOMPARE(m_window->columnList()->count(), 100);
+    QCOMPARE(m_window->columnList()->item(99)->text(), QStringLiteral("[x100]"));
+    QCOMPARE(QueryStr("SELECT CONCAT(ugyfel_nev, '|', COALESCE(telefon, '-')) FROM ugyfel WHERE ugyfelkod = 6", ""),
+             QStringLiteral("Széles|-"));
 }
 
 void TestCustomerImport::updatesCheckedNonEmptyFieldsAndCreatesNew()
@@ -149,6 +159,13 @@ void TestCustomerImport::newOnlySecondRunCreatesNothing()
     const QByteArray file = "ugyfelkod|ugyfel_nev\n1|Első\n2|Második\n";
     QVERIFY(importBytes(file, ImportMode::OnlyNew));
     QCOMPARE(m_window->lastResult().created, 2);
+    // A code twice in one file: the second line updates the customer the
+    // first one created.
+    QVERIFY(importBytes("ugyfelkod|ugyfel_nev\n4|Negyedik\n4|Negyedik javítva\n"));
+    QCOMPARE(m_window->lastResult().created, 1);
+    QCOMPARE(m_window->lastResult().updated, 1);
+    QCOMPARE(QueryStr("SELECT ugyfel_nev FROM ugyfel WHERE ugyfelkod = 4", ""), QStringLiteral("Negyedik javítva"));
+    ExecSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfelkod = 4"));
     ExecSql(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Átírt' WHERE ugyfelkod = 1"));
     QVERIFY(importBytes(file + "3|Harmadik\n", ImportMode::OnlyNew));
     QCOMPARE(m_window->lastResult().created, 1);
@@ -229,6 +246,7 @@ void TestCustomerImport::downloadLoadsFile()
     server.serve("/ugyfel.csv", QStringLiteral("ugyfelkod;ugyfel_nev\n11;Letöltött Lili\n").toUtf8());
     m_window->setHttp(true);
     QVERIFY(m_window->downloadAction()->isVisible() && m_window->downloadAction()->isEnabled());
+    QVERIFY(!m_window->downloadButton()->isHidden() && m_window->downloadButton()->isEnabled());
     m_window->linkBox()->setText(server.url("/ugyfel.csv"));
     m_window->httpPathBox()->setText(m_ws->file("letoltve.csv"));
     QVERIFY(m_window->download());
@@ -241,6 +259,7 @@ void TestCustomerImport::downloadLoadsFile()
 
     m_window->setHttp(false);
     QVERIFY(!m_window->downloadAction()->isVisible() && !m_window->downloadAction()->isEnabled());
+    QVERIFY(m_window->downloadButton()->isHidden());
 }
 
 void TestCustomerImport::failedDownloadChangesNothing_data()
