@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,15 @@ void SelectKey(ListWindow& w, qint64 key)
     QFAIL("key not listed");
 }
 
+// A key with the text it carries (accented letters too).
+void PressKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
 // The colour the highlighter gave the character at position in the block.
 QColor ColourAt(const QTextBlock& block, int position)
 {
@@ -96,6 +106,7 @@ private slots:
     void categoryOrderMovesAndStopsAtEnds();
     void categoryInUseIsNotDeleted();
     void categoryRightsAndEditorSave();
+    void categorySearchAndKeys();
 
     void vatPickerOffersSelectableAndFillsTAfa();
     void ntakListIsReadOnlyAndSearchesAlternatives();
@@ -467,6 +478,39 @@ void TestCodeTables::categoryRightsAndEditorSave()
                           + QString::number(e.savedKey()),
                       {}),
              QStringLiteral("5|DARAB"));
+}
+
+void TestCodeTables::categorySearchAndKeys()
+{
+    ExecSql(QStringLiteral("INSERT INTO cikkat (cikkat, cikkat_nev, torolve) VALUES (4, 'Régi levesek', 'I')"));
+    Tfrm_TorzsCikkat w(true);
+    w.openQuery(2);
+    QCOMPARE(w.rowCount(), 3);
+    QCOMPARE(w.currentKey(), qint64(2));
+    w.search(QStringLiteral("LEV"));
+    QCOMPARE(GridColumn(w.grid, 1), QStringList{QStringLiteral("Levesek")});
+    w.search(QString());
+    QCOMPARE(w.rowCount(), 3);
+    // A character typed in the grid starts the search in lower case.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_I, Qt::ShiftModifier, 10);
+    QCOMPARE(w.eKeres->text(), QStringLiteral("i"));
+    QCOMPARE(w.currentName(), QStringLiteral("Italok"));
+    w.aElfogad->trigger();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+
+    // The editor upper-cases the first character typed into an empty name.
+    Tfrm_TorzsCikkat_Szerkeszt e(-1);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.eNev->setFocus();
+    PressKey(e.eNev, Qt::Key_Eacute, QStringLiteral("é"));
+    PressKey(e.eNev, Qt::Key_D, QStringLiteral("d"));
+    QCOMPARE(e.eNev->text(), QStringLiteral("Éd"));
+    e.bMegsem->click();
+    QCOMPARE(e.savedKey(), qint64(-1));
 }
 
 // --- VAT picker, NTAK, cash entry types, letter texts -------------------------------------------
