@@ -252,6 +252,18 @@ void TestCodeTables::itemAsItsOwnStockItem()
     // An unknown item changes nothing.
     ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(999);"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 1);
+    // Inside the caller's transaction it leaves the commit to the caller: a
+    // rollback takes the new stock item back.
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev) VALUES (8, 'VIZ', 'Víz')"));
+    {
+        Transaction tr;
+        ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(8);"));
+        QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 2);
+        MoveCategory(1, 1);
+    }
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 1);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkgyujto WHERE cikkazon = 8"), -1), 0);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkat WHERE sorrend <> 0"), -1), 0);
 }
 
 void TestCodeTables::priceListAndCostRows()
@@ -466,6 +478,15 @@ void TestCodeTables::categoryRightsAndEditorSave()
     e.showNames();
     QCOMPARE(e.eAfakod->text(), QStringLiteral("Helyben fogyasztás 5%"));
     QCOMPARE(e.eNtakMert->text(), QStringLiteral("DARAB"));
+    // A save the database refuses keeps the dialog and what was typed.
+    e.besorolas = 999;
+    e.bOk->click();
+    QCOMPARE(e.savedKey(), qint64(-1));
+    QVERIFY(m_prompts->errors().last().startsWith(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n")));
+    QVERIFY(m_prompts->errors().last().size() > 40);
+    QCOMPARE(e.eNev->text(), QStringLiteral("Desszertek"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkat WHERE cikkat_nev = 'Desszertek'"), -1), 0);
+    e.besorolas = QVariant(QMetaType(QMetaType::Int));
     e.bOk->click();
     QVERIFY(e.savedKey() > 0);
     QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(cikkat_nev, '|', sorrend, '|', vankedvdb, '|', web, '|', afakod, '|', "
