@@ -179,7 +179,12 @@ BEGIN
   DECLARE v_sorrend INT DEFAULT NULL;
   DECLARE v_szomszed INT DEFAULT NULL;
   DECLARE v_szomszed_sorrend INT DEFAULT NULL;
-  START TRANSACTION;
+  -- its own transaction unless the caller runs one
+  DECLARE v_sajat INT DEFAULT 0;
+  IF @@in_transaction = 0 THEN
+    SET v_sajat = 1;
+    START TRANSACTION;
+  END IF;
   SET @ravio_sorszam := 0;
   UPDATE cikkat SET sorrend = (@ravio_sorszam := @ravio_sorszam + 1)
   WHERE torolve = 'N'
@@ -198,7 +203,9 @@ BEGIN
       UPDATE cikkat SET sorrend = v_sorrend WHERE cikkat = v_szomszed;
     END IF;
   END IF;
-  COMMIT;
+  IF v_sajat = 1 THEN
+    COMMIT;
+  END IF;
 END //
 
 -- Makes the item its own stock item (bottled drinks and the like): a stock
@@ -207,9 +214,13 @@ CREATE PROCEDURE sp_cikkszam2gyujto(IN pcikkazon INT)
 BEGIN
   DECLARE v_gyujto INT DEFAULT NULL;
   DECLARE v_kod VARCHAR(15) DEFAULT NULL;
+  DECLARE v_sajat INT DEFAULT 0;
   SELECT cikkszam INTO v_kod FROM cikkszam WHERE cikkazon = pcikkazon;
   IF v_kod IS NOT NULL THEN
-    START TRANSACTION;
+    IF @@in_transaction = 0 THEN
+      SET v_sajat = 1;
+      START TRANSACTION;
+    END IF;
     SELECT MIN(gyujto) INTO v_gyujto FROM gyujto WHERE gyujto_kod = v_kod AND torolve = 'N';
     IF v_gyujto IS NULL THEN
       INSERT INTO gyujto (gyujto_kod, gyujto_nev, kategoria, mert, afakulcs, kelldb, minkeszlet, torolve)
@@ -218,7 +229,9 @@ BEGIN
       SET v_gyujto = LAST_INSERT_ID();
     END IF;
     INSERT IGNORE INTO cikkgyujto (cikkazon, gyujto, db) VALUES (pcikkazon, v_gyujto, 1);
-    COMMIT;
+    IF v_sajat = 1 THEN
+      COMMIT;
+    END IF;
   END IF;
 END //
 

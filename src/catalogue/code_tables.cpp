@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +60,8 @@ CodeListSpec CategorySpec()
     d.windowName = QStringLiteral("frm_TorzsCikkat");
     d.title = QStringLiteral("Rendelhető tétel kategóriák");
     d.caption = d.title;
+    d.lowerTypedKey = true;
+    d.selectSearchOnFocus = true;
     d.query = {QStringLiteral("SELECT * FROM vw_cikkat"), QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY sorrend;")};
     d.keyField = QStringLiteral("cikkat");
     d.locateField = QStringLiteral("cikkat_nev");
@@ -89,6 +92,8 @@ CodeListSpec NtakCategorySpec()
     d.windowName = QStringLiteral("frm_TorzsNtakKat");
     d.title = QStringLiteral("NTak kategóriák");
     d.caption = d.title;
+    d.lowerTypedKey = true;
+    d.selectSearchOnFocus = true;
     d.query = {QStringLiteral("SELECT ntak_kat_nev, ntak_kat_kod, ntak_kat FROM ntak_kat"), QStringLiteral("WHERE (1 = 1)"),
                QStringLiteral("ORDER BY ntak_kat_nev;")};
     d.keyField = QStringLiteral("ntak_kat");
@@ -111,6 +116,8 @@ CodeListSpec CashEntryTypeSpec()
     d.windowName = QStringLiteral("frm_TorzsKasszatip");
     d.title = QStringLiteral("Kassza típusok");
     d.caption = d.title;
+    d.lowerTypedKey = true;
+    d.selectSearchOnFocus = true;
     d.query = {QStringLiteral("SELECT kasszatip_nev, bevet, kasszatip, kasszatip_kod FROM kasszatip"),
                QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY kasszatip;")};
     d.keyField = QStringLiteral("kasszatip");
@@ -136,6 +143,8 @@ CodeListSpec LetterTextSpec()
     d.windowName = QStringLiteral("frm_TorzsLevelSzoveg");
     d.title = QStringLiteral("Levélszövegek");
     d.caption = d.title;
+    d.lowerTypedKey = true;
+    d.selectSearchOnFocus = true;
     d.query = {QStringLiteral("SELECT levelszoveg_nev, targysor, szoveg, ezhtml, levelszoveg FROM levelszoveg"),
                QStringLiteral("WHERE torolve = 'N'"), QStringLiteral("ORDER BY levelszoveg_nev;")};
     d.keyField = QStringLiteral("levelszoveg");
@@ -401,6 +410,28 @@ CodeEditor::CodeEditor(qint64 key, const QString& windowName, const QString& cap
     connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void CodeEditor::upperFirst(QLineEdit* edit)
+{
+    edit->installEventFilter(this);
+    m_upperFirst << edit;
+}
+
+bool CodeEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = key->text();
+        if (edit && m_upperFirst.contains(edit) && plain && edit->text().isEmpty() && text.size() == 1
+            && text.at(0).isPrint()) {
+            edit->insert(UpperFirstKey(edit->text(), text));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CodeEditor::finish(QLayout* fields)
 {
     auto* buttons = new QHBoxLayout;
@@ -549,6 +580,8 @@ Tfrm_TorzsCikkat_Szerkeszt::Tfrm_TorzsCikkat_Szerkeszt(qint64 key, QWidget* pare
         DrainResults(q);
     }
     showNames();
+    upperFirst(eNev);
+    upperFirst(eNev2);
 
     auto picker = [this](QPushButton* b, std::function<void()> run) {
         connect(b, &QPushButton::clicked, this, [this, b, run] { RunAction(objectName(), b->objectName(), run); });

@@ -140,6 +140,9 @@ public:
 protected:
     CodeEditor(qint64 key, const QString& windowName, const QString& caption, QWidget* parent);
     void finish(QLayout* fields);
+    // The first character typed into the empty edit arrives upper-cased.
+    void upperFirst(QLineEdit* edit);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The reason of a refusal (empty: fine), then the write returning the key.
     virtual QString check() { return QString(); }
     virtual qint64 write() = 0;
@@ -148,6 +151,7 @@ protected:
 private:
     void save();
     qint64 m_saved = -1;
+    QList<QLineEdit*> m_upperFirst;
 };
 
 // "Kategória".

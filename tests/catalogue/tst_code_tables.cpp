@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,15 @@ void SelectKey(ListWindow& w, qint64 key)
     QFAIL("key not listed");
 }
 
+// A key with the text it carries (accented letters too).
+void PressKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
 // The colour the highlighter gave the character at position in the block.
 QColor ColourAt(const QTextBlock& block, int position)
 {
@@ -96,6 +106,7 @@ private slots:
     void categoryOrderMovesAndStopsAtEnds();
     void categoryInUseIsNotDeleted();
     void categoryRightsAndEditorSave();
+    void categorySearchAndKeys();
 
     void vatPickerOffersSelectableAndFillsTAfa();
     void ntakListIsReadOnlyAndSearchesAlternatives();
@@ -241,6 +252,18 @@ void TestCodeTables::itemAsItsOwnStockItem()
     // An unknown item changes nothing.
     ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(999);"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 1);
+    // Inside the caller's transaction it leaves the commit to the caller: a
+    // rollback takes the new stock item back.
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev) VALUES (8, 'VIZ', 'Víz')"));
+    {
+        Transaction tr;
+        ExecSql(QStringLiteral("CALL sp_cikkszam2gyujto(8);"));
+        QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 2);
+        MoveCategory(1, 1);
+    }
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM gyujto"), -1), 1);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkgyujto WHERE cikkazon = 8"), -1), 0);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkat WHERE sorrend <> 0"), -1), 0);
 }
 
 void TestCodeTables::priceListAndCostRows()
@@ -455,6 +478,15 @@ void TestCodeTables::categoryRightsAndEditorSave()
     e.showNames();
     QCOMPARE(e.eAfakod->text(), QStringLiteral("Helyben fogyasztás 5%"));
     QCOMPARE(e.eNtakMert->text(), QStringLiteral("DARAB"));
+    // A save the database refuses keeps the dialog and what was typed.
+    e.besorolas = 999;
+    e.bOk->click();
+    QCOMPARE(e.savedKey(), qint64(-1));
+    QVERIFY(m_prompts->errors().last().startsWith(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n")));
+    QVERIFY(m_prompts->errors().last().size() > 40);
+    QCOMPARE(e.eNev->text(), QStringLiteral("Desszertek"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM cikkat WHERE cikkat_nev = 'Desszertek'"), -1), 0);
+    e.besorolas = QVariant(QMetaType(QMetaType::Int));
     e.bOk->click();
     QVERIFY(e.savedKey() > 0);
     QCOMPARE(QueryStr(QStringLiteral("SELECT CONCAT(cikkat_nev, '|', sorrend, '|', vankedvdb, '|', web, '|', afakod, '|', "
@@ -467,6 +499,39 @@ void TestCodeTables::categoryRightsAndEditorSave()
                           + QString::number(e.savedKey()),
                       {}),
              QStringLiteral("5|DARAB"));
+}
+
+void TestCodeTables::categorySearchAndKeys()
+{
+    ExecSql(QStringLiteral("INSERT INTO cikkat (cikkat, cikkat_nev, torolve) VALUES (4, 'Régi levesek', 'I')"));
+    Tfrm_TorzsCikkat w(true);
+    w.openQuery(2);
+    QCOMPARE(w.rowCount(), 3);
+    QCOMPARE(w.currentKey(), qint64(2));
+    w.search(QStringLiteral("LEV"));
+    QCOMPARE(GridColumn(w.grid, 1), QStringList{QStringLiteral("Levesek")});
+    w.search(QString());
+    QCOMPARE(w.rowCount(), 3);
+    // A character typed in the grid starts the search in lower case.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_I, Qt::ShiftModifier, 10);
+    QCOMPARE(w.eKeres->text(), QStringLiteral("i"));
+    QCOMPARE(w.currentName(), QStringLiteral("Italok"));
+    w.aElfogad->trigger();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+
+    // The editor upper-cases the first character typed into an empty name.
+    Tfrm_TorzsCikkat_Szerkeszt e(-1);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.eNev->setFocus();
+    PressKey(e.eNev, Qt::Key_Eacute, QStringLiteral("é"));
+    PressKey(e.eNev, Qt::Key_D, QStringLiteral("d"));
+    QCOMPARE(e.eNev->text(), QStringLiteral("Éd"));
+    e.bMegsem->click();
+    QCOMPARE(e.savedKey(), qint64(-1));
 }
 
 // --- VAT picker, NTAK, cash entry types, letter texts -------------------------------------------
