@@ -179,8 +179,9 @@ void TestItemEditor::newItemDefaults_data()
     QTest::newRow("no category") << -1 << "0|0|-|8|1|5.00|27.00|-|-|24|-|DARAB";
     QTest::newRow("category with defaults")
         << 1 << "1|2|2|3|4|18.00|5.00|2|1|5|HELYBEN_KESZITETT_ALKOHOLMENTES_ITAL|LITER";
-    // A rate the category cannot give keeps the table's default (the column is NOT NULL).
-    QTest::newRow("category without defaults") << 2 << "2|-|-|-|-|0.00|0.00|-|-|-|-|-";
+    // A rate the category cannot give keeps the table's default (the column is NOT NULL);
+    // an item always carries an NTAK unit, DARAB when the category names none.
+    QTest::newRow("category without defaults") << 2 << "2|-|-|-|-|0.00|0.00|-|-|-|-|DARAB";
 }
 
 void TestItemEditor::newItemDefaults()
