@@ -115,4 +115,30 @@ BEGIN
   COMMIT;
 END //
 
+-- The printed price list: the live orderable items by category.
+CREATE PROCEDURE IF NOT EXISTS sp_arlista()
+BEGIN
+  SELECT c.cikkszam, c.cikkszam_nev, c.ar, COALESCE(k.cikkat_nev, '') AS cikkat_nev
+    FROM cikkszam c
+      LEFT JOIN cikkat k ON (k.cikkat = c.cikkat)
+   WHERE c.torolve = 'N' AND c.aktiv = 'I'
+   ORDER BY k.sorrend, k.cikkat_nev, c.cikkszam;
+END //
+
+-- The cost of the live items from their recipes at the stock items' unit
+-- prices, and the margin in percent of the price (none without a price).
+CREATE PROCEDURE IF NOT EXISTS sp_bekerules()
+BEGIN
+  SELECT COALESCE(k.cikkat_nev, '') AS kategoria, c.cikkazon, c.cikkszam, c.cikkszam_nev, c.ar,
+         COALESCE(SUM(cg.db * g.ar), 0) AS bekerules,
+         CASE WHEN c.ar > 0 THEN ROUND((c.ar - COALESCE(SUM(cg.db * g.ar), 0)) / c.ar * 100, 1) END AS arres
+    FROM cikkszam c
+      LEFT JOIN cikkat k ON (k.cikkat = c.cikkat)
+      LEFT JOIN cikkgyujto cg ON (cg.cikkazon = c.cikkazon)
+      LEFT JOIN gyujto g ON (g.gyujto = cg.gyujto)
+   WHERE c.torolve = 'N'
+   GROUP BY c.cikkazon
+   ORDER BY k.sorrend, kategoria, c.cikkszam_nev;
+END //
+
 DELIMITER ;

@@ -11,7 +11,11 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
+#include "core/mem_table.h"
 #include "core/translate.h"
+#include "report/report_data.h"
+#include "report/report_frame.h"
+#include "report/report_output.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
@@ -114,6 +118,44 @@ void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double val
     t.commit();
 }
 
+void PrintPriceList()
+{
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrArlista"), QStringLiteral("Árlista"), false);
+    SetReportColumns(report, {{QStringLiteral("Kód / Tétel"), QStringLiteral("cikkszam"), 3},
+                              {QStringLiteral("Ár"), QStringLiteral("ar"), 1.2, Qt::AlignRight, QStringLiteral("### ### ##0")}});
+    AddReportSecondLine(report, {{QString(), QStringLiteral("cikkszam_nev"), 4.2}});
+    AddReportGroup(report, QStringLiteral("cikkat_nev"));
+    MemTable rows;
+    report.data = &rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_arlista();");
+    launch.translate = true;
+    LaunchReport(report, rows, launch);
+}
+
+void PrintCostCalculation()
+{
+    if (!CurrentSession().rights.nyomtathat) {
+        ShowErrorTr(kNoRightText);
+        return;
+    }
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrBekerules"), QStringLiteral("Bekerülés számítás"), false);
+    SetReportColumns(report, {{QStringLiteral("Tétel"), QStringLiteral("cikkszam_nev"), 3},
+                              {QStringLiteral("Ár"), QStringLiteral("ar"), 1.2, Qt::AlignRight, QStringLiteral("### ### ##0")},
+                              {QStringLiteral("Bekerülés"), QStringLiteral("bekerules"), 1.2, Qt::AlignRight,
+                               QStringLiteral("### ### ##0")},
+                              {QStringLiteral("%"), QStringLiteral("arres"), 0.8, Qt::AlignRight, QStringLiteral("##0.0")}});
+    AddReportGroup(report, QStringLiteral("kategoria"));
+    MemTable rows;
+    report.data = &rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_bekerules();");
+    launch.translate = true;
+    LaunchReport(report, rows, launch);
+}
+
 Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidget* parent)
     : ListWindow(PriceListDeclaration(), parent, new PriceListModel), m_pickMode(pickMode)
 {
@@ -199,6 +241,10 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     aTorol4 = addCommand({"aTorol4", QStringLiteral("Töröl"), {}, [this] { deleteGarnish(); }, false});
     aUj3 = addCommand({"aUj3", QStringLiteral("Új komponens"), {}, [this] { addComponent(); }, false});
     aKompTorol = addCommand({"aKompTorol", QStringLiteral("Komponens törlése"), {}, [this] { deleteComponent(); }, false});
+    aNyomtat = addCommand({"aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                           [] { PrintPriceList(); }});
+    aBekerules = addCommand({"aBekerules", QStringLiteral("Bekerülés"), {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
+                             [] { PrintCostCalculation(); }});
     aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { accept(); }});
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aElfogad->setVisible(m_pickMode);
@@ -212,7 +258,7 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     gridKomponens->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridKomponens->addActions({aUj3, aKompTorol});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid->addActions({aUj, aSzerkeszt, aTorol, aKisAdag, aFrissit, aElfogad, aBezar});
+    grid->addActions({aUj, aSzerkeszt, aTorol, aKisAdag, aFrissit, aNyomtat, aElfogad, aBezar});
     connect(grid, &QTableView::doubleClicked, this, [this] {
         if (m_pickMode)
             aElfogad->trigger();

@@ -22,6 +22,11 @@ enum class PriceChange {
 };
 void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double value);
 
+// The printed price list ("QrArlista") and the cost calculation
+// ("QrBekerules", right `nyomtathat`).
+void PrintPriceList();
+void PrintCostCalculation();
+
 // What a choice in pick mode gives besides the id.
 struct ListedItem {
     QString code;
@@ -68,6 +73,8 @@ public:
     QAction* aTorol4;
     QAction* aUj3;
     QAction* aKompTorol;
+    QAction* aNyomtat;
+    QAction* aBekerules;
     QAction* aElfogad;
     QAction* aBezar;
 

@@ -10,6 +10,8 @@
 #include "core/db.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "report/report_engine.h"
+#include "report/report_output.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
@@ -65,6 +67,7 @@ private slots:
     void copyMakesNewItemWithItsRows();
     void recipeGarnishComponentActions();
     void newAndEditWalkWithTheEditor();
+    void printsPriceListAndCosts();
     void sidePanelsFollowTheItemQuickly();
 
 private:
@@ -430,6 +433,39 @@ void TestPriceList::newAndEditWalkWithTheEditor()
     QCOMPARE(w.currentText(QStringLiteral("cikkszam")), QStringLiteral("VIZ"));
     QCOMPARE(w.currentText(QStringLiteral("cikkat_nev")), QStringLiteral("Italok"));
     QCOMPARE(CountRows(QStringLiteral("cikkszam")), 8);
+}
+
+void TestPriceList::printsPriceListAndCosts()
+{
+    QStringList dumps;
+    ReportOutputHooks hooks;
+    hooks.registeredPrinter = [](int) { return QString(); };
+    hooks.preview = [&dumps](const ReportDocument& document, const QString&) { dumps << ReportLayoutDump(document); };
+    SetReportOutputHooks(hooks);
+    Tfrm_TorzsCikkszam w(1, false);
+    w.aNyomtat->trigger();
+    CurrentSession().rights.nyomtathat = false;
+    w.aBekerules->trigger();
+    QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    CurrentSession().rights.nyomtathat = true;
+    w.aBekerules->trigger();
+    ResetReportOutputHooks();
+    QCOMPARE(dumps.size(), 2);
+
+    // The live orderable items under their categories.
+    const QStringList list = ReportDumpTexts(dumps.at(0).split(QLatin1Char('\n')));
+    for (const QString& text : {QStringLiteral("Árlista"), QStringLiteral("Kód / Tétel"), QStringLiteral("Italok"),
+                                QStringLiteral("Sajtos ételek"), QStringLiteral("KOLA"), QStringLiteral("Kóla"),
+                                QStringLiteral("1 250"), QStringLiteral("Sajtos pizza")})
+        QVERIFY2(list.contains(text), qPrintable(text + QStringLiteral(" missing from ") + list.join('|')));
+    for (const QString& text : {QStringLiteral("REGI"), QStringLiteral("LANGOS")})
+        QVERIFY2(!list.contains(text), qPrintable(text));
+
+    // The pizza's recipe: 0.25 x 200 + 0.1 x 3 000 = 350 of 990, a margin of 64.6 %.
+    const QStringList costs = ReportDumpTexts(dumps.at(1).split(QLatin1Char('\n')));
+    const int at = costs.indexOf(QStringLiteral("Sajtos pizza"));
+    QVERIFY2(at >= 0, qPrintable(costs.join('|')));
+    QCOMPARE(costs.mid(at + 1, 3), (QStringList{QStringLiteral("990"), QStringLiteral("350"), QStringLiteral("64.6")}));
 }
 
 void TestPriceList::sidePanelsFollowTheItemQuickly()
