@@ -24,11 +24,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -251,6 +254,20 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     aElfogad->setEnabled(m_pickMode);
     acceptAction = aElfogad;
 
+    // The price actions and the copy in the drop-downs of their buttons.
+    auto dropDown = [this](QAction* main, const QList<QAction*>& actions) {
+        auto* menu = new QMenu(this);
+        menu->addActions(actions);
+        if (auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(main))) {
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    };
+    dropDown(aArModosit, {aArModosit, aArEmel1, aArEmel2, aArEmel3, aArEmel4});
+    dropDown(aUj, {aUj, aKisAdag});
+
+    // A character typed in the recipe starts the search too.
+    gridRecept->installEventFilter(this);
     gridRecept->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridRecept->addActions({aUj2, aTorol2});
     gridKoret->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -319,6 +336,17 @@ void Tfrm_TorzsCikkszam::readSidePanels()
                                        + SqlQuote(code) + QStringLiteral(" ORDER BY komponens.komponens_nev;"));
     for (int c = 0; c < m_komponens->columnCount(); ++c)
         gridKomponens->setColumnHidden(c, m_komponens->record().fieldName(c) != QLatin1String("komponens_nev"));
+}
+
+bool Tfrm_TorzsCikkszam::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gridRecept) {
+        SearchKeyRules rules;
+        rules.lowerTypedKey = true;
+        if (RouteSearchKeys(watched, event, gridRecept, eKeres, rules))
+            return true;
+    }
+    return ListWindow::eventFilter(watched, event);
 }
 
 bool Tfrm_TorzsCikkszam::gridEnter()

@@ -85,6 +85,7 @@ protected:
     QString searchCondition(const QString& text) const override;
     void currentRowChanged() override;
     bool gridEnter() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool mayEdit();

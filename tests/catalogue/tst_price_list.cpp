@@ -22,6 +22,8 @@
 #include "ui/code_table.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,15 @@ void TestPriceList::searchListsLiveMatches()
     w.search(QString());
     QCOMPARE(w.rowCount(), 6);
     QVERIFY(!w.aElfogad->isVisible());
+
+    // A letter typed in the recipe moves to the search box in lower case and searches.
+    w.show();
+    w.gridRecept->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    QApplication::sendEvent(w.gridRecept, &press);
+    QCOMPARE(w.eKeres->text(), QStringLiteral("z"));
+    QCOMPARE(w.listedItems(), (QList<qint64>{2, 6, 4}));
+    w.close();
 }
 
 void TestPriceList::priceActionOnOneItem_data()
