@@ -177,7 +177,12 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     model()->setFlagFields({QStringLiteral("kellar"), QStringLiteral("aktiv"), QStringLiteral("vankedv"),
                             QStringLiteral("vanszerviz")});
 
-    m_recept = new QSqlQueryModel(this);
+    auto* recept = new ListQueryModel(this);
+    recept->setFieldColumns({{QStringLiteral("gyujto_kod"), {QStringLiteral("Kód"), QStringLiteral("25"), QString()}},
+                             {QStringLiteral("gyujto_nev"), {QStringLiteral("Alapanyag"), QStringLiteral("50"), QString()}},
+                             {QStringLiteral("db"), {QStringLiteral("Mennyiség"), QStringLiteral("25"),
+                                                     QStringLiteral("### ### ##0.000")}}});
+    m_recept = recept;
     m_koret = new QSqlQueryModel(this);
     m_komponens = new QSqlQueryModel(this);
     gridRecept = SidePanelGrid(this, m_recept, "gridRecept");
@@ -209,6 +214,10 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        list()->fitColumns();
+        fitSidePanels();
+    });
 
     aFrissit = addCommand({"aFrissit", QStringLiteral("Frissít"), {QKeySequence(Qt::Key_F5)},
                            [this] { refresh(currentKeyValue()); }});
@@ -310,11 +319,7 @@ void Tfrm_TorzsCikkszam::readSidePanels()
                                                "INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
                                                "WHERE cikkgyujto.cikkazon=")
                                     + PriceNum(id) + QStringLiteral(" ORDER BY 4;"));
-    for (int c = 0; c < 2; ++c)
-        gridRecept->setColumnHidden(c, true);
-    m_recept->setHeaderData(2, Qt::Horizontal, QStringLiteral("Mennyiség"));
-    m_recept->setHeaderData(3, Qt::Horizontal, QStringLiteral("Kód"));
-    m_recept->setHeaderData(4, Qt::Horizontal, QStringLiteral("Alapanyag"));
+    fitSidePanels();
     QSqlQuery sum = RunSql(QStringLiteral("SELECT COUNT(cikkgyujto.gyujto) AS tetel, SUM(cikkgyujto.db*gyujto.ar) AS ar "
                                           "FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
                                           "WHERE cikkgyujto.cikkazon=")
@@ -336,6 +341,17 @@ void Tfrm_TorzsCikkszam::readSidePanels()
                                        + SqlQuote(code) + QStringLiteral(" ORDER BY komponens.komponens_nev;"));
     for (int c = 0; c < m_komponens->columnCount(); ++c)
         gridKomponens->setColumnHidden(c, m_komponens->record().fieldName(c) != QLatin1String("komponens_nev"));
+}
+
+void Tfrm_TorzsCikkszam::fitSidePanels()
+{
+    ApplyColumnWidths(gridRecept, static_cast<ListQueryModel*>(m_recept)->widthList());
+}
+
+void Tfrm_TorzsCikkszam::resizeEvent(QResizeEvent* event)
+{
+    ListWindow::resizeEvent(event);
+    fitSidePanels();
 }
 
 bool Tfrm_TorzsCikkszam::eventFilter(QObject* watched, QEvent* event)

@@ -86,6 +86,7 @@ protected:
     void currentRowChanged() override;
     bool gridEnter() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool mayEdit();
@@ -108,6 +109,7 @@ private:
     void deleteComponent();
     void accept();
     void readSidePanels();
+    void fitSidePanels();
 
     bool m_pickMode;
     qint64 m_chosen = -1;

@@ -351,6 +351,14 @@ void TestPriceList::recipeGarnishComponentActions()
     QCOMPARE(QueryRow(QStringLiteral("SELECT gyujto, CAST(db AS CHAR) FROM cikkgyujto WHERE cikkazon = 1")),
              QStringLiteral("2|0.500"));
     QCOMPARE(w.gridRecept->model()->rowCount(), 1);
+    // Code, name and quantity with three decimals; the keys stay hidden.
+    const QAbstractItemModel* recipe = w.gridRecept->model();
+    QStringList shown;
+    for (int c = 0; c < recipe->columnCount(); ++c)
+        if (!w.gridRecept->isColumnHidden(c))
+            shown << recipe->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
+                    + recipe->index(0, c).data().toString().trimmed();
+    QCOMPARE(shown, (QStringList{"Mennyiség=0.500", "Kód=SAJT", "Alapanyag=Trappista"}));
     QCOMPARE(w.lTetel->text(), QStringLiteral("1"));
     QCOMPARE(w.lBekerules->text(), QStringLiteral("1 500"));
 
