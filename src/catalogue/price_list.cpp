@@ -121,6 +121,12 @@ void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double val
     t.commit();
 }
 
+PriceListWindows& PriceListOuterWindows()
+{
+    static PriceListWindows windows;
+    return windows;
+}
+
 void PrintPriceList()
 {
     ReportDefinition report;
@@ -253,6 +259,16 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     aTorol4 = addCommand({"aTorol4", QStringLiteral("Töröl"), {}, [this] { deleteGarnish(); }, false});
     aUj3 = addCommand({"aUj3", QStringLiteral("Új komponens"), {}, [this] { addComponent(); }, false});
     aKompTorol = addCommand({"aKompTorol", QStringLiteral("Komponens törlése"), {}, [this] { deleteComponent(); }, false});
+    aImport = addCommand({"aImport", QStringLiteral("Import"), {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] {
+                              PriceListOuterWindows().importItems();
+                              refresh(currentKeyValue());
+                          }});
+    aImport->setEnabled(bool(PriceListOuterWindows().importItems));
+    aKoretek = addCommand({"aKoretek", QStringLiteral("Köretek"), {}, [this] {
+                               if (requireCurrent())
+                                   PriceListOuterWindows().showGarnishes(currentId());
+                           }, false});
+    aKoretek->setEnabled(bool(PriceListOuterWindows().showGarnishes));
     aNyomtat = addCommand({"aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
                            [] { PrintPriceList(); }});
     aBekerules = addCommand({"aBekerules", QStringLiteral("Bekerülés"), {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
@@ -280,7 +296,7 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     gridRecept->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridRecept->addActions({aUj2, aTorol2});
     gridKoret->setContextMenuPolicy(Qt::ActionsContextMenu);
-    gridKoret->addActions({aUj4, aUj4m, aTorol4});
+    gridKoret->addActions({aUj4, aUj4m, aTorol4, aKoretek});
     gridKomponens->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridKomponens->addActions({aUj3, aKompTorol});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -26,6 +27,15 @@ void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double val
 // ("QrBekerules", right `nyomtathat`).
 void PrintPriceList();
 void PrintCostCalculation();
+
+// Windows of other parts that the price list opens: the item import and the
+// garnish choice of order entry (for viewing only). The program installs
+// them; an action whose window is not installed stays disabled.
+struct PriceListWindows {
+    std::function<void()> importItems;
+    std::function<void(qint64 item)> showGarnishes;
+};
+PriceListWindows& PriceListOuterWindows();
 
 // What a choice in pick mode gives besides the id.
 struct ListedItem {
@@ -73,6 +83,8 @@ public:
     QAction* aTorol4;
     QAction* aUj3;
     QAction* aKompTorol;
+    QAction* aImport;
+    QAction* aKoretek;
     QAction* aNyomtat;
     QAction* aBekerules;
     QAction* aElfogad;

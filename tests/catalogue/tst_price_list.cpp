@@ -70,6 +70,7 @@ private slots:
     void recipeGarnishComponentActions();
     void newAndEditWalkWithTheEditor();
     void printsPriceListAndCosts();
+    void importAndGarnishWindowsWhenInstalled();
     void sidePanelsFollowTheItemQuickly();
 
 private:
@@ -485,6 +486,27 @@ void TestPriceList::printsPriceListAndCosts()
     const int at = costs.indexOf(QStringLiteral("Sajtos pizza"));
     QVERIFY2(at >= 0, qPrintable(costs.join('|')));
     QCOMPARE(costs.mid(at + 1, 3), (QStringList{QStringLiteral("990"), QStringLiteral("350"), QStringLiteral("64.6")}));
+}
+
+void TestPriceList::importAndGarnishWindowsWhenInstalled()
+{
+    {
+        Tfrm_TorzsCikkszam w(-1, false);
+        QVERIFY(!w.aImport->isEnabled());
+        QVERIFY(!w.aKoretek->isEnabled());
+    }
+    qint64 shownFor = -1;
+    PriceListOuterWindows().importItems = [] {
+        ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev) VALUES (50, 'IMP', 'Importált')"));
+    };
+    PriceListOuterWindows().showGarnishes = [&shownFor](qint64 item) { shownFor = item; };
+    Tfrm_TorzsCikkszam w(2, false);
+    w.aKoretek->trigger();
+    QCOMPARE(shownFor, 2);
+    // The list is read again after the import.
+    w.aImport->trigger();
+    QVERIFY(w.listedItems().contains(50));
+    PriceListOuterWindows() = {};
 }
 
 void TestPriceList::sidePanelsFollowTheItemQuickly()
