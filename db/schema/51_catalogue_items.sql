@@ -17,17 +17,11 @@ CREATE TABLE IF NOT EXISTS ntak_kat (
   ntak_kat_kod VARCHAR(75) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
-INSERT IGNORE INTO ntak_kat (ntak_kat, ntak_kat_nev, ntak_kat_kod) VALUES
-  (24, 'Egyéb', 'EGYEB');
-
 -- NTAK units; an item stores the unit's name, a category its key.
 CREATE TABLE IF NOT EXISTS ntak_mert (
   ntak_mert INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   ntak_mert_nev VARCHAR(15) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
-
-INSERT INTO ntak_mert (ntak_mert_nev)
-SELECT 'DARAB' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ntak_mert WHERE ntak_mert_nev = 'DARAB');
 
 -- Stock items (raw materials) and the recipes of the items.
 CREATE TABLE IF NOT EXISTS gyujto (

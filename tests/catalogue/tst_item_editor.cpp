@@ -94,11 +94,11 @@ private:
 void TestItemEditor::initTestCase()
 {
     QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
-    ExecSql(QStringLiteral("INSERT INTO mert (mert, mert_nev) VALUES (1, 'adag'), (2, 'üveg')"));
+    ExecSql(QStringLiteral("REPLACE INTO mert (mert, mert_nev) VALUES (1, 'adag'), (2, 'üveg')"));
     ExecSql(QStringLiteral("INSERT INTO besorolas (besorolas, besorolas_nev) VALUES (1, 'Konyha'), (2, 'Pult')"));
-    ExecSql(QStringLiteral("INSERT INTO ntak_kat (ntak_kat, ntak_kat_nev, ntak_kat_kod) VALUES "
+    ExecSql(QStringLiteral("REPLACE INTO ntak_kat (ntak_kat, ntak_kat_nev, ntak_kat_kod) VALUES "
                            "(5, 'Helyben készített alkoholmentes ital', 'HELYBEN_KESZITETT_ALKOHOLMENTES_ITAL')"));
-    ExecSql(QStringLiteral("INSERT INTO ntak_mert (ntak_mert, ntak_mert_nev) VALUES (7, 'LITER')"));
+    ExecSql(QStringLiteral("REPLACE INTO ntak_mert (ntak_mert, ntak_mert_nev) VALUES (7, 'LITER')"));
     ExecSql(QStringLiteral("UPDATE afakod SET valaszthato = 'N' WHERE afakod = 2"));
     ExecSql(QStringLiteral("INSERT INTO cikkat (cikkat, cikkat_nev, mert, besorolas, afakod, afakod2, ntak_kat, ntak_mert) "
                            "VALUES (1, 'Italok', 2, 2, 3, 4, 5, 7), (2, 'Üres', NULL, NULL, NULL, NULL, NULL, NULL)"));
