@@ -124,8 +124,18 @@ void TestPriceList::cleanup()
 
 void TestPriceList::searchListsLiveMatches()
 {
+    ExecSql(QStringLiteral("UPDATE cikkszam SET vankedv = 'N' WHERE cikkazon IN (2, 3)"));
+    ExecSql(QStringLiteral("UPDATE cikkszam SET vanszerviz = 'N' WHERE cikkazon = 6"));
     Tfrm_TorzsCikkszam w(-1, false);
     QCOMPARE(w.listedItems(), (QList<qint64>{7, 1, 3, 2, 6, 4}));   // by code, the deleted one left out
+    // Backgrounds beyond the first column: no discount blue, no service charge
+    // green, not orderable red, the later rule winning.
+    const QList<QVariant> colours = {QVariant(), QVariant(), QColor(255, 221, 221), QColor(196, 224, 255),
+                                     QColor(193, 255, 224), QVariant()};
+    for (int r = 0; r < colours.size(); ++r) {
+        QCOMPARE(w.grid->model()->index(r, 1).data(Qt::BackgroundRole), colours.at(r));
+        QCOMPARE(w.grid->model()->index(r, 0).data(Qt::BackgroundRole), QVariant());
+    }
     // Code, name or category name; the deleted item never.
     w.search(QStringLiteral("sajt"));
     QCOMPARE(w.listedItems(), (QList<qint64>{3, 2, 4}));
