@@ -17,17 +17,11 @@ CREATE TABLE IF NOT EXISTS ntak_kat (
   ntak_kat_kod VARCHAR(75) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
-INSERT IGNORE INTO ntak_kat (ntak_kat, ntak_kat_nev, ntak_kat_kod) VALUES
-  (24, 'Egyéb', 'EGYEB');
-
 -- NTAK units; an item stores the unit's name, a category its key.
 CREATE TABLE IF NOT EXISTS ntak_mert (
   ntak_mert INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   ntak_mert_nev VARCHAR(15) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
-
-INSERT INTO ntak_mert (ntak_mert_nev)
-SELECT 'DARAB' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ntak_mert WHERE ntak_mert_nev = 'DARAB');
 
 -- Stock items (raw materials) and the recipes of the items.
 CREATE TABLE IF NOT EXISTS gyujto (
@@ -113,6 +107,32 @@ BEGIN
   INSERT INTO cikkszam_megjegyzes (cikkazon, megjegyzes)
     SELECT vuj, megjegyzes FROM cikkszam_megjegyzes WHERE cikkazon = pcikkazon;
   COMMIT;
+END //
+
+-- The printed price list: the live orderable items by category.
+CREATE PROCEDURE IF NOT EXISTS sp_arlista()
+BEGIN
+  SELECT c.cikkszam, c.cikkszam_nev, c.ar, COALESCE(k.cikkat_nev, '') AS cikkat_nev
+    FROM cikkszam c
+      LEFT JOIN cikkat k ON (k.cikkat = c.cikkat)
+   WHERE c.torolve = 'N' AND c.aktiv = 'I'
+   ORDER BY k.sorrend, k.cikkat_nev, c.cikkszam;
+END //
+
+-- The cost of the live items from their recipes at the stock items' unit
+-- prices, and the margin in percent of the price (none without a price).
+CREATE PROCEDURE IF NOT EXISTS sp_bekerules()
+BEGIN
+  SELECT COALESCE(k.cikkat_nev, '') AS kategoria, c.cikkazon, c.cikkszam, c.cikkszam_nev, c.ar,
+         COALESCE(SUM(cg.db * g.ar), 0) AS bekerules,
+         CASE WHEN c.ar > 0 THEN ROUND((c.ar - COALESCE(SUM(cg.db * g.ar), 0)) / c.ar * 100, 1) END AS arres
+    FROM cikkszam c
+      LEFT JOIN cikkat k ON (k.cikkat = c.cikkat)
+      LEFT JOIN cikkgyujto cg ON (cg.cikkazon = c.cikkazon)
+      LEFT JOIN gyujto g ON (g.gyujto = cg.gyujto)
+   WHERE c.torolve = 'N'
+   GROUP BY c.cikkazon
+   ORDER BY k.sorrend, kategoria, c.cikkszam_nev;
 END //
 
 DELIMITER ;

@@ -11,7 +11,11 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
+#include "core/mem_table.h"
 #include "core/translate.h"
+#include "report/report_data.h"
+#include "report/report_frame.h"
+#include "report/report_output.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
@@ -20,11 +24,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,6 +121,50 @@ void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double val
     t.commit();
 }
 
+PriceListWindows& PriceListOuterWindows()
+{
+    static PriceListWindows windows;
+    return windows;
+}
+
+void PrintPriceList()
+{
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrArlista"), QStringLiteral("Árlista"), false);
+    SetReportColumns(report, {{QStringLiteral("Kód / Tétel"), QStringLiteral("cikkszam"), 3},
+                              {QStringLiteral("Ár"), QStringLiteral("ar"), 1.2, Qt::AlignRight, QStringLiteral("### ### ##0")}});
+    AddReportSecondLine(report, {{QString(), QStringLiteral("cikkszam_nev"), 4.2}});
+    AddReportGroup(report, QStringLiteral("cikkat_nev"));
+    MemTable rows;
+    report.data = &rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_arlista();");
+    launch.translate = true;
+    LaunchReport(report, rows, launch);
+}
+
+void PrintCostCalculation()
+{
+    if (!CurrentSession().rights.nyomtathat) {
+        ShowErrorTr(kNoRightText);
+        return;
+    }
+    ReportDefinition report;
+    SetupStandardReport(report, QStringLiteral("QrBekerules"), QStringLiteral("Bekerülés számítás"), false);
+    SetReportColumns(report, {{QStringLiteral("Tétel"), QStringLiteral("cikkszam_nev"), 3},
+                              {QStringLiteral("Ár"), QStringLiteral("ar"), 1.2, Qt::AlignRight, QStringLiteral("### ### ##0")},
+                              {QStringLiteral("Bekerülés"), QStringLiteral("bekerules"), 1.2, Qt::AlignRight,
+                               QStringLiteral("### ### ##0")},
+                              {QStringLiteral("%"), QStringLiteral("arres"), 0.8, Qt::AlignRight, QStringLiteral("##0.0")}});
+    AddReportGroup(report, QStringLiteral("kategoria"));
+    MemTable rows;
+    report.data = &rows;
+    ReportLaunch launch;
+    launch.sql = QStringLiteral("CALL sp_bekerules();");
+    launch.translate = true;
+    LaunchReport(report, rows, launch);
+}
+
 Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidget* parent)
     : ListWindow(PriceListDeclaration(), parent, new PriceListModel), m_pickMode(pickMode)
 {
@@ -132,7 +183,12 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     model()->setFlagFields({QStringLiteral("kellar"), QStringLiteral("aktiv"), QStringLiteral("vankedv"),
                             QStringLiteral("vanszerviz")});
 
-    m_recept = new QSqlQueryModel(this);
+    auto* recept = new ListQueryModel(this);
+    recept->setFieldColumns({{QStringLiteral("gyujto_kod"), {QStringLiteral("Kód"), QStringLiteral("25"), QString()}},
+                             {QStringLiteral("gyujto_nev"), {QStringLiteral("Alapanyag"), QStringLiteral("50"), QString()}},
+                             {QStringLiteral("db"), {QStringLiteral("Mennyiség"), QStringLiteral("25"),
+                                                     QStringLiteral("### ### ##0.000")}}});
+    m_recept = recept;
     m_koret = new QSqlQueryModel(this);
     m_komponens = new QSqlQueryModel(this);
     gridRecept = SidePanelGrid(this, m_recept, "gridRecept");
@@ -164,6 +220,10 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        list()->fitColumns();
+        fitSidePanels();
+    });
 
     aFrissit = addCommand({"aFrissit", QStringLiteral("Frissít"), {QKeySequence(Qt::Key_F5)},
                            [this] { refresh(currentKeyValue()); }});
@@ -199,20 +259,48 @@ Tfrm_TorzsCikkszam::Tfrm_TorzsCikkszam(qint64 initialItem, bool pickMode, QWidge
     aTorol4 = addCommand({"aTorol4", QStringLiteral("Töröl"), {}, [this] { deleteGarnish(); }, false});
     aUj3 = addCommand({"aUj3", QStringLiteral("Új komponens"), {}, [this] { addComponent(); }, false});
     aKompTorol = addCommand({"aKompTorol", QStringLiteral("Komponens törlése"), {}, [this] { deleteComponent(); }, false});
+    aImport = addCommand({"aImport", QStringLiteral("Import"), {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] {
+                              PriceListOuterWindows().importItems();
+                              refresh(currentKeyValue());
+                          }});
+    aImport->setEnabled(bool(PriceListOuterWindows().importItems));
+    aKoretek = addCommand({"aKoretek", QStringLiteral("Köretek"), {}, [this] {
+                               if (requireCurrent())
+                                   PriceListOuterWindows().showGarnishes(currentId());
+                           }, false});
+    aKoretek->setEnabled(bool(PriceListOuterWindows().showGarnishes));
+    aNyomtat = addCommand({"aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                           [] { PrintPriceList(); }});
+    aBekerules = addCommand({"aBekerules", QStringLiteral("Bekerülés"), {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
+                             [] { PrintCostCalculation(); }});
     aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { accept(); }});
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aElfogad->setVisible(m_pickMode);
     aElfogad->setEnabled(m_pickMode);
     acceptAction = aElfogad;
 
+    // The price actions and the copy in the drop-downs of their buttons.
+    auto dropDown = [this](QAction* main, const QList<QAction*>& actions) {
+        auto* menu = new QMenu(this);
+        menu->addActions(actions);
+        if (auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(main))) {
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    };
+    dropDown(aArModosit, {aArModosit, aArEmel1, aArEmel2, aArEmel3, aArEmel4});
+    dropDown(aUj, {aUj, aKisAdag});
+
+    // A character typed in the recipe starts the search too.
+    gridRecept->installEventFilter(this);
     gridRecept->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridRecept->addActions({aUj2, aTorol2});
     gridKoret->setContextMenuPolicy(Qt::ActionsContextMenu);
-    gridKoret->addActions({aUj4, aUj4m, aTorol4});
+    gridKoret->addActions({aUj4, aUj4m, aTorol4, aKoretek});
     gridKomponens->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridKomponens->addActions({aUj3, aKompTorol});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid->addActions({aUj, aSzerkeszt, aTorol, aKisAdag, aFrissit, aElfogad, aBezar});
+    grid->addActions({aUj, aSzerkeszt, aTorol, aKisAdag, aFrissit, aNyomtat, aElfogad, aBezar});
     connect(grid, &QTableView::doubleClicked, this, [this] {
         if (m_pickMode)
             aElfogad->trigger();
@@ -247,11 +335,7 @@ void Tfrm_TorzsCikkszam::readSidePanels()
                                                "INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
                                                "WHERE cikkgyujto.cikkazon=")
                                     + PriceNum(id) + QStringLiteral(" ORDER BY 4;"));
-    for (int c = 0; c < 2; ++c)
-        gridRecept->setColumnHidden(c, true);
-    m_recept->setHeaderData(2, Qt::Horizontal, QStringLiteral("Mennyiség"));
-    m_recept->setHeaderData(3, Qt::Horizontal, QStringLiteral("Kód"));
-    m_recept->setHeaderData(4, Qt::Horizontal, QStringLiteral("Alapanyag"));
+    fitSidePanels();
     QSqlQuery sum = RunSql(QStringLiteral("SELECT COUNT(cikkgyujto.gyujto) AS tetel, SUM(cikkgyujto.db*gyujto.ar) AS ar "
                                           "FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
                                           "WHERE cikkgyujto.cikkazon=")
@@ -273,6 +357,28 @@ void Tfrm_TorzsCikkszam::readSidePanels()
                                        + SqlQuote(code) + QStringLiteral(" ORDER BY komponens.komponens_nev;"));
     for (int c = 0; c < m_komponens->columnCount(); ++c)
         gridKomponens->setColumnHidden(c, m_komponens->record().fieldName(c) != QLatin1String("komponens_nev"));
+}
+
+void Tfrm_TorzsCikkszam::fitSidePanels()
+{
+    ApplyColumnWidths(gridRecept, static_cast<ListQueryModel*>(m_recept)->widthList());
+}
+
+void Tfrm_TorzsCikkszam::resizeEvent(QResizeEvent* event)
+{
+    ListWindow::resizeEvent(event);
+    fitSidePanels();
+}
+
+bool Tfrm_TorzsCikkszam::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gridRecept) {
+        SearchKeyRules rules;
+        rules.lowerTypedKey = true;
+        if (RouteSearchKeys(watched, event, gridRecept, eKeres, rules))
+            return true;
+    }
+    return ListWindow::eventFilter(watched, event);
 }
 
 bool Tfrm_TorzsCikkszam::gridEnter()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -21,6 +22,20 @@ enum class PriceChange {
     AddPercent  // ar := ROUND(ar * (1 + value / 100))
 };
 void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double value);
+
+// The printed price list ("QrArlista") and the cost calculation
+// ("QrBekerules", right `nyomtathat`).
+void PrintPriceList();
+void PrintCostCalculation();
+
+// Windows of other parts that the price list opens: the item import and the
+// garnish choice of order entry (for viewing only). The program installs
+// them; an action whose window is not installed stays disabled.
+struct PriceListWindows {
+    std::function<void()> importItems;
+    std::function<void(qint64 item)> showGarnishes;
+};
+PriceListWindows& PriceListOuterWindows();
 
 // What a choice in pick mode gives besides the id.
 struct ListedItem {
@@ -68,6 +83,10 @@ public:
     QAction* aTorol4;
     QAction* aUj3;
     QAction* aKompTorol;
+    QAction* aImport;
+    QAction* aKoretek;
+    QAction* aNyomtat;
+    QAction* aBekerules;
     QAction* aElfogad;
     QAction* aBezar;
 
@@ -78,6 +97,8 @@ protected:
     QString searchCondition(const QString& text) const override;
     void currentRowChanged() override;
     bool gridEnter() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool mayEdit();
@@ -100,6 +121,7 @@ private:
     void deleteComponent();
     void accept();
     void readSidePanels();
+    void fitSidePanels();
 
     bool m_pickMode;
     qint64 m_chosen = -1;

@@ -192,8 +192,10 @@ void TestItemEditor::newItemDefaults()
     QVERIFY(e.isNew());
     QVERIFY(e.bElozo->isHidden() && e.bKovetkezo->isHidden());
     TypeInto(e.eCikkszam, QStringLiteral("uj1"));
-    TypeInto(e.eNev, QStringLiteral("Új tétel"));
+    TypeInto(e.eNev, QStringLiteral("új tétel"));   // the first letter of an empty name is upper-cased
     QCOMPARE(e.value(QStringLiteral("cikkszam")).toString(), QStringLiteral("UJ1"));
+    QCOMPARE(e.value(QStringLiteral("cikkszam_nev")).toString(), QStringLiteral("Új tétel"));
+    QCOMPARE(e.eNevF->text(), QStringLiteral("Új tétel"));
     qint64 id = -1;
     try {
         id = e.save();

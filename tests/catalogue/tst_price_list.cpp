@@ -10,6 +10,8 @@
 #include "core/db.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "report/report_engine.h"
+#include "report/report_output.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
@@ -20,6 +22,8 @@
 #include "ui/code_table.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +69,8 @@ private slots:
     void copyMakesNewItemWithItsRows();
     void recipeGarnishComponentActions();
     void newAndEditWalkWithTheEditor();
+    void printsPriceListAndCosts();
+    void importAndGarnishWindowsWhenInstalled();
     void sidePanelsFollowTheItemQuickly();
 
 private:
@@ -118,8 +124,18 @@ void TestPriceList::cleanup()
 
 void TestPriceList::searchListsLiveMatches()
 {
+    ExecSql(QStringLiteral("UPDATE cikkszam SET vankedv = 'N' WHERE cikkazon IN (2, 3)"));
+    ExecSql(QStringLiteral("UPDATE cikkszam SET vanszerviz = 'N' WHERE cikkazon = 6"));
     Tfrm_TorzsCikkszam w(-1, false);
     QCOMPARE(w.listedItems(), (QList<qint64>{7, 1, 3, 2, 6, 4}));   // by code, the deleted one left out
+    // Backgrounds beyond the first column: no discount blue, no service charge
+    // green, not orderable red, the later rule winning.
+    const QList<QVariant> colours = {QVariant(), QVariant(), QColor(255, 221, 221), QColor(196, 224, 255),
+                                     QColor(193, 255, 224), QVariant()};
+    for (int r = 0; r < colours.size(); ++r) {
+        QCOMPARE(w.grid->model()->index(r, 1).data(Qt::BackgroundRole), colours.at(r));
+        QCOMPARE(w.grid->model()->index(r, 0).data(Qt::BackgroundRole), QVariant());
+    }
     // Code, name or category name; the deleted item never.
     w.search(QStringLiteral("sajt"));
     QCOMPARE(w.listedItems(), (QList<qint64>{3, 2, 4}));
@@ -128,6 +144,15 @@ void TestPriceList::searchListsLiveMatches()
     w.search(QString());
     QCOMPARE(w.rowCount(), 6);
     QVERIFY(!w.aElfogad->isVisible());
+
+    // A letter typed in the recipe moves to the search box in lower case and searches.
+    w.show();
+    w.gridRecept->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    QApplication::sendEvent(w.gridRecept, &press);
+    QCOMPARE(w.eKeres->text(), QStringLiteral("z"));
+    QCOMPARE(w.listedItems(), (QList<qint64>{2, 6, 4}));
+    w.close();
 }
 
 void TestPriceList::priceActionOnOneItem_data()
@@ -337,6 +362,14 @@ void TestPriceList::recipeGarnishComponentActions()
     QCOMPARE(QueryRow(QStringLiteral("SELECT gyujto, CAST(db AS CHAR) FROM cikkgyujto WHERE cikkazon = 1")),
              QStringLiteral("2|0.500"));
     QCOMPARE(w.gridRecept->model()->rowCount(), 1);
+    // Code, name and quantity with three decimals; the keys stay hidden.
+    const QAbstractItemModel* recipe = w.gridRecept->model();
+    QStringList shown;
+    for (int c = 0; c < recipe->columnCount(); ++c)
+        if (!w.gridRecept->isColumnHidden(c))
+            shown << recipe->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
+                    + recipe->index(0, c).data().toString().trimmed();
+    QCOMPARE(shown, (QStringList{"Mennyiség=0.500", "Kód=SAJT", "Alapanyag=Trappista"}));
     QCOMPARE(w.lTetel->text(), QStringLiteral("1"));
     QCOMPARE(w.lBekerules->text(), QStringLiteral("1 500"));
 
@@ -430,6 +463,60 @@ void TestPriceList::newAndEditWalkWithTheEditor()
     QCOMPARE(w.currentText(QStringLiteral("cikkszam")), QStringLiteral("VIZ"));
     QCOMPARE(w.currentText(QStringLiteral("cikkat_nev")), QStringLiteral("Italok"));
     QCOMPARE(CountRows(QStringLiteral("cikkszam")), 8);
+}
+
+void TestPriceList::printsPriceListAndCosts()
+{
+    QStringList dumps;
+    ReportOutputHooks hooks;
+    hooks.registeredPrinter = [](int) { return QString(); };
+    hooks.preview = [&dumps](const ReportDocument& document, const QString&) { dumps << ReportLayoutDump(document); };
+    SetReportOutputHooks(hooks);
+    Tfrm_TorzsCikkszam w(1, false);
+    w.aNyomtat->trigger();
+    CurrentSession().rights.nyomtathat = false;
+    w.aBekerules->trigger();
+    QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    CurrentSession().rights.nyomtathat = true;
+    w.aBekerules->trigger();
+    ResetReportOutputHooks();
+    QCOMPARE(dumps.size(), 2);
+
+    // The live orderable items under their categories.
+    const QStringList list = ReportDumpTexts(dumps.at(0).split(QLatin1Char('\n')));
+    for (const QString& text : {QStringLiteral("Árlista"), QStringLiteral("Kód / Tétel"), QStringLiteral("Italok"),
+                                QStringLiteral("Sajtos ételek"), QStringLiteral("KOLA"), QStringLiteral("Kóla"),
+                                QStringLiteral("1 250"), QStringLiteral("Sajtos pizza")})
+        QVERIFY2(list.contains(text), qPrintable(text + QStringLiteral(" missing from ") + list.join('|')));
+    for (const QString& text : {QStringLiteral("REGI"), QStringLiteral("LANGOS")})
+        QVERIFY2(!list.contains(text), qPrintable(text));
+
+    // The pizza's recipe: 0.25 x 200 + 0.1 x 3 000 = 350 of 990, a margin of 64.6 %.
+    const QStringList costs = ReportDumpTexts(dumps.at(1).split(QLatin1Char('\n')));
+    const int at = costs.indexOf(QStringLiteral("Sajtos pizza"));
+    QVERIFY2(at >= 0, qPrintable(costs.join('|')));
+    QCOMPARE(costs.mid(at + 1, 3), (QStringList{QStringLiteral("990"), QStringLiteral("350"), QStringLiteral("64.6")}));
+}
+
+void TestPriceList::importAndGarnishWindowsWhenInstalled()
+{
+    {
+        Tfrm_TorzsCikkszam w(-1, false);
+        QVERIFY(!w.aImport->isEnabled());
+        QVERIFY(!w.aKoretek->isEnabled());
+    }
+    qint64 shownFor = -1;
+    PriceListOuterWindows().importItems = [] {
+        ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev) VALUES (50, 'IMP', 'Importált')"));
+    };
+    PriceListOuterWindows().showGarnishes = [&shownFor](qint64 item) { shownFor = item; };
+    Tfrm_TorzsCikkszam w(2, false);
+    w.aKoretek->trigger();
+    QCOMPARE(shownFor, 2);
+    // The list is read again after the import.
+    w.aImport->trigger();
+    QVERIFY(w.listedItems().contains(50));
+    PriceListOuterWindows() = {};
 }
 
 void TestPriceList::sidePanelsFollowTheItemQuickly()
