@@ -247,13 +247,13 @@ END //
 
 -- Cost calculation: each live item's price against the cost of its recipe
 -- at the stock items' unit prices; arres is the margin in percent of the
--- cost (null without a cost).
+-- price (null without a cost or a price).
 CREATE PROCEDURE sp_bekerules()
 BEGIN
   SELECT COALESCE(k.cikkat_nev, '') AS kategoria, i.cikkszam, i.cikkszam_nev, i.ar,
          ROUND(COALESCE(r.bekerules, 0), 2) AS bekerules,
-         CASE WHEN COALESCE(r.bekerules, 0) > 0
-              THEN ROUND((i.ar - r.bekerules) * 100 / r.bekerules, 1) END AS arres
+         CASE WHEN COALESCE(r.bekerules, 0) > 0 AND i.ar > 0
+              THEN ROUND((i.ar - r.bekerules) * 100 / i.ar, 1) END AS arres
   FROM cikkszam i
   LEFT JOIN cikkat k ON k.cikkat = i.cikkat
   LEFT JOIN (SELECT cg.cikkazon, SUM(cg.db * COALESCE(g.ar, 0)) AS bekerules

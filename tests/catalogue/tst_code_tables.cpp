@@ -286,9 +286,9 @@ void TestCodeTables::priceListAndCostRows()
                     + (q.value(QStringLiteral("arres")).isNull() ? QStringLiteral("-")
                                                                   : QString::number(q.value(QStringLiteral("arres")).toDouble()));
     DrainResults(q);
-    // 0.4 × 2000 + 0.5 × 100 = 850; (2000 − 850) / 850 = 135.3 %.
+    // 0.4 × 2000 + 0.5 × 100 = 850; the margin is of the price: (2000 − 850) / 2000 = 57.5 %.
     QCOMPARE(rows, QStringList({QStringLiteral("Levesek|Leves|0|-"), QStringLiteral("Levesek|Szünetel|0|-"),
-                                QStringLiteral("Főételek|Pörkölt|850|135.3")}));
+                                QStringLiteral("Főételek|Pörkölt|850|57.5")}));
 }
 
 // --- Replacing a VAT rate --------------------------------------------------------------------
