@@ -4,6 +4,7 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/main_window.h"
 #include "apps/ravio_futar/settings_window.h"
+#include "catalogue/price_list.h"
 #include "couriers/settlement.h"
 #include "customers/customer_panel.h"
 #include "orders/board.h"
@@ -113,6 +114,8 @@ void TestMainWindow::startsAndSavesAtExit()
     QVERIFY(w.dayPanel()->text().endsWith(QStringLiteral("1. műszak")));
     QCOMPARE(w.statusPanel(3)->text(), QStringLiteral("sorrend: ügyfél"));   // the customer list, sorted by name
     QVERIFY(w.summaryPanel()->isVisible());
+    // the price list reaches the item import and the garnish list
+    QVERIFY(PriceListOuterWindows().importItems && PriceListOuterWindows().showGarnishes);
     w.action(QStringLiteral("aSzur"))->trigger();   // the customer box now filters
     w.close();
     const IniFile ini(IniPath());

@@ -4,6 +4,7 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
 #include "catalogue/code_tables.h"
+#include "catalogue/item_import.h"
 #include "catalogue/price_list.h"
 #include "catalogue/vat.h"
 #include "core/dataset.h"
@@ -145,6 +146,9 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     connect(m_board, &OrderBoard::activated, this, [this] { trigger(QStringLiteral("aRendelSzerkeszt")); });
     connect(m_customers, &CustomerPanel::editRequested, this, [this] { trigger(QStringLiteral("aSzerkeszt")); });
     m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
+    // the price list's "Import" and "Köretek" open the item import and the garnish list
+    PriceListOuterWindows().importItems = [] { ImportItems(); };
+    PriceListOuterWindows().showGarnishes = [](qint64 item) { ShowItemGarnishes(item); };
     m_orderHooks.pickAddress = [](qint64 customer, bool) { return PickOrderAddress(customer); };
     // the customer editor presets a new customer from the search box
     CustomerWindowContext().searchText = [box = QPointer<QLineEdit>(m_customerSearch)] {
