@@ -45,11 +45,6 @@ QString ItemNum(qint64 n)
 }
 
 // Sets a column the row carries; the others are left alone.
-void SetIfPresent(QSqlRecord& row, const QString& column, const QVariant& value)
-{
-    if (row.contains(column))
-        row.setValue(column, value);
-}
 
 QString ItemNumberText(const QVariant& value, bool threeDecimals)
 {
@@ -80,37 +75,40 @@ QString NextAutoItemCode()
     return ZeroPad(n, length, u'0');
 }
 
-void SetItemDefaults(QSqlRecord& row, qint64 category)
+void FillItemDefaults(const ItemFieldSetter& setter, qint64 category, bool automaticCode)
 {
+    const auto set = [&setter](const QString& column, const QVariant& value, bool onlyIfPresent = false) {
+        setter(column, value, onlyIfPresent);
+    };
     const TBeall& b = Beall();
-    if (b.autocikkszam)
-        row.setValue(QStringLiteral("cikkszam"), NextAutoItemCode());
+    if (automaticCode && b.autocikkszam)
+        set(QStringLiteral("cikkszam"), NextAutoItemCode());
     for (const char* c : {"ar", "ar2", "ar3", "ar4"})
-        row.setValue(QLatin1String(c), 0.0);
-    row.setValue(QStringLiteral("torolve"), QStringLiteral("N"));
+        set(QLatin1String(c), 0.0);
+    set(QStringLiteral("torolve"), QStringLiteral("N"));
     for (const char* c : {"nyomtato", "nyomtato2", "nyomtato3", "nyomtato4"})
-        row.setValue(QLatin1String(c), 0);
+        set(QLatin1String(c), 0);
     const QList<QPair<const char*, const char*>> flags = {
         {"kellar", "N"}, {"vankedv", "I"}, {"vanszerviz", "I"}, {"aktiv", "I"}, {"web", "I"}, {"akcios", "N"},
         {"ezmenu", "N"}, {"tejmentes", "N"}, {"glutenmentes", "N"}, {"ezajandek", "N"}};
     for (const auto& f : flags)
-        row.setValue(QLatin1String(f.first), QLatin1String(f.second));
-    SetIfPresent(row, QStringLiteral("koretrekerdez"), QStringLiteral("N"));
-    SetIfPresent(row, QStringLiteral("konyhara"), QStringLiteral("I"));
-    SetIfPresent(row, QStringLiteral("ezkoret"), QStringLiteral("N"));
-    SetIfPresent(row, QStringLiteral("vanbix"), 0);
+        set(QLatin1String(f.first), QLatin1String(f.second));
+    set(QStringLiteral("koretrekerdez"), QStringLiteral("N"), true);
+    set(QStringLiteral("konyhara"), QStringLiteral("I"), true);
+    set(QStringLiteral("ezkoret"), QStringLiteral("N"), true);
+    set(QStringLiteral("vanbix"), 0, true);
 
     if (category < 0) {
-        row.setValue(QStringLiteral("mert"), 0);
-        row.setValue(QStringLiteral("cikkat"), 0);
+        set(QStringLiteral("mert"), 0);
+        set(QStringLiteral("cikkat"), 0);
         // No classification is a null: the column refers to the classification table.
-        row.setValue(QStringLiteral("besorolas"), QVariant());
-        row.setValue(QStringLiteral("afakod"), b.defafakod);
-        row.setValue(QStringLiteral("afakod2"), b.defafakod2);
-        row.setValue(QStringLiteral("afakulcs"), b.defafakulcs);
-        row.setValue(QStringLiteral("afakulcs2"), b.defafakulcs2);
-        row.setValue(QStringLiteral("ntak_kat"), 24);
-        row.setValue(QStringLiteral("ntak_mert"), QStringLiteral("DARAB"));
+        set(QStringLiteral("besorolas"), QVariant());
+        set(QStringLiteral("afakod"), b.defafakod);
+        set(QStringLiteral("afakod2"), b.defafakod2);
+        set(QStringLiteral("afakulcs"), b.defafakulcs);
+        set(QStringLiteral("afakulcs2"), b.defafakulcs2);
+        set(QStringLiteral("ntak_kat"), 24);
+        set(QStringLiteral("ntak_mert"), QStringLiteral("DARAB"));
     } else {
         QSqlQuery q = RunSql(QStringLiteral("SELECT * FROM vw_cikkat_set WHERE cikkat = ") + ItemNum(category)
                              + QStringLiteral(";"));
@@ -118,23 +116,33 @@ void SetItemDefaults(QSqlRecord& row, qint64 category)
         // A category without defaults leaves the copied columns empty.
         auto from = [&](const char* column) { return found ? q.value(QLatin1String(column)) : QVariant(); };
         for (const char* c : {"mert", "besorolas", "afakod", "afakod2", "afakulcs", "afakulcs2", "ntak_kat"})
-            row.setValue(QLatin1String(c), from(c));
-        row.setValue(QStringLiteral("cikkat"), category);
-        row.setValue(QStringLiteral("pgepgyujto"), from("pgepafa"));
-        row.setValue(QStringLiteral("pgepgyujto2"), from("pgepafa2"));
-        row.setValue(QStringLiteral("ntak_mert"), from("ntak_mert_nev"));
+            set(QLatin1String(c), from(c));
+        set(QStringLiteral("cikkat"), category);
+        set(QStringLiteral("pgepgyujto"), from("pgepafa"));
+        set(QStringLiteral("pgepgyujto2"), from("pgepafa2"));
+        set(QStringLiteral("ntak_mert"), from("ntak_mert_nev"));
         const QVariant ntakKat = from("ntak_kat");
         DrainResults(q);
-        row.setValue(QStringLiteral("ntak_kat_kod"),
-                     ntakKat.isNull() ? QVariant()
-                                      : QVariant(QueryStr(QStringLiteral("SELECT ntak_kat_kod FROM ntak_kat WHERE (ntak_kat = ")
-                                                              + ItemNum(ntakKat.toLongLong()) + QStringLiteral(");"),
-                                                          QString())));
+        set(QStringLiteral("ntak_kat_kod"),
+            ntakKat.isNull() ? QVariant()
+                             : QVariant(QueryStr(QStringLiteral("SELECT ntak_kat_kod FROM ntak_kat WHERE (ntak_kat = ")
+                                                     + ItemNum(ntakKat.toLongLong()) + QStringLiteral(");"),
+                                                 QString())));
     }
-    row.setValue(QStringLiteral("ntak_mertszorzo"), 1.0);
-    row.setValue(QStringLiteral("szin"), kDefaultColour);
+    set(QStringLiteral("ntak_mertszorzo"), 1.0);
+    set(QStringLiteral("szin"), kDefaultColour);
     for (const char* c : {"ezetel", "gyorsanfogy", "vankisadag", "ezbelepo"})
-        row.setValue(QLatin1String(c), QStringLiteral("N"));
+        set(QLatin1String(c), QStringLiteral("N"));
+}
+
+void SetItemDefaults(QSqlRecord& row, qint64 category)
+{
+    FillItemDefaults(
+        [&row](const QString& column, const QVariant& value, bool onlyIfPresent) {
+            if (!onlyIfPresent || row.contains(column))
+                row.setValue(column, value);
+        },
+        category, true);
 }
 
 std::function<bool(QColor&, QWidget*)>& ItemColourChooser()

@@ -27,6 +27,11 @@ QString NextAutoItemCode();
 // from the category (-1: none) or the settings. `koretrekerdez`,
 // `konyhara`, `ezkoret` and `vanbix` are set only where the row has them.
 void SetItemDefaults(QSqlRecord& row, qint64 category);
+// The same defaults through a setter, for rows kept otherwise (the item
+// import's); onlyIfPresent marks the columns set only where the row has
+// them. automaticCode: the automatic item code too.
+using ItemFieldSetter = std::function<void(const QString& column, const QVariant& value, bool onlyIfPresent)>;
+void FillItemDefaults(const ItemFieldSetter& setter, qint64 category, bool automaticCode);
 
 // Chooses a colour starting from the given one; false when cancelled. The
 // colour dialog unless replaced (tests).

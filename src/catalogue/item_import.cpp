@@ -1,34 +1,16 @@
 #include "catalogue/item_import.h"
 
-#include "core/settings.h"
+#include "catalogue/item_editor.h"
 
 void FillNewItemDefaults(QVariantMap& row)
 {
-    const TBeall& b = Beall();
-    for (const char* price : {"ar", "ar2", "ar3", "ar4"})
-        row.insert(QLatin1String(price), 0.0);
-    for (const char* printer : {"nyomtato", "nyomtato2", "nyomtato3", "nyomtato4"})
-        row.insert(QLatin1String(printer), 0);
-    const QList<QPair<const char*, const char*>> flags = {
-        {"torolve", "N"}, {"kellar", "N"}, {"vankedv", "I"}, {"vanszerviz", "I"}, {"aktiv", "I"},
-        {"web", "I"}, {"akcios", "N"}, {"ezmenu", "N"}, {"tejmentes", "N"}, {"glutenmentes", "N"},
-        {"ezajandek", "N"}, {"koretrekerdez", "N"}, {"konyhara", "I"}, {"ezkoret", "N"},
-        {"ezetel", "N"}, {"gyorsanfogy", "N"}, {"vankisadag", "N"}, {"ezbelepo", "N"}};
-    for (const auto& f : flags)
-        row.insert(QLatin1String(f.first), QLatin1String(f.second));
-    row.insert(QStringLiteral("vanbix"), 0);
-    row.insert(QStringLiteral("mert"), 0);
-    row.insert(QStringLiteral("cikkat"), 0);
-    // No classification: NULL, since besorolas references its code table.
-    row.insert(QStringLiteral("besorolas"), QVariant(QMetaType::fromType<int>()));
-    row.insert(QStringLiteral("afakod"), b.defafakod);
-    row.insert(QStringLiteral("afakod2"), b.defafakod2);
-    row.insert(QStringLiteral("afakulcs"), b.defafakulcs);
-    row.insert(QStringLiteral("afakulcs2"), b.defafakulcs2);
-    row.insert(QStringLiteral("ntak_kat"), 24);
-    row.insert(QStringLiteral("ntak_mert"), QStringLiteral("DARAB"));
-    row.insert(QStringLiteral("ntak_mertszorzo"), 1.0);
-    row.insert(QStringLiteral("szin"), 10494368);
+    // The editor's defaults of an item without a category; the file gives the code.
+    FillItemDefaults(
+        [&row](const QString& column, const QVariant& value, bool) {
+            // no classification is a typed null (the column refers to its code table)
+            row.insert(column, value.isValid() ? value : QVariant(QMetaType::fromType<int>()));
+        },
+        -1, false);
 }
 
 ImportWindowSpec ItemImportSpec()

@@ -330,11 +330,12 @@ void Tfrm_TorzsCikkszam::readSidePanels()
     ++m_sideReads;
     const qint64 id = hasCurrent() ? currentId() : 0;
     const QString code = hasCurrent() ? currentText(QStringLiteral("cikkszam")) : QString();
-    ReplaceModelQuery(m_recept, QStringLiteral("SELECT cikkgyujto.cikkazon, cikkgyujto.gyujto, cikkgyujto.db, "
-                                               "gyujto.gyujto_kod, gyujto.gyujto_nev FROM cikkgyujto "
+    // the shown columns first, in their order: code, stock item, quantity
+    ReplaceModelQuery(m_recept, QStringLiteral("SELECT gyujto.gyujto_kod, gyujto.gyujto_nev, cikkgyujto.db, "
+                                               "cikkgyujto.cikkazon, cikkgyujto.gyujto FROM cikkgyujto "
                                                "INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
                                                "WHERE cikkgyujto.cikkazon=")
-                                    + PriceNum(id) + QStringLiteral(" ORDER BY 4;"));
+                                    + PriceNum(id) + QStringLiteral(" ORDER BY 1;"));
     fitSidePanels();
     QSqlQuery sum = RunSql(QStringLiteral("SELECT COUNT(cikkgyujto.gyujto) AS tetel, SUM(cikkgyujto.db*gyujto.ar) AS ar "
                                           "FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
@@ -451,7 +452,7 @@ void Tfrm_TorzsCikkszam::deleteItem()
 {
     if (!mayEdit() || !requireCurrent())
         return;
-    if (!AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!AskToDiscardTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     const qint64 id = currentId();
     const QVariant follower = followerKey();
@@ -529,9 +530,9 @@ void Tfrm_TorzsCikkszam::changePrice(PriceChange change, bool all)
         return;
     }
     const QList<qint64> items = listedItems();
-    const bool yes = AskYesNoTr(QStringLiteral("Valóban az összes látható termék árát módosítod?\r\n")
-                                    + QString::number(items.size()) + QStringLiteral(" termék"),
-                                QStringLiteral("Megerősítés"), this);
+    const bool yes = AskToDiscardTr(QStringLiteral("Valóban az összes látható termék árát módosítod?\r\n")
+                                        + QString::number(items.size()) + QStringLiteral(" termék"),
+                                    QStringLiteral("Megerősítés"), this);
     // Afterwards, also after no or a failure, the list shows its first row.
     try {
         if (yes)
@@ -566,9 +567,9 @@ void Tfrm_TorzsCikkszam::deleteRecipeRow()
     const int row = gridRecept->currentIndex().row();
     if (!hasCurrent() || row < 0)
         return;
-    if (AskYesNoTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (AskToDiscardTr(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         ExecSql(QStringLiteral("DELETE FROM cikkgyujto WHERE (cikkazon=") + PriceNum(currentId())
-                + QStringLiteral(") AND (gyujto=") + PriceNum(m_recept->record(row).value(1).toLongLong())
+                + QStringLiteral(") AND (gyujto=") + PriceNum(m_recept->record(row).value(QStringLiteral("gyujto")).toLongLong())
                 + QStringLiteral(");"));
     readSidePanels();
 }

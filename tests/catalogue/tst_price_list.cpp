@@ -369,7 +369,7 @@ void TestPriceList::recipeGarnishComponentActions()
         if (!w.gridRecept->isColumnHidden(c))
             shown << recipe->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
                     + recipe->index(0, c).data().toString().trimmed();
-    QCOMPARE(shown, (QStringList{"Mennyiség=0.500", "Kód=SAJT", "Alapanyag=Trappista"}));
+    QCOMPARE(shown, (QStringList{"Kód=SAJT", "Alapanyag=Trappista", "Mennyiség=0.500"}));
     QCOMPARE(w.lTetel->text(), QStringLiteral("1"));
     QCOMPARE(w.lBekerules->text(), QStringLiteral("1 500"));
 
