@@ -122,6 +122,7 @@ CodeListSpec CashEntryTypeSpec()
                QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY kasszatip;")};
     d.keyField = QStringLiteral("kasszatip");
     d.locateField = QStringLiteral("kasszatip_nev");
+    d.pagesInSearchToGrid = false;   // only Up and Down leave the search box here
     d.searchLocatesOnly = true;
     d.shownColumns = 2;
     d.titleSort = false;

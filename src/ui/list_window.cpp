@@ -114,7 +114,12 @@ bool RouteSearchKeys(QObject* watched, QEvent* event, QTableView* grid, QLineEdi
     if (watched != search)
         return false;
     switch (key->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_PageUp: case Qt::Key_PageDown:
+        if (!rules.pagesToGrid)
+            return false;
+        grid->setFocus();
+        return true;
+    case Qt::Key_Up: case Qt::Key_Down:
         grid->setFocus();
         return true;
     case Qt::Key_Return: case Qt::Key_Enter:
@@ -463,6 +468,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     rules.startsSearch = [this](const QKeyEvent* k) { return startsSearch(k); };
     rules.lowerTypedKey = m_decl.lowerTypedKey;
     rules.enterToGrid = m_decl.enterInSearchToGrid;
+    rules.pagesToGrid = m_decl.pagesInSearchToGrid;
     return RouteSearchKeys(watched, event, grid, eKeres, rules) || QDialog::eventFilter(watched, event);
 }
 

@@ -64,6 +64,7 @@ struct SearchKeyRules {
     std::function<bool(const QKeyEvent*)> startsSearch;
     bool lowerTypedKey = false;      // the typed character arrives in lower case
     bool enterToGrid = true;         // Enter in the search box goes to the grid
+    bool pagesToGrid = true;         // Page Up and Page Down in the search box go to the grid
 };
 // A character typed in the grid starts the search with it; Up, Down, Page Up
 // and Page Down (and Enter, by the rules) in the search box go back to the
@@ -157,6 +158,7 @@ public:
         // triggers acceptAction when enterInSearchAccepts.
         bool lowerTypedKey = false;
         bool enterInSearchToGrid = true;
+        bool pagesInSearchToGrid = true;   // Page Up / Page Down too (else Up and Down only)
         bool enterInSearchAccepts = false;
         bool focusSearchOnShow = false;
         bool focusGridOnShow = false;

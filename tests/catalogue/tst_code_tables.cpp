@@ -612,6 +612,14 @@ void TestCodeTables::cashEntryTypesAreDeletedForGood()
     Tfrm_TorzsKasszatip w(false);
     w.openQuery(9);
     QCOMPARE(w.currentName(), QStringLiteral("Borravaló"));
+    // only Up and Down leave the search box for the grid
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down}) {
+        w.eKeres->setFocus();
+        QTest::keyClick(w.eKeres, key);
+        QCOMPARE(w.grid->hasFocus(), key == Qt::Key_Down);
+    }
     m_prompts->answerYesNo(true);
     w.aTorol->trigger();
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM kasszatip WHERE kasszatip = 9"), -1), 0);
