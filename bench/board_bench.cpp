@@ -4,6 +4,7 @@
 // the grid's model) and the daily summary, with 1 000 and with the full
 // history. Run through bench/run.sh.
 
+#include "catalogue/price_list.h"
 #include "core/db.h"
 #include "core/schema_loader.h"
 #include "core/sql_text.h"
@@ -231,6 +232,33 @@ int main(int argc, char** argv)
         out << QStringLiteral("caller-ID phone lookup: %1 ms (found %2)\n")
                    .arg(phone, 0, 'f', 3)
                    .arg(FindCustomersByPhone(QStringLiteral("+36 30 004 2017")).value(0));
+        // The price list's side panels over 5 000 items with recipes,
+        // garnishes and components: what one move to another row reads.
+        ExecSql(QStringLiteral("SET SESSION max_recursive_iterations = 100000"));
+        ExecSql(QStringLiteral("INSERT INTO gyujto (gyujto, gyujto_kod, gyujto_nev, ar) "
+                               "SELECT seq, CONCAT('G', seq), CONCAT('Alapanyag ', seq), seq FROM seq_1_to_200"));
+        ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar) "
+                               "SELECT seq, CONCAT('T', seq), CONCAT('Tétel ', seq), 1000 + seq FROM seq_1_to_5000"));
+        ExecSql(QStringLiteral("INSERT INTO cikkgyujto (cikkazon, gyujto, db) "
+                               "SELECT c.seq, 1 + (c.seq * 7 + k.seq) % 200, 0.1 * k.seq "
+                               "FROM seq_1_to_5000 c JOIN seq_1_to_4 k"));
+        ExecSql(QStringLiteral("INSERT INTO komponens (komponens_nev) SELECT CONCAT('Komponens ', seq) FROM seq_1_to_20"));
+        ExecSql(QStringLiteral("INSERT INTO cikkszam_komponens (cikkszam, komponens) "
+                               "SELECT CONCAT('T', c.seq), k.komponens FROM seq_1_to_5000 c "
+                               "JOIN komponens k ON k.komponens % 10 = c.seq % 10"));
+        ExecSql(QStringLiteral("INSERT INTO cikkszam_koret (cikkazon, cikkszam, koret_cikkazon, koret_cikkszam) "
+                               "SELECT seq, CONCAT('T', seq), 1 + seq % 50, CONCAT('T', 1 + seq % 50) FROM seq_1_to_5000"));
+        int item = 0;
+        const double panels = Median([&] {
+            item = item % 5000 + 37;
+            for (const QString& sql : PriceListSidePanelStatements(item, QStringLiteral("T%1").arg(item))) {
+                QSqlQuery q = RunSql(sql);
+                while (q.next()) {
+                }
+                DrainResults(q);
+            }
+        }, 301);
+        out << QStringLiteral("price list side panels, one row move over 5 000 items: %1 ms\n").arg(panels, 0, 'f', 2);
         out.flush();
         if (!qEnvironmentVariableIsSet("RAVIO_KEEP_BENCH_DB"))
             ExecSql(QStringLiteral("DROP DATABASE `%1`").arg(p.database));

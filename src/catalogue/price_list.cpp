@@ -324,38 +324,45 @@ void Tfrm_TorzsCikkszam::currentRowChanged()
     readSidePanels();
 }
 
+QStringList PriceListSidePanelStatements(qint64 item, const QString& code)
+{
+    // the recipe's shown columns first, in their order: code, stock item, quantity
+    return {QStringLiteral("SELECT gyujto.gyujto_kod, gyujto.gyujto_nev, cikkgyujto.db, cikkgyujto.cikkazon, "
+                           "cikkgyujto.gyujto FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
+                           "WHERE cikkgyujto.cikkazon=")
+                + PriceNum(item) + QStringLiteral(" ORDER BY 1;"),
+            QStringLiteral("SELECT COUNT(cikkgyujto.gyujto) AS tetel, SUM(cikkgyujto.db*gyujto.ar) AS ar "
+                           "FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
+                           "WHERE cikkgyujto.cikkazon=")
+                + PriceNum(item) + QStringLiteral(";"),
+            QStringLiteral("CALL sp_koret(") + PriceNum(item) + QStringLiteral(");"),
+            QStringLiteral("SELECT cikkszam_komponens.*, komponens.komponens_nev FROM cikkszam_komponens "
+                           "INNER JOIN komponens ON (cikkszam_komponens.komponens=komponens.komponens) "
+                           "WHERE cikkszam_komponens.cikkszam=")
+                + SqlQuote(code) + QStringLiteral(" ORDER BY komponens.komponens_nev;")};
+}
+
 // The panels of the current item, each read by its key (indexed).
 void Tfrm_TorzsCikkszam::readSidePanels()
 {
     ++m_sideReads;
     const qint64 id = hasCurrent() ? currentId() : 0;
     const QString code = hasCurrent() ? currentText(QStringLiteral("cikkszam")) : QString();
-    // the shown columns first, in their order: code, stock item, quantity
-    ReplaceModelQuery(m_recept, QStringLiteral("SELECT gyujto.gyujto_kod, gyujto.gyujto_nev, cikkgyujto.db, "
-                                               "cikkgyujto.cikkazon, cikkgyujto.gyujto FROM cikkgyujto "
-                                               "INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
-                                               "WHERE cikkgyujto.cikkazon=")
-                                    + PriceNum(id) + QStringLiteral(" ORDER BY 1;"));
+    const QStringList statements = PriceListSidePanelStatements(id, code);
+    ReplaceModelQuery(m_recept, statements.at(0));
     fitSidePanels();
-    QSqlQuery sum = RunSql(QStringLiteral("SELECT COUNT(cikkgyujto.gyujto) AS tetel, SUM(cikkgyujto.db*gyujto.ar) AS ar "
-                                          "FROM cikkgyujto INNER JOIN gyujto ON (cikkgyujto.gyujto=gyujto.gyujto) "
-                                          "WHERE cikkgyujto.cikkazon=")
-                           + PriceNum(id) + QStringLiteral(";"));
+    QSqlQuery sum = RunSql(statements.at(1));
     if (sum.next()) {
         lTetel->setText(FormatFloat(QStringLiteral("### ### ##0"), NullToFloat(sum.value(0))).trimmed());
         lBekerules->setText(FormatFloat(QStringLiteral("### ### ##0"), NullToFloat(sum.value(1))).trimmed());
     }
     DrainResults(sum);
-    ReplaceModelQuery(m_koret, QStringLiteral("CALL sp_koret(") + PriceNum(id) + QStringLiteral(");"));
+    ReplaceModelQuery(m_koret, statements.at(2));
     for (int c = 0; c < m_koret->columnCount(); ++c)
         gridKoret->setColumnHidden(c, m_koret->record().fieldName(c) != QLatin1String("cikkszam_nev")
                                           && m_koret->record().fieldName(c) != QLatin1String("ar"));
     m_koret->setHeaderData(m_koret->record().indexOf(QStringLiteral("cikkszam_nev")), Qt::Horizontal, QStringLiteral("Köret"));
-    ReplaceModelQuery(m_komponens, QStringLiteral("SELECT cikkszam_komponens.*, komponens.komponens_nev "
-                                                  "FROM cikkszam_komponens "
-                                                  "INNER JOIN komponens ON (cikkszam_komponens.komponens=komponens.komponens) "
-                                                  "WHERE cikkszam_komponens.cikkszam=")
-                                       + SqlQuote(code) + QStringLiteral(" ORDER BY komponens.komponens_nev;"));
+    ReplaceModelQuery(m_komponens, statements.at(3));
     for (int c = 0; c < m_komponens->columnCount(); ++c)
         gridKomponens->setColumnHidden(c, m_komponens->record().fieldName(c) != QLatin1String("komponens_nev"));
 }

@@ -37,6 +37,10 @@ struct PriceListWindows {
 };
 PriceListWindows& PriceListOuterWindows();
 
+// What the side panels read for an item, in order: its recipe, the recipe's
+// count and cost, its garnishes, its components; each by its key.
+QStringList PriceListSidePanelStatements(qint64 item, const QString& code);
+
 // What a choice in pick mode gives besides the id.
 struct ListedItem {
     QString code;
