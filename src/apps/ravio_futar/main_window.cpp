@@ -70,6 +70,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTcpSocket>
 #include <QTime>
 #include <QTimer>
 #include <QWheelEvent>
@@ -232,7 +233,37 @@ void Tfrm_Main::tryReconnect()
         return;
     }
     // A success tells the watcher, which refreshes what is shown.
-    runTimerWork(QStringLiteral("Reconnect"), [] { ReadyMainDb(); });
+    const auto reopen = [this] { runTimerWork(QStringLiteral("Reconnect"), [] { ReadyMainDb(); }); };
+    const ConnectionParams& p = MainConnectionParams();
+    if (!p.socket.isEmpty() || p.host.isEmpty()) {
+        reopen();
+        return;
+    }
+    // Over the network the server is first knocked at without waiting: a
+    // cable pulled out would otherwise hold the window for the whole
+    // connection time-out at every try.
+    if (m_probe)
+        return;
+    m_probe = new QTcpSocket(this);
+    QPointer<QTcpSocket> probe = m_probe;
+    const auto done = [this, probe] {
+        if (probe)
+            probe->deleteLater();
+        if (m_probe == probe)
+            m_probe = nullptr;
+    };
+    connect(m_probe, &QTcpSocket::connected, this, [probe, done, reopen] {
+        probe->abort();
+        done();
+        reopen();
+    });
+    connect(m_probe, &QAbstractSocket::errorOccurred, this, [done] { done(); });
+    QTimer::singleShot(3000, this, [probe, done] {
+        if (probe && probe->state() != QAbstractSocket::UnconnectedState)
+            probe->abort();
+        done();
+    });
+    m_probe->connectToHost(p.host, quint16(p.port > 0 ? p.port : 3306));
 }
 
 void Tfrm_Main::refreshAfterReconnect()

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class CustomerPanel;
@@ -19,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+class QTcpSocket;
 class QTimer;
 struct UserRights;
 
@@ -143,6 +145,7 @@ private:
     QTimer* m_closeTimer = nullptr;    // Timer5
     QTimer* m_callerIdTimer = nullptr; // Timer2
     QTimer* m_reconnectTimer = nullptr;
+    QPointer<QTcpSocket> m_probe;   // the knock at the server while it is away
     QLabel* m_connectionPanel = nullptr;
     OrderBoard* m_board = nullptr;
     CustomerPanel* m_customers = nullptr;
