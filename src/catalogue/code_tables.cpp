@@ -12,6 +12,7 @@
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
 #include "ui/form_conventions.h"
+#include "ui/list_entry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -838,45 +839,16 @@ qint64 Tfrm_TorzsLevelSzoveg_Szerkeszt::write()
 
 // --- Entry functions ---------------------------------------------------------------------------
 
-namespace {
-
-template <typename Editor>
-qint64 RunEditor(const QString& windowName, const QString& entryName, qint64 key)
-{
-    qint64 result = -1;
-    RunAction(windowName, entryName, [&] {
-        Editor editor(key);
-        if (!editor.loaded()) {
-            ShowErrorTr(kNoRowText);
-            return;
-        }
-        if (editor.exec() == QDialog::Accepted)
-            result = editor.savedKey();
-    });
-    return result;
-}
-
-} // namespace
-
 qint64 PickItemCategory(qint64 current, bool pickMode, QString* name)
 {
-    qint64 result = -1;
-    RunAction(QStringLiteral("frm_TorzsCikkat"), QStringLiteral("PickItemCategory"), [&] {
-        Tfrm_TorzsCikkat window(pickMode);
-        window.openQuery(current);
-        if (window.exec() != QDialog::Accepted)
-            return;
-        result = window.currentKey();
-        if (name)
-            *name = window.currentName();
-    });
-    return result;
+    return PickFromListWindow<Tfrm_TorzsCikkat>(QStringLiteral("frm_TorzsCikkat"), QStringLiteral("PickItemCategory"),
+                                                current, pickMode, name);
 }
 
 qint64 EditItemCategory(qint64 key)
 {
-    return RunEditor<Tfrm_TorzsCikkat_Szerkeszt>(QStringLiteral("frm_TorzsCikkat_Szerkeszt"),
-                                                 QStringLiteral("EditItemCategory"), key);
+    return RunRowEditor<Tfrm_TorzsCikkat_Szerkeszt>(QStringLiteral("frm_TorzsCikkat_Szerkeszt"),
+                                                    QStringLiteral("EditItemCategory"), key);
 }
 
 qint64 PickNtakCategory(qint64 current, bool pickMode, QString* name, QString* code)
@@ -929,6 +901,6 @@ qint64 PickLetterText(qint64 current, bool pickMode, QString* title, QString* bo
 
 qint64 EditLetterText(qint64 key)
 {
-    return RunEditor<Tfrm_TorzsLevelSzoveg_Szerkeszt>(QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt"),
-                                                      QStringLiteral("EditLetterText"), key);
+    return RunRowEditor<Tfrm_TorzsLevelSzoveg_Szerkeszt>(QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt"),
+                                                         QStringLiteral("EditLetterText"), key);
 }

@@ -10,6 +10,7 @@
 #include "core/translate.h"
 #include "ui/common_texts.h"
 #include "ui/form_conventions.h"
+#include "ui/list_entry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,14 +104,7 @@ Tfrm_TorzsAfakod::Tfrm_TorzsAfakod(bool pickMode, QWidget* parent)
     aElfogad = addCommand({"aElfogad", QStringLiteral("Elfogad"), {}, [this] { acceptCurrent(); }});
     aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)}, [this] { edit(); }});
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
-    aElfogad->setVisible(pickMode);
-    aElfogad->setEnabled(pickMode);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_pickMode)
-            aElfogad->trigger();
-        else
-            aSzerkeszt->trigger();
-    });
+    setUpPickMode(aElfogad, aSzerkeszt, pickMode);
     finishLayout();
     model()->setTitles({QStringLiteral("Áfa kód"), QStringLiteral("Név"), QStringLiteral("Áfa kulcs %")});
 }
@@ -370,17 +364,8 @@ qint64 PickVatCode(qint64 current, bool pickMode, TAfa* vat)
 
 qint64 EditVatCode(qint64 key)
 {
-    qint64 result = -1;
-    RunAction(QStringLiteral("frm_TorzsAfakod_Szerkeszt"), QStringLiteral("EditVatCode"), [&] {
-        Tfrm_TorzsAfakod_Szerkeszt editor(key);
-        if (!editor.loaded()) {
-            ShowErrorTr(kNoRowText);
-            return;
-        }
-        if (editor.exec() == QDialog::Accepted)
-            result = editor.savedKey();
-    });
-    return result;
+    return RunRowEditor<Tfrm_TorzsAfakod_Szerkeszt>(QStringLiteral("frm_TorzsAfakod_Szerkeszt"),
+                                                   QStringLiteral("EditVatCode"), key);
 }
 
 void ReplaceVatRate()

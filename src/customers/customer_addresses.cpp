@@ -95,14 +95,7 @@ Tfrm_TorzsCimek::Tfrm_TorzsCimek(qint64 customer, bool selectable, QWidget* pare
                            [this] { addOwnAddress(); }});
     aAlapCim->setToolTip(QStringLiteral("Az ügyfél saját címe a listába"));
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
-    aElfogad->setVisible(selectable);
-    aElfogad->setEnabled(selectable);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_selectable)
-            aElfogad->trigger();
-        else
-            aSzerkeszt->trigger();
-    });
+    setUpPickMode(aElfogad, aSzerkeszt, selectable);
     finishLayout();
     model()->setTitles({Translate(QStringLiteral("Irsz.")), Translate(QStringLiteral("Település")),
                         Translate(QStringLiteral("Kerület")), Translate(QStringLiteral("Utca")),

@@ -11,6 +11,7 @@
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
 #include "ui/form_conventions.h"
+#include "ui/list_entry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -193,14 +194,7 @@ CatalogueList::CatalogueList(const CatalogueListSpec& spec, bool pickMode, QWidg
     aTorol = addCommand({"aTorol", QStringLiteral("Sor törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
                          [this] { deleteCurrent(); }});
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
-    aElfogad->setVisible(pickMode);
-    aElfogad->setEnabled(pickMode);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_pickMode)
-            aElfogad->trigger();
-        else
-            aSzerkeszt->trigger();
-    });
+    setUpPickMode(aElfogad, aSzerkeszt, pickMode);
     finishLayout();
     QStringList titles;
     for (const QString& t : spec.titles)
@@ -572,62 +566,26 @@ qint64 Tfrm_TorzsSzallmod_Szerkeszt::write()
 
 // --- Entry functions ----------------------------------------------------------
 
-namespace {
-
-template <typename List>
-qint64 PickFromList(const QString& windowName, const QString& entryName, qint64 current, bool pickMode, QString* name)
-{
-    qint64 result = -1;
-    RunAction(windowName, entryName, [&] {
-        List window(pickMode);
-        window.openQuery(current);
-        if (window.exec() != QDialog::Accepted)
-            return;
-        result = window.currentKey();
-        if (name)
-            *name = window.currentName();
-    });
-    return result;
-}
-
-template <typename Editor>
-qint64 EditRow(const QString& windowName, const QString& entryName, qint64 key)
-{
-    qint64 result = -1;
-    RunAction(windowName, entryName, [&] {
-        Editor editor(key);
-        if (!editor.loaded()) {
-            ShowErrorTr(kNoRowText);
-            return;
-        }
-        if (editor.exec() == QDialog::Accepted)
-            result = editor.savedKey();
-    });
-    return result;
-}
-
-} // namespace
-
 qint64 PickPaymentType(qint64 current, bool pickMode, QString* name)
 {
-    return PickFromList<Tfrm_TorzsFizTip>(QStringLiteral("frm_TorzsFizTip"), QStringLiteral("PickPaymentType"), current,
+    return PickFromListWindow<Tfrm_TorzsFizTip>(QStringLiteral("frm_TorzsFizTip"), QStringLiteral("PickPaymentType"), current,
                                           pickMode, name);
 }
 
 qint64 EditPaymentType(qint64 key)
 {
-    return EditRow<Tfrm_TorzsFizTip_Szerkeszt>(QStringLiteral("frm_TorzsFizTip_Szerkeszt"),
+    return RunRowEditor<Tfrm_TorzsFizTip_Szerkeszt>(QStringLiteral("frm_TorzsFizTip_Szerkeszt"),
                                                QStringLiteral("EditPaymentType"), key);
 }
 
 qint64 PickDeliveryMethod(qint64 current, bool pickMode, QString* name)
 {
-    return PickFromList<Tfrm_TorzsSzallmod>(QStringLiteral("frm_TorzsSzallmod"), QStringLiteral("PickDeliveryMethod"),
+    return PickFromListWindow<Tfrm_TorzsSzallmod>(QStringLiteral("frm_TorzsSzallmod"), QStringLiteral("PickDeliveryMethod"),
                                             current, pickMode, name);
 }
 
 qint64 EditDeliveryMethod(qint64 key)
 {
-    return EditRow<Tfrm_TorzsSzallmod_Szerkeszt>(QStringLiteral("frm_TorzsSzallmod_Szerkeszt"),
+    return RunRowEditor<Tfrm_TorzsSzallmod_Szerkeszt>(QStringLiteral("frm_TorzsSzallmod_Szerkeszt"),
                                                  QStringLiteral("EditDeliveryMethod"), key);
 }

@@ -237,17 +237,10 @@ Tfrm_TorzsIrsz::Tfrm_TorzsIrsz(bool pickMode, QWidget* parent)
     gridUtca->setContextMenuPolicy(Qt::ActionsContextMenu);
     gridUtca->addActions({aUjUtca, aSzerkesztUtca, aTorolUtca});
 
-    aElfogad->setVisible(pickMode);
-    aElfogad->setEnabled(pickMode);
+    setUpPickMode(aElfogad, aSzerkeszt, pickMode);
 
     connect(eUtcaKeres, &QLineEdit::textChanged, this,
             [this](const QString& text) { runAction(QStringLiteral("eUtcaKeres"), [this, text] { locateStreet(text); }); });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_pickMode)
-            aElfogad->trigger();
-        else
-            aSzerkeszt->trigger();
-    });
     connect(gridUtca, &QAbstractItemView::doubleClicked, aSzerkesztUtca, &QAction::trigger);
 
     finishLayout({.below = {streetsTop, gridUtca}});

@@ -291,6 +291,18 @@ ListWindow::ListWindow(const Declaration& declaration, QWidget* parent, ListQuer
     connect(model, &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
 }
 
+void ListWindow::setUpPickMode(QAction* accept, QAction* edit, bool pickMode)
+{
+    accept->setVisible(pickMode);
+    accept->setEnabled(pickMode);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [accept, edit, pickMode] {
+        if (pickMode)
+            accept->trigger();
+        else if (edit)
+            edit->trigger();
+    });
+}
+
 void ListWindow::finishLayout()
 {
     finishLayout(Layout());

@@ -211,6 +211,9 @@ protected:
     // the end of the derived constructor.
     void finishLayout(const Layout& layout);
     void finishLayout();
+    // Pick mode: "Elfogad" shown and enabled only when picking, and a double
+    // click accepts when picking and edits otherwise (edit may be null).
+    void setUpPickMode(QAction* accept, QAction* edit, bool pickMode);
     // The layout finishLayout made, to insert more rows.
     QVBoxLayout* windowLayout() const { return m_layout; }
 
