@@ -95,6 +95,8 @@ public:
     explicit Tfrm_Bevet(QWidget* parent = nullptr);
 
     int currentDocument() const;
+    // Moves to the document when it is listed.
+    bool goToDocument(int document) { return locateKey(document); }
     // The ids of the listed documents, top to bottom.
     QList<int> listedDocuments() const;
     // The colours the list paints a row with (outside the first two columns).
