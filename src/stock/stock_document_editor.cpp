@@ -161,8 +161,6 @@ Tfrm_Mozgas::Tfrm_Mozgas(int document, int warehouse, int warehouse2, QWidget* p
     connect(bRaktar2, &QPushButton::clicked, this,
             [this] { runAction(QStringLiteral("bRaktar2"), [this] { chooseWarehouse2(); }); });
     connect(bUgyfel, &QPushButton::clicked, this, [this] { runAction(QStringLiteral("bUgyfel"), [this] { choosePartner(); }); });
-    connect(eEredetiBiz, &QLineEdit::textEdited, this, [this] { m_edited = true; });
-    connect(eMegjegyzes, &QLineEdit::textEdited, this, [this] { m_edited = true; });
 
     // The header: number and date, the supplier's number and the note, the
     // warehouses and the partner, each picked with its button.
@@ -225,8 +223,10 @@ void Tfrm_Mozgas::load()
         m_kind = NullToStr(q.value(0));
         lBizonylatszam->setText(StockDocumentText(m_kind, NullToInt(q.value(1))));
         lDatum->setText(ProgramDateText(q.value(2)));
-        eEredetiBiz->setText(NullToStr(q.value(3)));
-        eMegjegyzes->setText(NullToStr(q.value(4)));
+        m_originalNumber = NullToStr(q.value(3));
+        m_note = NullToStr(q.value(4));
+        eEredetiBiz->setText(m_originalNumber);
+        eMegjegyzes->setText(m_note);
         // The row's warehouses; those given by the caller stand in where it has none.
         m_warehouse = NullToInt(q.value(5), m_warehouse);
         m_warehouse2 = q.value(6).isNull() ? m_warehouse2 : NullToInt(q.value(6), -1);
@@ -328,15 +328,18 @@ void Tfrm_Mozgas::deleteLine()
 
 void Tfrm_Mozgas::postHeader()
 {
-    if (!m_loaded || !m_edited)
+    if (!m_loaded || m_booked
+        || (!m_edited && eEredetiBiz->text() == m_originalNumber && eMegjegyzes->text() == m_note))
         return;
     // Never over a booking another workstation made meanwhile.
     ExecBound(QStringLiteral("UPDATE mozgas SET eredetibiz = ?, megjegyzes = ?, raktar = ?, raktar2 = ?, beszallito = ?, "
                              "beszallito_nev = ? WHERE mozgas = ? AND konyvelve <> 'I'"),
               {eEredetiBiz->text(), eMegjegyzes->text(), m_warehouse,
                m_warehouse2 >= 0 ? QVariant(m_warehouse2) : QVariant(QMetaType(QMetaType::Int)),
-               m_partner >= 0 ? QVariant(m_partner) : QVariant(-1), m_partnerName, m_doc});
+               m_partner >= 0 ? QVariant(m_partner) : QVariant(QMetaType(QMetaType::LongLong)), m_partnerName, m_doc});
     m_edited = false;
+    m_originalNumber = eEredetiBiz->text();
+    m_note = eMegjegyzes->text();
 }
 
 void Tfrm_Mozgas::book()

@@ -84,6 +84,8 @@ private:
     int m_warehouse2 = -1;
     qint64 m_partner = -1;
     QString m_partnerName;
+    QString m_originalNumber;   // the header's texts as read
+    QString m_note;
     qint64 m_lastItem = -1;
     ListQueryModel* m_lines;
 };

@@ -165,7 +165,7 @@ void TestStockDocuments::init()
     m_guard = new ModalGuard(60000);
     CurrentSession().rights = UserRights{};
     Beall().bevarmegad = true;
-    for (const char* t : {"keszletmozgas", "mozgas_sorok", "mozgas", "md", "keszlet", "gyujto"})
+    for (const char* t : {"keszletmozgas", "mozgas_sorok", "mozgas", "mozgasszam", "md", "keszlet", "gyujto"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
     ExecSql(QStringLiteral("INSERT INTO gyujto (gyujto, gyujto_kod, gyujto_nev, ar, afakulcs, db, torolve) VALUES "
                            "(1, 'LISZT', 'Liszt', 200, 5, 0, 'N'), "
@@ -216,14 +216,14 @@ void TestStockDocuments::creationSteps_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("right");
     QTest::addColumn<int>("cancelAt");   // 0: nothing cancelled, 1: the warehouse, 2: the supplier
-    QTest::addColumn<QString>("expected");   // prntip|raktar|raktar2|beszallito|konyvelve|storno, or empty
+    QTest::addColumn<QString>("expected");   // prntip|raktar|raktar2|beszallito|konyvelve|storno ("-": none), or empty
     QTest::addColumn<QString>("error");
-    QTest::newRow("receipt") << "B" << true << 0 << "B|0||1|N|N" << "";
+    QTest::newRow("receipt") << "B" << true << 0 << "B|0|-|1|N|N" << "";
     QTest::newRow("receipt, warehouse cancelled") << "B" << true << 1 << "" << "";
     QTest::newRow("receipt, supplier cancelled") << "B" << true << 2 << "" << "";
-    QTest::newRow("scrapping, no partner") << "S" << true << 0 << "S|0||-1|N|N" << "";
+    QTest::newRow("scrapping, no partner") << "S" << true << 0 << "S|0|-|-|N|N" << "";
     QTest::newRow("issue without the right to create") << "K" << false << 0 << "" << "Nincs jogosultság a művelethez.";
-    QTest::newRow("transfer to warehouse 1") << "M" << true << 0 << "M|0|1|-1|N|N" << "";
+    QTest::newRow("transfer to warehouse 1") << "M" << true << 0 << "M|0|1|-|N|N" << "";
     QTest::newRow("transfer, warehouses cancelled") << "M" << true << 1 << "" << "";
 }
 
@@ -252,7 +252,7 @@ void TestStockDocuments::creationSteps()
         return;
     }
     QVERIFY(id > 0);
-    QCOMPARE(QueryRow(QStringLiteral("SELECT prntip, raktar, raktar2, beszallito, konyvelve, storno FROM mozgas "
+    QCOMPARE(QueryRow(QStringLiteral("SELECT prntip, raktar, IFNULL(raktar2, '-'), IFNULL(beszallito, '-'), konyvelve, storno FROM mozgas "
                                      "WHERE mozgas = %1").arg(id)),
              expected);
     QCOMPARE(QueryStr(QStringLiteral("SELECT felhasznalo FROM mozgas WHERE mozgas = %1").arg(id), QString()),
@@ -497,7 +497,7 @@ void TestStockDocuments::headerWrittenOnClosingAndBookedReadOnly()
     {
         Tfrm_Mozgas editor(doc, -1, -1);
         QTest::keyClicks(editor.eEredetiBiz, QStringLiteral("SZ-2026/118"));
-        QTest::keyClicks(editor.eMegjegyzes, QStringLiteral("Hűtve érkezett"));
+        editor.eMegjegyzes->setText(QStringLiteral("Hűtve érkezett"));
         QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mozgas WHERE megjegyzes <> ''"), -1), 0);
         editor.aBezar->trigger();
     }
@@ -537,7 +537,6 @@ void TestStockDocuments::filterAndSearch()
 
     // F11 again: back to the last month, the search box emptied.
     list.eKeres->setText(QStringLiteral("s0"));
-    list.aSzures->trigger();
     list.aSzures->trigger();
     QVERIFY(list.filtered());
     QCOMPARE(list.eKeres->text(), QString());
