@@ -136,8 +136,8 @@ Tfrm_Mozgas::Tfrm_Mozgas(int document, int warehouse, int warehouse2, QWidget* p
     m_lines->setFieldColumns(
         {{QStringLiteral("sor"), {QStringLiteral("Sor"), QStringLiteral("f44"), QString()}},
          {QStringLiteral("gyujto_kod"), {QStringLiteral("Kód"), QStringLiteral("15"), QString()}},
-         {QStringLiteral("gyujto_nev"), {QStringLiteral("Megnevezés"), QStringLiteral("35"), QString()}},
-         {QStringLiteral("mert_nev"), {QStringLiteral("Mért.egys."), QStringLiteral("10"), QString()}},
+         {QStringLiteral("gyujto_nev"), {QStringLiteral("Megnevezés"), QStringLiteral("32"), QString()}},
+         {QStringLiteral("mert_nev"), {QStringLiteral("Mért.egys."), QStringLiteral("13"), QString()}},
          {QStringLiteral("db"), {QStringLiteral("Mennyiség"), QStringLiteral("12"), QStringLiteral("### ### ##0.000")}},
          {QStringLiteral("ar"), {QStringLiteral("Egységár"), QStringLiteral("13"), kPricePicture}},
          {QStringLiteral("osszar"), {QStringLiteral("Össz ár"), QStringLiteral("15"), kPricePicture}}});
@@ -272,10 +272,10 @@ int Tfrm_Mozgas::lineCount() const
 
 void Tfrm_Mozgas::readLines(int goToLine)
 {
-    ReplaceModelQuery(m_lines, QStringLiteral("SELECT * FROM vw_mozgas_sorok WHERE mozgas = ") + EditorNum(m_doc)
-                                   + QStringLiteral(" ORDER BY mozgas, sor;"));
-    for (int c = 0; c < m_lines->columnCount(); ++c)
-        gridSorok->setColumnHidden(c, !m_lines->describes(c));
+    // The shown columns first, in their order.
+    ReplaceModelQuery(m_lines, QStringLiteral("SELECT sor, gyujto_kod, gyujto_nev, mert_nev, db, ar, osszar, gyujto, mozgas "
+                                              "FROM vw_mozgas_sorok WHERE mozgas = ")
+                                   + EditorNum(m_doc) + QStringLiteral(" ORDER BY mozgas, sor;"));
     ApplyColumnWidths(gridSorok, m_lines->widthList());
     const int rows = m_lines->rowCount();
     if (rows > 0) {
@@ -419,6 +419,12 @@ void Tfrm_Mozgas::choosePartner()
     m_partnerName = name;
     lUgyfel->setText(name);
     m_edited = true;
+}
+
+void Tfrm_Mozgas::resizeEvent(QResizeEvent* event)
+{
+    CommandWindow::resizeEvent(event);
+    ApplyColumnWidths(gridSorok, m_lines->widthList());
 }
 
 void Tfrm_Mozgas::done(int result)

@@ -60,6 +60,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void load();
     void readLines(int goToLine);

@@ -116,8 +116,12 @@ ListWindow::Declaration DocumentListDeclaration()
     d.descending = true;
     d.secondaryOrder = QStringLiteral("mozgas DESC");
     d.sortToggles = false;
-    d.widths = QStringLiteral("10;10;15;25;25;15");
-    d.shownColumns = 6;
+    d.describedColumnsOnly = true;
+    // The widths of the described fields; the others are hidden.
+    d.fitColumns = [](QTableView* grid) {
+        if (auto* m = dynamic_cast<ListQueryModel*>(grid->model()))
+            ApplyColumnWidths(grid, m->widthList());
+    };
     d.highlightColumn = ListWindow::kNoHighlight;
     d.lowerTypedKey = true;
     return d;
@@ -316,8 +320,12 @@ bool CancelStockDocument(int document, QWidget* owner)
 Tfrm_Bevet::Tfrm_Bevet(QWidget* parent) : ListWindow(DocumentListDeclaration(), parent, new StockDocumentModel)
 {
     const QString money = QStringLiteral("### ### ##0.00");
-    model()->setTitles({QStringLiteral("Gépi kód"), QStringLiteral("Bizonylat"), QStringLiteral("Dátum"),
-                        QStringLiteral("Ügyfél"), QStringLiteral("Raktár"), QStringLiteral("Ár")});
+    model()->setFieldColumns({{QStringLiteral("mozgas"), {QStringLiteral("Gépi kód"), QStringLiteral("10"), QString()}},
+                              {QStringLiteral("mozgazstr"), {QStringLiteral("Bizonylat"), QStringLiteral("10"), QString()}},
+                              {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("15"), QString()}},
+                              {QStringLiteral("beszallito_nev"), {QStringLiteral("Ügyfél"), QStringLiteral("25"), QString()}},
+                              {QStringLiteral("raktar_nev"), {QStringLiteral("Raktár"), QStringLiteral("25"), QString()}},
+                              {QStringLiteral("ar"), {QStringLiteral("Ár"), QStringLiteral("15"), money}}});
     grid->setItemDelegate(new DocumentListDelegate(grid));
 
     m_lines = new ListQueryModel(this);
@@ -410,15 +418,20 @@ bool Tfrm_Bevet::filtered() const
 void Tfrm_Bevet::currentRowChanged()
 {
     const int doc = currentDocument();
-    ReplaceModelQuery(m_lines, QStringLiteral("SELECT mozgas_sorok.*, mozgas_sorok.db*mozgas_sorok.ar osszar, "
-                                              "gyujto.gyujto_nev FROM mozgas_sorok "
+    ReplaceModelQuery(m_lines, QStringLiteral("SELECT gyujto.gyujto_nev, mozgas_sorok.db, mozgas_sorok.ar, "
+                                              "mozgas_sorok.db*mozgas_sorok.ar osszar, mozgas_sorok.gyujto, "
+                                              "mozgas_sorok.sor, mozgas_sorok.mozgas FROM mozgas_sorok "
                                               "JOIN gyujto ON (mozgas_sorok.gyujto = gyujto.gyujto) "
                                               "WHERE mozgas_sorok.mozgas = ")
-                                   + DocNum(doc > 0 ? doc : 0) + QStringLiteral(" ORDER BY 1, sor;"));
-    for (int c = 0; c < m_lines->columnCount(); ++c)
-        gridSorok->setColumnHidden(c, !m_lines->describes(c));
+                                   + DocNum(doc > 0 ? doc : 0) + QStringLiteral(" ORDER BY mozgas_sorok.sor;"));
     ApplyColumnWidths(gridSorok, m_lines->widthList());
     updateActions();
+}
+
+void Tfrm_Bevet::resizeEvent(QResizeEvent* event)
+{
+    ListWindow::resizeEvent(event);
+    ApplyColumnWidths(gridSorok, m_lines->widthList());
 }
 
 void Tfrm_Bevet::updateActions()

@@ -39,6 +39,11 @@ ListWindow::Declaration StockItemPickerDeclaration(int warehouse)
     d.keyField = QStringLiteral("gyujto");
     d.sortField = QStringLiteral("gyujto_kod");
     d.describedColumnsOnly = true;
+    // The widths of the described fields; the others are hidden.
+    d.fitColumns = [](QTableView* grid) {
+        if (auto* m = dynamic_cast<ListQueryModel*>(grid->model()))
+            ApplyColumnWidths(grid, m->widthList());
+    };
     d.lowerTypedKey = true;
     d.enterInSearchAccepts = true;
     d.focusSearchOnShow = true;
