@@ -1,0 +1,4 @@
+#include "stock/stock_reports.h"
+
+void PrintStockItemsReport(QWidget*) {}
+void PrintStockCountReport(int, QWidget*) {}
