@@ -9,8 +9,10 @@
 #include "core/text_util.h"
 #include "core/translate.h"
 #include "core/workstation.h"
+#include "stock/stock_items.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_stub_b.h"
+#include "stock/warehouses.h"
 #include "ui/code_table.h"
 #include "ui/common_texts.h"
 
