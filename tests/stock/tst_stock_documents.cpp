@@ -12,6 +12,7 @@
 #include "stock/stock_document_editor.h"
 #include "stock/stock_documents.h"
 #include "stock/stock_item_picker.h"
+#include "stock/stock_items.h"
 #include "stock/stock_ledger.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
@@ -133,6 +134,7 @@ private slots:
     void refusedQuantityWritesNothing_data();
     void refusedQuantityWritesNothing();
     void lineDeletedWithoutQuestion();
+    void lineStockItemOpensItsSheet();
     void transferMovesBetweenWarehouses();
     void headerWrittenOnClosingAndBookedReadOnly();
     void filterAndSearch();
@@ -463,6 +465,33 @@ void TestStockDocuments::lineDeletedWithoutQuestion()
     QCOMPARE(editor.lBrutto->text().remove(QLatin1Char(' ')), QStringLiteral("840.00"));
     QCOMPARE(QueryStr(QStringLiteral("SELECT CAST(ar AS CHAR) FROM mozgas WHERE mozgas = %1").arg(doc), QString()),
              QStringLiteral("800.00"));
+}
+
+void TestStockDocuments::lineStockItemOpensItsSheet()
+{
+    Beall().bevarmegad = false;
+    const int doc = newDocument(QStringLiteral("B"));
+    addLines(doc, {{QStringLiteral("PAPR"), QStringLiteral("1"), QString()}, {QStringLiteral("LISZT"), QStringLiteral("4"), QString()}});
+    QStringList opened;
+    auto answerSheet = [&opened] {
+        WhenModal<Tfrm_TorzsGyujto_Szerkeszt>([&opened](Tfrm_TorzsGyujto_Szerkeszt* sheet) {
+            opened << sheet->eKod->text();
+            sheet->reject();
+        });
+    };
+    {
+        Tfrm_Mozgas editor(doc, -1, -1);
+        editor.gridSorok->selectRow(0);
+        answerSheet();
+        editor.aAdatlap->trigger();
+        editor.close();
+    }
+    Tfrm_Bevet list;
+    QVERIFY(list.goToDocument(doc));
+    list.gridSorok->selectRow(1);
+    answerSheet();
+    list.aGyujtoAdatlap->trigger();
+    QCOMPARE(opened, (QStringList{QStringLiteral("PAPR"), QStringLiteral("LISZT")}));
 }
 
 void TestStockDocuments::transferMovesBetweenWarehouses()
