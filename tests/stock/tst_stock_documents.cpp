@@ -13,6 +13,8 @@
 #include "stock/stock_documents.h"
 #include "stock/stock_item_picker.h"
 #include "stock/stock_items.h"
+#include "stock/warehouses.h"
+#include "ui/code_table.h"
 #include "stock/stock_ledger.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
@@ -137,6 +139,7 @@ private slots:
     void lineStockItemOpensItsSheet();
     void transferMovesBetweenWarehouses();
     void headerWrittenOnClosingAndBookedReadOnly();
+    void headerButtonsPickWarehousesAndPartner();
     void filterAndSearch();
     void supplierLines_data();
     void supplierLines();
@@ -156,8 +159,10 @@ private:
 void TestStockDocuments::initTestCase()
 {
     QVERIFY2(m_db.create(false), qPrintable(m_db.error()));
-    ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (0, 'Alap raktár'), (1, 'Konyha')"));
-    ExecSql(QStringLiteral("INSERT INTO beszallito (beszallito, beszallito_nev) VALUES (1, 'Vimpex Kft')"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (0, 'Alap raktár'), (1, 'Konyha'), "
+                           "(2, 'Bolt')"));
+    ExecSql(QStringLiteral("INSERT INTO beszallito (beszallito, beszallito_nev) VALUES (1, 'Vimpex Kft'), "
+                           "(2, 'Kovács Zöldség')"));
 }
 
 void TestStockDocuments::init()
@@ -540,6 +545,57 @@ void TestStockDocuments::headerWrittenOnClosingAndBookedReadOnly()
         QVERIFY2(!a->isEnabled() && !a->isVisible(), qPrintable(a->objectName()));
     QVERIFY(editor.bRaktar->isHidden() && editor.bUgyfel->isHidden());
     QVERIFY(editor.aNyomtat->isEnabled());
+}
+
+void TestStockDocuments::headerButtonsPickWarehousesAndPartner()
+{
+    auto pickRow = [](ListWindow* w, qint64 key) {
+        for (int r = 0; r < w->rowCount(); ++r)
+            if (w->keyAt(r).toLongLong() == key)
+                w->grid->selectRow(r);
+    };
+    QStringList captions;
+    const int transfer = newDocument(QStringLiteral("M"));
+    {
+        Tfrm_Mozgas editor(transfer, -1, -1);
+        WhenModal<Tfrm_TorzsRaktar>([&](Tfrm_TorzsRaktar* w) {
+            captions << w->windowTitle();
+            pickRow(w, 2);
+            w->aElfogad->trigger();
+        });
+        editor.bRaktar->click();
+        WhenModal<Tfrm_TorzsRaktar>([&](Tfrm_TorzsRaktar* w) {
+            captions << w->windowTitle();
+            pickRow(w, 0);
+            w->aElfogad->trigger();
+        });
+        editor.bRaktar2->click();
+        QCOMPARE(editor.lRaktar->text(), QStringLiteral("Bolt"));
+        QCOMPARE(editor.lRaktar2->text(), QStringLiteral("Alap raktár"));
+        // Nothing is written before the window closes.
+        QCOMPARE(QueryRow(QStringLiteral("SELECT raktar, raktar2 FROM mozgas WHERE mozgas = %1").arg(transfer)),
+                 QStringLiteral("0|1"));
+        editor.aBezar->trigger();
+    }
+    QCOMPARE(captions, (QStringList{QStringLiteral("Kiadó raktár"), QStringLiteral("Bevét raktár")}));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT raktar, raktar2 FROM mozgas WHERE mozgas = %1").arg(transfer)),
+             QStringLiteral("2|0"));
+
+    const int receipt = newDocument(QStringLiteral("B"));
+    {
+        Tfrm_Mozgas editor(receipt, -1, -1);
+        QCOMPARE(editor.lUgyfel->text(), QStringLiteral("Vimpex Kft"));
+        WhenModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* w) {
+            pickRow(w, 2);
+            w->aElfogad->trigger();
+        });
+        editor.bUgyfel->click();
+        QCOMPARE(editor.lUgyfel->text(), QStringLiteral("Kovács Zöldség"));
+        editor.aBezar->trigger();
+    }
+    QCOMPARE(QueryRow(QStringLiteral("SELECT beszallito, beszallito_nev FROM mozgas WHERE mozgas = %1").arg(receipt)),
+             QStringLiteral("2|Kovács Zöldség"));
+    QCOMPARE(m_prompts->errors(), QStringList());
 }
 
 void TestStockDocuments::filterAndSearch()
