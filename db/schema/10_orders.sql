@@ -359,7 +359,8 @@ END //
 -- Cancels an order: storno := 'I' with the user and the time, its mark and
 -- pending automatic print cleared. The row is locked first; refused with a
 -- message when the order does not exist, is already cancelled, is settled
--- with the courier, or (beallit.lehetstorno off) was handed over.
+-- with the courier, or (beallit.lehetstorno off) was handed over. Stock the
+-- order consumed goes back (sp_rendelesfogyas, 60_stock.sql).
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_rendelstorno(IN prendeles INT, IN pfelhasznalo VARCHAR(50))
 BEGIN
@@ -398,6 +399,7 @@ BEGIN
          jelolve = 'N',
          autonyomtat = 'N'
    WHERE rendeles = prendeles;
+  CALL sp_rendelesfogyas(prendeles);
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 

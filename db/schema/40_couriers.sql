@@ -100,7 +100,8 @@ DELIMITER //
 -- order already handed over (kiadva 'I' or statusz 3 and above) or
 -- cancelled. An unknown order or an empty courier code is refused too.
 -- Nothing is written when refused. The hand-over books the customer's
--- bonus (sp_bonusz): an order earns it once, however often it is handed over.
+-- bonus (sp_bonusz): an order earns it once, however often it is handed over;
+-- and the stock its recipes consume (sp_rendelesfogyas, 60_stock.sql), once.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_konyvel(IN prendeles INT, IN pfutar VARCHAR(15))
 BEGIN
@@ -137,6 +138,7 @@ BEGIN
          jelolve = 'N'
    WHERE rendeles = prendeles;
   CALL sp_bonusz(prendeles);
+  CALL sp_rendelesfogyas(prendeles);
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
@@ -194,6 +196,7 @@ END //
 -- "Nincs kiadva.", and with beallit.lehetstorno 'I' a settled one (statusz 5).
 -- A bonus the hand-over earned goes with it unless it was used (or
 -- cancelled in the bonus window) already; the next hand-over earns it again.
+-- The stock the order consumed goes back until the next hand-over.
 -- Runs in its own transaction unless the caller already has one open.
 CREATE PROCEDURE sp_futartorol(IN prendeles INT, IN pvoltstatusz INT, IN pvoltfutar VARCHAR(15))
 BEGIN
@@ -230,6 +233,7 @@ BEGIN
          bonuszkod = IF(bonuszfelh = 'N' AND bonuszft > 0, NULL, bonuszkod),
          bonuszft = IF(bonuszfelh = 'N' AND bonuszft > 0, 0, bonuszft)
    WHERE rendeles = prendeles;
+  CALL sp_rendelesfogyas(prendeles);
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
