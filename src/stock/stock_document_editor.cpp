@@ -13,7 +13,7 @@
 #include "stock/stock_documents.h"
 #include "stock/stock_items.h"
 #include "stock/stock_ledger.h"
-#include "stock/stock_stub_b.h"
+#include "stock/stock_reports.h"
 #include "stock/warehouses.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"

@@ -11,7 +11,7 @@
 #include "core/workstation.h"
 #include "stock/stock_items.h"
 #include "stock/stock_ledger.h"
-#include "stock/stock_stub_b.h"
+#include "stock/stock_reports.h"
 #include "stock/warehouses.h"
 #include "ui/code_table.h"
 #include "ui/common_texts.h"

@@ -9,6 +9,8 @@
 #include "core/db.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "report/report_engine.h"
+#include "report/report_output.h"
 #include "stock/stock_document_editor.h"
 #include "stock/stock_documents.h"
 #include "stock/stock_item_picker.h"
@@ -154,6 +156,7 @@ private:
     TempWorkstation* m_ws = nullptr;
     PromptRecorder* m_prompts = nullptr;
     ModalGuard* m_guard = nullptr;
+    QStringList m_printed;   // the texts of every report shown
 };
 
 void TestStockDocuments::initTestCase()
@@ -186,12 +189,20 @@ void TestStockDocuments::init()
         return true;
     };
     StockDocumentChoosers().supplier = [](QWidget*) { return qint64(1); };
+    m_printed.clear();
+    ReportOutputHooks hooks;
+    hooks.registeredPrinter = [](int) { return QString(); };
+    hooks.preview = [this](const ReportDocument& document, const QString&) {
+        m_printed << ReportDumpTexts(ReportLayoutDump(document).split(u'\n')).join(u'|');
+    };
+    SetReportOutputHooks(hooks);
 }
 
 void TestStockDocuments::cleanup()
 {
     QCOMPARE(m_prompts->unexpectedQuestions(), 0);
     ResetStockDocumentChoosers();
+    ResetReportOutputHooks();
     delete m_guard;
     m_guard = nullptr;
     delete m_prompts;
@@ -329,6 +340,10 @@ void TestStockDocuments::receiptLinesBookedAndCancelled()
     QCOMPARE(list.rowColors(RowOf(list, doc)), (RowColors{QColor(Qt::blue), QColor(196, 224, 255)}));
     QVERIFY(!list.aKonyvel->isEnabled() && !list.aKonyvel->isVisible() && !list.aSzerkeszt->isEnabled());
     QVERIFY(list.aNyomtat->isEnabled() && list.aSztorno->isEnabled());
+    list.aNyomtat->trigger();
+    QCOMPARE(m_printed.size(), 1);
+    QVERIFY2(m_printed.first().startsWith(QStringLiteral("B00001|")), qPrintable(m_printed.first()));
+    QVERIFY(m_printed.first().contains(QStringLiteral("Őrölt fűszerpaprika")));
 
     // A second booking is refused by the window and by the database.
     QVERIFY(!BookStockDocument(doc, nullptr));
@@ -513,6 +528,9 @@ void TestStockDocuments::transferMovesBetweenWarehouses()
         QCOMPARE(m_prompts->errors(), QStringList());
         QVERIFY(editor.booked());
         QVERIFY(!editor.aUjSor->isEnabled() && editor.aNyomtat->isEnabled());
+        editor.aNyomtat->trigger();
+        QCOMPARE(m_printed.size(), 1);
+        QVERIFY2(m_printed.first().startsWith(QStringLiteral("M00001|")), qPrintable(m_printed.first()));
         editor.close();
     }
     QCOMPARE(Stock(0, QStringLiteral("LISZT")), QStringLiteral("-2.250"));

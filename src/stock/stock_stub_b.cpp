@@ -1,5 +1,0 @@
-#include "stock/stock_stub_b.h"
-
-void PrintDeliveryNote(int, QWidget*)
-{
-}
