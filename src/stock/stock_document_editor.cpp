@@ -53,15 +53,24 @@ QString SupplierFileProblem(const QString& fileName)
         return QStringLiteral("A fájl nem olvasható: ") + fileName;
     QXmlStreamReader xml(&f);
     bool lines = false;
+    QString bookkeeping;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Lines"))
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("Lines"))
             lines = true;
+        // The staging table's own columns are not the supplier's to fill.
+        if (xml.name().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0
+            || xml.name().compare(QLatin1String("kapcsolat"), Qt::CaseInsensitive) == 0)
+            bookkeeping = xml.name().toString();
     }
     if (xml.hasError())
         return QStringLiteral("A fájl nem érvényes XML állomány (hiba a(z) ") + QString::number(xml.lineNumber())
             + QStringLiteral(". sorban): ") + fileName;
     if (!lines)
         return QStringLiteral("A fájlban nincs szállítói tétellista (Lines elem): ") + fileName;
+    if (!bookkeeping.isEmpty())
+        return QStringLiteral("Ismeretlen mező: ") + bookkeeping;
     return QString();
 }
 

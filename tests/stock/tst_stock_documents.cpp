@@ -657,9 +657,10 @@ void TestStockDocuments::supplierLines_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("error");   // the beginning of the message, empty when none
-    QTest::newRow("two lines, accents kept, a new stock item made")
+    QTest::newRow("new stock items with their accents, a known code by its own name")
         << "vimpex_lines.xml"
-        << QStringList{QStringLiteral("PAPR|Őrölt fűszerpaprika|2.500|1290.50"), QStringLiteral("TEJF20|Tejföl 20%|12.000|389.00")}
+        << QStringList{QStringLiteral("FUSZ01|Őrölt fűszerpaprika|2.500|1290.50"), QStringLiteral("TEJF20|Tejföl 20%|12.000|389.00"),
+                       QStringLiteral("LISZT|Liszt|10.000|210.00")}
         << "";
     QTest::newRow("unknown element in the second line")
         << "vimpex_unknown_element.xml" << QStringList()
@@ -667,6 +668,8 @@ void TestStockDocuments::supplierLines_data()
     QTest::newRow("name too long for the staging table")
         << "vimpex_name_too_long.xml" << QStringList()
         << "A szállítói tételek beolvasása nem sikerült, a bizonylat nem változott.";
+    QTest::newRow("the staging table's own column")
+        << "vimpex_staging_column.xml" << QStringList() << "Ismeretlen mező: kapcsolat";
     QTest::newRow("not XML") << "vimpex_not_xml.xml" << QStringList() << "A fájl nem érvényes XML állomány";
     QTest::newRow("missing file") << "nincs_ilyen.xml" << QStringList() << "A fájl nem olvasható: ";
 }
@@ -686,7 +689,7 @@ void TestStockDocuments::supplierLines()
     QCOMPARE(CountRows(QStringLiteral("md")), 0);
     if (error.isEmpty()) {
         QCOMPARE(m_prompts->errors(), QStringList());
-        QCOMPARE(CountRows(QStringLiteral("gyujto")), itemsBefore + 1);
+        QCOMPARE(CountRows(QStringLiteral("gyujto")), itemsBefore + 2);
     } else {
         QCOMPARE(m_prompts->errors().size(), 1);
         QVERIFY2(m_prompts->errors().first().startsWith(error), qPrintable(m_prompts->errors().first()));
