@@ -324,10 +324,10 @@ ReportDefinition DeliveryNoteBands()
 
     RptFieldRow(report.detail, report.page, {{QString(), QStringLiteral("gyujto_nev"), 1}});
     RptFieldRow(report.detail, report.page,
-                {{QString(), QString(), 0.4},
-                 {QString(), QStringLiteral("egysar"), 1.3, Qt::AlignRight},
+                {{QString(), QString(), 0.5},
+                 {QString(), QStringLiteral("egysar"), 1.2, Qt::AlignRight},
                  {QStringLiteral("x"), QString(), 0.3, Qt::AlignHCenter},
-                 {QString(), QStringLiteral("db"), 1.3, Qt::AlignRight},
+                 {QString(), QStringLiteral("db"), 1.2},
                  {QString(), QStringLiteral("brutto"), 1.6, Qt::AlignRight}});
     SetReportSummary(report, MoneySumExpression(QStringLiteral("brutto")));
     return report;
