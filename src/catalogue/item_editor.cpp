@@ -65,14 +65,19 @@ double ItemNumberFromText(const QString& text, bool* ok)
 
 } // namespace
 
-QString NextAutoItemCode()
+QString NextAutoCode(const QString& table, const QString& codeColumn, int length)
 {
-    const int length = Beall().autocikkszamhossz;
-    const int n = QueryInt(QStringLiteral("SELECT MAX(CAST(cikkszam AS UNSIGNED)) FROM cikkszam WHERE LENGTH(cikkszam) = ")
-                               + ItemNum(length) + QStringLiteral(";"),
+    const int n = QueryInt(QStringLiteral("SELECT MAX(CAST(") + codeColumn + QStringLiteral(" AS UNSIGNED)) FROM ") + table
+                               + QStringLiteral(" WHERE LENGTH(") + codeColumn + QStringLiteral(") = ") + ItemNum(length)
+                               + QStringLiteral(";"),
                            0)
         + 1;
     return ZeroPad(n, length, u'0');
+}
+
+QString NextAutoItemCode()
+{
+    return NextAutoCode(QStringLiteral("cikkszam"), QStringLiteral("cikkszam"), Beall().autocikkszamhossz);
 }
 
 void FillItemDefaults(const ItemFieldSetter& setter, qint64 category, bool automaticCode)

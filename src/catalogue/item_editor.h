@@ -22,6 +22,9 @@ class QTabWidget;
 // length `autocikkszamhossz` plus one, padded with zeros to that length
 // (a longer number is not cut). Deleted items count.
 QString NextAutoItemCode();
+// The same rule over any code column: the largest number among the codes of
+// the given length plus one, padded with zeros (stock items use it too).
+QString NextAutoCode(const QString& table, const QString& codeColumn, int length);
 
 // Fills a `cikkszam` row being inserted with the defaults of a new item,
 // from the category (-1: none) or the settings. `koretrekerdez`,

@@ -1,0 +1,162 @@
+#include "stock/stock_card.h"
+
+#include "core/db.h"
+#include "core/error_handler.h"
+#include "core/sql_text.h"
+#include "core/text_util.h"
+#include "core/translate.h"
+#include "ui/grid_utils.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+QString CardNum(qint64 n)
+{
+    return QString::number(n);
+}
+
+QString CardBase(qint64 item, int warehouse)
+{
+    return QStringLiteral("(gyujto = ") + CardNum(item) + QStringLiteral(") AND (raktar = ") + CardNum(warehouse)
+           + QStringLiteral(")");
+}
+
+// Lines coloured by their kind.
+class StockCardModel : public ListQueryModel {
+public:
+    using ListQueryModel::ListQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid()) {
+            const StockCardColours c =
+                StockCardLineColours(NullToStr(valueAt(index.row(), sourceColumn(QStringLiteral("prntip")))));
+            const QColor colour = role == Qt::BackgroundRole ? c.background : c.font;
+            if (colour.isValid())
+                return colour;
+        }
+        return ListQueryModel::data(index, role);
+    }
+};
+
+// A selected line keeps a font colour of its kind.
+class StockCardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = static_cast<const ListQueryModel*>(index.model());
+        const StockCardColours c =
+            StockCardLineColours(NullToStr(model->valueAt(index.row(), model->sourceColumn(QStringLiteral("prntip")))));
+        if (c.selectedFont.isValid())
+            option->palette.setColor(QPalette::HighlightedText, c.selectedFont);
+    }
+};
+
+ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const QString& warehouseName)
+{
+    ListWindow::Declaration d;
+    d.windowName = QStringLiteral("frm_Karton");
+    d.title = QStringLiteral("Cikkszám karton: ") + warehouseName;
+    d.size = QSize(900, 560);
+    d.query = {QStringLiteral("SELECT * FROM vw_karton"), QStringLiteral("WHERE ") + CardBase(item, warehouse),
+               QStringLiteral("ORDER BY karton;")};
+    d.keyField = QStringLiteral("karton");
+    d.sortField = QStringLiteral("karton");
+    d.secondaryOrder = QStringLiteral("karton");
+    d.describedColumnsOnly = true;
+    d.widths = QStringLiteral("8;5;12;12;25;14;8;8;8");
+    d.selectSearchOnFocus = true;
+    d.lowerTypedKey = true;
+    return d;
+}
+
+QString WarehouseNameOf(int warehouse)
+{
+    if (warehouse < 0)
+        return QString();
+    return QueryStr(QStringLiteral("SELECT raktar_nev FROM raktar WHERE raktar = ") + CardNum(warehouse)
+                        + QStringLiteral(";"),
+                    QString());
+}
+
+} // namespace
+
+StockCardColours StockCardLineColours(const QString& kind)
+{
+    if (kind == QLatin1String("B"))
+        return {QColor(0, 128, 0), QColor(193, 255, 224), QColor(Qt::white)};
+    if (kind == QLatin1String("K"))
+        return {QColor(128, 0, 128), QColor(255, 210, 255), QColor(255, 0, 255)};
+    if (kind == QLatin1String("S"))
+        return {QColor(0, 0, 255), QColor(196, 224, 255), QColor(Qt::white)};
+    return {};
+}
+
+Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
+    : ListWindow(StockCardDeclaration(stockItem, warehouse, WarehouseNameOf(warehouse)), parent, new StockCardModel),
+      m_item(stockItem), m_warehouse(warehouse)
+{
+    const QStringList fields = {QStringLiteral("karton"), QStringLiteral("prntip"),     QStringLiteral("mozgasstr"),
+                                QStringLiteral("datum"),  QStringLiteral("ugyfel"),     QStringLiteral("asztal_nev"),
+                                QStringLiteral("nyito"),  QStringLiteral("db"),         QStringLiteral("zaro")};
+    const QStringList titles = {QStringLiteral("Sorszám"), QStringLiteral("Típus"),  QStringLiteral("Bizonylat"),
+                                QStringLiteral("Dátum"),   QStringLiteral("Ügyfél"), QStringLiteral("Asztal"),
+                                QStringLiteral("Nyitó"),   QStringLiteral("Mennyiség"), QStringLiteral("Záró")};
+    const QStringList widths = declaration().widths.split(QLatin1Char(';'));
+    QHash<QString, ListQueryModel::FieldColumn> columns;
+    for (int i = 0; i < fields.size(); ++i)
+        columns.insert(fields[i], {titles[i], widths.value(i), i >= 6 ? QStringLiteral("### ### ##0.000") : QString()});
+    model()->setFieldColumns(columns);
+    grid->setItemDelegate(new StockCardDelegate(grid));
+
+    lCikk = new QLabel(this);
+    lCikk->setObjectName(QStringLiteral("lCikk"));
+    QFont font = lCikk->font();
+    font.setBold(true);
+    lCikk->setFont(font);
+    lFelhasznalo = new QLabel(this);
+    lFelhasznalo->setObjectName(QStringLiteral("lFelhasznalo"));
+    QSqlQuery q = RunSql(QStringLiteral("SELECT gyujto_kod, gyujto_nev FROM gyujto WHERE gyujto = ") + CardNum(stockItem)
+                         + QStringLiteral(";"));
+    if (q.next())
+        lCikk->setText(q.value(0).toString() + QStringLiteral("  ") + q.value(1).toString());
+    DrainResults(q);
+
+    aExcel = addCommand({"aExcel", QStringLiteral("Excelbe..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                         [this] { exportToExcel(QStringLiteral("Karton.xlsx")); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
+
+    Layout layout;
+    layout.beforeSearch = {lCikk};
+    layout.afterSearch = {lFelhasznalo};
+    finishLayout(layout);
+    openQuery();
+}
+
+QString Tfrm_Karton::searchCondition(const QString& text) const
+{
+    return CardBase(m_item, m_warehouse)
+           + SqlLikeFilter(QStringLiteral("gyujto_kod;gyujto_nev;ugyfel;asztal_nev"), text, true);
+}
+
+void Tfrm_Karton::currentRowChanged()
+{
+    if (lFelhasznalo)
+        lFelhasznalo->setText(hasCurrent() ? currentText(QStringLiteral("felhasznalo")) : QString());
+}
+
+void ShowStockCard(qint64 stockItem, int warehouse, QWidget* parent)
+{
+    RunAction(QStringLiteral("frm_Karton"), QStringLiteral("ShowStockCard"), [&] {
+        Tfrm_Karton window(stockItem, warehouse, parent);
+        window.exec();
+    });
+}
