@@ -19,6 +19,7 @@
 #include "stock/consumption.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
+#include "stock/warehouses.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
@@ -396,8 +397,13 @@ void TestStockReports::currentStockLauncher()
     ModalGuard guard(20000);
     addItem(QStringLiteral("LISZT"), QStringLiteral("Finomliszt"), 1, 300);
     // the warehouse window cancelled: nothing printed
-    WhenModal<QDialog>([](QDialog* d) { d->reject(); });
+    bool asked = false;
+    WhenModal<Tfrm_TorzsRaktar>([&asked](Tfrm_TorzsRaktar* w) {
+        asked = true;
+        w->reject();
+    });
     RunCurrentStockReport();
+    QVERIFY(asked);
     QCOMPARE(m_previews.size(), 0);
     // with the default warehouse alone it is taken without asking
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
