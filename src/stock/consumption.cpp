@@ -51,14 +51,14 @@ Tfrm_AlapanyagFogy::Tfrm_AlapanyagFogy(const QDate& from, const QDate& to, QWidg
     });
     grid = NewListGrid(this, model);
 
-    QueryGridSpec spec;
-    spec.query = {ConsumptionStatement(from, to, QString())};
-    spec.keyField = QStringLiteral("gyujto");
-    spec.modelWidths = true;
+    QueryGridSpec listing;
+    listing.query = {ConsumptionStatement(from, to, QString())};
+    listing.keyField = QStringLiteral("gyujto");
+    listing.modelWidths = true;
     // The procedure takes the search as a parameter: the statement is made
     // anew from the box's text at every reopen.
-    spec.prepare = [this](const QString&) { return ConsumptionStatement(m_from, m_to, eKeres->text()); };
-    m_list = new QueryGrid(grid, model, spec, this);
+    listing.prepare = [this](const QString&) { return ConsumptionStatement(m_from, m_to, eKeres->text()); };
+    m_list = new QueryGrid(grid, model, listing, this);
 
     layOutFrame({searchRow}, grid, {});
     connect(eKeres, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -176,8 +176,12 @@ ReportDefinition StockItemsBands()
 RptRun StockItemsRun()
 {
     RptRun run;
-    run.sql = QStringLiteral("SELECT * FROM vw_keszlet\nWHERE (1=1)\nORDER BY kategoria_nev, gyujto_kod;");
-    run.quantities = {QStringLiteral("db"), QStringLiteral("ujdb"), QStringLiteral("kulonbseg")};
+    // one row per stock item: its stock in every warehouse together
+    run.sql = QStringLiteral("SELECT kategoria, kategoria_nev, gyujto, gyujto_kod, gyujto_nev, mert_nev, ar, SUM(db) AS db, "
+                             "SUM(ertek) AS ertek FROM vw_keszlet\nWHERE (1=1)\n"
+                             "GROUP BY kategoria, kategoria_nev, gyujto, gyujto_kod, gyujto_nev, mert_nev, ar\n"
+                             "ORDER BY kategoria_nev, gyujto_kod;");
+    run.quantities = {QStringLiteral("db")};
     return run;
 }
 
@@ -324,10 +328,10 @@ ReportDefinition DeliveryNoteBands()
 
     RptFieldRow(report.detail, report.page, {{QString(), QStringLiteral("gyujto_nev"), 1}});
     RptFieldRow(report.detail, report.page,
-                {{QString(), QString(), 0.4},
-                 {QString(), QStringLiteral("egysar"), 1.3, Qt::AlignRight},
+                {{QString(), QString(), 0.5},
+                 {QString(), QStringLiteral("egysar"), 1.2, Qt::AlignRight},
                  {QStringLiteral("x"), QString(), 0.3, Qt::AlignHCenter},
-                 {QString(), QStringLiteral("db"), 1.3, Qt::AlignRight},
+                 {QString(), QStringLiteral("db"), 1.2},
                  {QString(), QStringLiteral("brutto"), 1.6, Qt::AlignRight}});
     SetReportSummary(report, MoneySumExpression(QStringLiteral("brutto")));
     return report;

@@ -10,12 +10,16 @@
 #include "stock/consumption.h"
 #include "stock/stock_ledger.h"
 #include "support/db_rows.h"
+#include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "ui/export_dialog.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -27,6 +31,7 @@ private slots:
     void searchReopensAndLocates_data();
     void searchReopensAndLocates();
     void letterInGridStartsSearch();
+    void excelOffersTheShownColumns();
 
 private:
     QStringList codes(const Tfrm_AlapanyagFogy& w) const;
@@ -127,6 +132,27 @@ void TestConsumption::letterInGridStartsSearch()
     QCOMPARE(w.eKeres->text(), QStringLiteral("l"));
     QCOMPARE(codes(w), (QStringList{"CUKOR", "LISZT", "OLAJ"}));
     QCOMPARE(w.currentCode(), QStringLiteral("LISZT"));
+}
+
+void TestConsumption::excelOffersTheShownColumns()
+{
+    PromptRecorder prompts;
+    ModalGuard guard(10000);
+    const QDate today = ServerDate();
+    Tfrm_AlapanyagFogy w(today, today);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList offered;
+    QString file;
+    WhenModal<Tfrm_Hatarolt>([&offered, &file](Tfrm_Hatarolt* d) {
+        for (int i = 0; i < d->lbMezok->count(); ++i)
+            offered << d->lbMezok->item(i)->text();
+        file = d->eFile->text();
+        d->reject();
+    });
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(offered, (QStringList{"Kód", "Megnevezés", "Mennyiség"}));
+    QCOMPARE(file, m_ws.file(QStringLiteral("AlapanyagFogy.xlsx")));
 }
 
 RAVIO_TEST_MAIN(TestConsumption)

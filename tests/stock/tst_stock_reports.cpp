@@ -19,6 +19,7 @@
 #include "stock/consumption.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
+#include "stock/warehouses.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
@@ -203,8 +204,11 @@ void TestStockReports::stockItemsOfEveryWarehouse()
     const QStringList shown = texts(BuildStockItemsReport(rows));
     QCOMPARE(shown.mid(0, 5), (QStringList{"Pillanatnyi készletek", "2026.12.15 10:00:00", "Kód", "Név",
                                            "Teljes készlet"}));
-    // a row per warehouse and live stock item, the value summed per category and overall
-    QCOMPARE(shown.count(QStringLiteral("Finomliszt")), 3);
+    // a row per live stock item with its stock in every warehouse together,
+    // the value summed per category and overall
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(shown.count(QStringLiteral("Finomliszt")), 1);
+    QVERIFY(shown.contains(QStringLiteral("11.000")));
     QVERIFY(!shown.contains(QStringLiteral("Törölt")));
     const int drinks = shown.indexOf(QStringLiteral("Ital"));
     QVERIFY(drinks > 0);
@@ -396,8 +400,13 @@ void TestStockReports::currentStockLauncher()
     ModalGuard guard(20000);
     addItem(QStringLiteral("LISZT"), QStringLiteral("Finomliszt"), 1, 300);
     // the warehouse window cancelled: nothing printed
-    WhenModal<QDialog>([](QDialog* d) { d->reject(); });
+    bool asked = false;
+    WhenModal<Tfrm_TorzsRaktar>([&asked](Tfrm_TorzsRaktar* w) {
+        asked = true;
+        w->reject();
+    });
     RunCurrentStockReport();
+    QVERIFY(asked);
     QCOMPARE(m_previews.size(), 0);
     // with the default warehouse alone it is taken without asking
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
