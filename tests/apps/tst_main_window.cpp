@@ -19,6 +19,7 @@
 #include "core/workstation_settings.h"
 #include "sim/tcp_proxy.h"
 #include "stock/stock_count.h"
+#include "stock/stock_documents.h"
 #include "stock/stock_items.h"
 #include "stock/warehouses.h"
 #include "support/main_window_setup.h"
@@ -195,6 +196,10 @@ void TestMainWindow::stockCommands()
         w.trigger(QStringLiteral("aKeszletModosit"));
         QCOMPARE(opened, QStringLiteral("Tfrm_KeszletModosit"));
         opened.clear();
+        WhenModal<Tfrm_Bevet>(note);
+        w.trigger(QStringLiteral("aBevetelez"));
+        QCOMPARE(opened, QStringLiteral("Tfrm_Bevet"));
+        opened.clear();
         WhenModal<Tfrm_TorzsRaktar>(note);
         w.trigger(QStringLiteral("aRaktar"));
         QCOMPARE(opened, QStringLiteral("Tfrm_TorzsRaktar"));
@@ -211,7 +216,7 @@ void TestMainWindow::stockCommands()
     const QStringList commands{"aGyujto", "aKategoria", "aRaktar", "aKeszletModosit", "aKeszlet", "aBevetelez",
                                "aRaktMozog", "aAlapaFogyBong"};
     for (const QString& name : commands) {
-        QVERIFY2(w.action(name)->isEnabled() || name == QLatin1String("aBevetelez"), qPrintable(name));
+        QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
         w.trigger(name);
     }
     QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));

@@ -42,6 +42,7 @@
 #include "print/printers.h"
 #include "stock/consumption.h"
 #include "stock/stock_count.h"
+#include "stock/stock_documents.h"
 #include "stock/stock_items.h"
 #include "stock/stock_reports.h"
 #include "stock/warehouses.h"
@@ -440,6 +441,8 @@ void Tfrm_Main::buildCommands()
          }},
         {"aKeszlet", QStringLiteral("Raktári készletek"), QKeySequence(),
          [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; }, [this] { RunCurrentStockReport(this); }},
+        {"aBevetelez", QStringLiteral("Bevételezések"), QKeySequence(), right(&UserRights::keszletnyom),
+         [this] { ShowStockDocuments(this); }},
         {"aRaktMozog", QStringLiteral("Raktári mozgások"), QKeySequence(), right(&UserRights::nyomtathat),
          [this] { RunMovementReport(this); }},
         {"aAlapaFogyBong", QStringLiteral("Alapanyagfogyás böngésző"), QKeySequence(),
@@ -464,7 +467,6 @@ void Tfrm_Main::buildCommands()
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
         {"aBefizet", "Befizetés", {}, {}, false},
-        {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
         {"aEgyenleg", "Egyenleg", {}, {}, false},
         {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
         {"aKorabbi", "Történet", {}, {}, false},
