@@ -490,26 +490,22 @@ void Tfrm_Bevet::editDocument()
 
 void Tfrm_Bevet::book()
 {
+    changeCurrent(BookStockDocument);
+}
+
+void Tfrm_Bevet::cancel()
+{
+    changeCurrent(CancelStockDocument);
+}
+
+void Tfrm_Bevet::changeCurrent(bool (*change)(int document, QWidget* owner))
+{
     if (!requireCurrent())
         return;
     const int doc = currentDocument();
     // Read again whatever happened: another workstation may have booked it.
     try {
-        BookStockDocument(doc, this);
-    } catch (...) {
-        refresh(doc);
-        throw;
-    }
-    refresh(doc);
-}
-
-void Tfrm_Bevet::cancel()
-{
-    if (!requireCurrent())
-        return;
-    const int doc = currentDocument();
-    try {
-        CancelStockDocument(doc, this);
+        change(doc, this);
     } catch (...) {
         refresh(doc);
         throw;

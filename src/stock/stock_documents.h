@@ -129,6 +129,8 @@ private:
     void editDocument();
     void book();
     void cancel();
+    // Books or cancels the current document, and reads it again whatever happened.
+    void changeCurrent(bool (*change)(int document, QWidget* owner));
     void print();
     void toggleFilter();
     void editLineStockItem();
