@@ -5,6 +5,7 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/translate.h"
+#include "stock/stock_columns.h"
 #include "ui/grid_utils.h"
 
 #include <QAction>
@@ -139,6 +140,7 @@ Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
     layout.afterSearch = {lFelhasznalo};
     finishLayout(layout);
     openQuery();
+    ArrangeStockColumns(grid, model(), fields);
 }
 
 QString Tfrm_Karton::searchCondition(const QString& text) const

@@ -8,6 +8,7 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/translate.h"
+#include "stock/stock_columns.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
 #include "ui/ask_dialogs.h"
@@ -257,6 +258,7 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
                   + QStringLiteral("  "));
     ClearStockCount(warehouse);
     openQuery();
+    ArrangeStockColumns(grid, model(), fields);
     showChanges();
 }
 

@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "core/translate.h"
 #include "stock/stock_card.h"
+#include "stock/stock_columns.h"
 #include "stock/stock_count.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
@@ -48,7 +49,8 @@ public:
     using ListQueryModel::ListQueryModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::BackgroundRole && index.column() > 0) {
+        // The first shown column (the code) keeps the grid's own colours.
+        if (role == Qt::BackgroundRole && index.column() != sourceColumn(QStringLiteral("gyujto_kod"))) {
             const auto value = [&](const char* field) { return valueAt(index.row(), sourceColumn(QLatin1String(field))); };
             const QColor colour = StockItemRowColour(NullToStr(value("kelldb")), NullToFloat(value("db")),
                                                      NullToFloat(value("minkeszlet")));
@@ -218,6 +220,7 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
     layout.body = splitter;
     finishLayout(layout);
     openQuery(current >= 0 ? QVariant(current) : QVariant());
+    ArrangeStockColumns(grid, model(), fields);
     showTotals();
 }
 
@@ -515,7 +518,7 @@ void Tfrm_TorzsGyujto_Szerkeszt::save()
         }
         const std::optional<double> number = ParseNumberInput(text);
         if (!number) {
-            ShowError(Translate(kBadStockItemInput) + Translate(QLatin1String(fields[i].caption)), this);
+            ShowError(Translate(kBadStockItemInput) + Translate(QString::fromUtf8(fields[i].caption)), this);
             fields[i].edit->setFocus();
             return;
         }
