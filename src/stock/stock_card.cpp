@@ -1,10 +1,12 @@
 #include "stock/stock_card.h"
 
+#include "core/dataset.h"
 #include "core/db.h"
 #include "core/error_handler.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/translate.h"
+#include "core/workstation.h"
 #include "stock/stock_columns.h"
 #include "ui/grid_utils.h"
 
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 namespace {
 
@@ -44,10 +47,19 @@ public:
     }
 };
 
-// A selected line keeps a font colour of its kind.
+// A selected line keeps a font colour of its kind. Set per column, so the
+// list's own delegate (dates, the highlighted column) is done here as well.
 class StockCardDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    StockCardDelegate(std::function<int()> highlighted, QObject* parent)
+        : QStyledItemDelegate(parent), m_highlighted(std::move(highlighted))
+    {
+    }
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString date = ProgramDateText(value);
+        return date.isEmpty() ? QStyledItemDelegate::displayText(value, locale) : date;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -58,7 +70,12 @@ protected:
             StockCardLineColours(NullToStr(model->valueAt(index.row(), model->sourceColumn(QStringLiteral("prntip")))));
         if (c.selectedFont.isValid())
             option->palette.setColor(QPalette::HighlightedText, c.selectedFont);
+        if (index.column() == m_highlighted())
+            option->backgroundBrush = HighlightColor();
     }
+
+private:
+    std::function<int()> m_highlighted;
 };
 
 ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const QString& warehouseName)
@@ -116,7 +133,6 @@ Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
     for (int i = 0; i < fields.size(); ++i)
         columns.insert(fields[i], {titles[i], widths.value(i), i >= 6 ? QStringLiteral("### ### ##0.000") : QString()});
     model()->setFieldColumns(columns);
-    grid->setItemDelegate(new StockCardDelegate(grid));
 
     lCikk = new QLabel(this);
     lCikk->setObjectName(QStringLiteral("lCikk"));
@@ -141,6 +157,10 @@ Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
     finishLayout(layout);
     openQuery();
     ArrangeStockColumns(grid, model(), fields);
+    auto* delegate = new StockCardDelegate([this] { return model()->sourceColumn(sortColumn()); }, grid);
+    for (const QString& field : fields)
+        if (model()->sourceColumn(field) >= 0)
+            grid->setItemDelegateForColumn(model()->sourceColumn(field), delegate);
 }
 
 QString Tfrm_Karton::searchCondition(const QString& text) const

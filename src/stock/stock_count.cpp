@@ -216,7 +216,6 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
         eKeres->setFocus();
         eKeres->selectAll();
     };
-    grid->setItemDelegate(delegate);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
     QPalette palette = grid->palette();
@@ -259,6 +258,8 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
     ClearStockCount(warehouse);
     openQuery();
     ArrangeStockColumns(grid, model(), fields);
+    // Only "Felvéve" is edited; the list's own delegate keeps the other columns.
+    grid->setItemDelegateForColumn(countColumn(), delegate);
     showChanges();
 }
 
