@@ -96,7 +96,7 @@ ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const Q
     return d;
 }
 
-QString WarehouseNameOf(int warehouse)
+QString CardWarehouseName(int warehouse)
 {
     if (warehouse < 0)
         return QString();
@@ -119,7 +119,7 @@ StockCardColours StockCardLineColours(const QString& kind)
 }
 
 Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
-    : ListWindow(StockCardDeclaration(stockItem, warehouse, WarehouseNameOf(warehouse)), parent, new StockCardModel),
+    : ListWindow(StockCardDeclaration(stockItem, warehouse, CardWarehouseName(warehouse)), parent, new StockCardModel),
       m_item(stockItem), m_warehouse(warehouse)
 {
     const QStringList fields = {QStringLiteral("karton"), QStringLiteral("prntip"),     QStringLiteral("mozgasstr"),

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -87,7 +88,16 @@ public:
         edit->setObjectName(QStringLiteral("eFelveve"));
         edit->setFrame(false);
         edit->setProperty("row", index.row());
+        m_open = edit;
         return edit;
+    }
+    // Drops the quantity being typed; false when none is.
+    bool cancelEditing()
+    {
+        if (!m_open || !m_open->isVisible())
+            return false;
+        emit closeEditor(m_open, QAbstractItemDelegate::RevertModelCache);
+        return true;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -119,6 +129,9 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    mutable QPointer<QLineEdit> m_open;
 };
 
 ListWindow::Declaration StockCountDeclaration(int warehouse)
@@ -242,7 +255,11 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
                            [this] { PrintStockCountReport(m_warehouse, this); }});
     aExcel = addCommand({"aExcel", QStringLiteral("Excelbe"), {QKeySequence(Qt::CTRL | Qt::Key_E)},
                          [this] { exportToExcel(QStringLiteral("Leltar.xlsx")); }});
-    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
+    // Escape while a quantity is typed drops the quantity, not the window.
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this, delegate] {
+                             if (!delegate->cancelEditing())
+                                 reject();
+                         }});
 
     Layout layout;
     layout.beforeSearch = {lCim};

@@ -101,7 +101,7 @@ QString StockNumberText(const QVariant& value)
     return FloatText(u'.', value.toDouble());
 }
 
-QString CodeTableName(const QString& table, const QVariant& key)
+QString StockItemCodeName(const QString& table, const QVariant& key)
 {
     if (key.isNull() || !key.isValid())
         return kNotGiven;
@@ -488,8 +488,8 @@ bool Tfrm_TorzsGyujto_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
 
 void Tfrm_TorzsGyujto_Szerkeszt::showNames()
 {
-    eKategoria->setText(CodeTableName(QStringLiteral("kategoria"), kategoria));
-    eMert->setText(CodeTableName(QStringLiteral("mert"), mert));
+    eKategoria->setText(StockItemCodeName(QStringLiteral("kategoria"), kategoria));
+    eMert->setText(StockItemCodeName(QStringLiteral("mert"), mert));
 }
 
 void Tfrm_TorzsGyujto_Szerkeszt::save()

@@ -266,6 +266,14 @@ void TestStockCount::keysBetweenSearchAndGrid()
     QTest::keyClick(w.grid, 'c');
     QCOMPARE(w.eKeres->text(), QStringLiteral("c"));
     QVERIFY(!CountEditor(w) || !CountEditor(w)->isVisible());
+    // Escape while typing a quantity drops it and keeps the window.
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, '7');
+    QVERIFY(CountEditor(w));
+    QTest::keyClick(CountEditor(w), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(!CountEditor(w) || !CountEditor(w)->isVisible());
+    QCOMPARE(CountState(1), QStringLiteral("A1=10/- B1=4/3 C1=0/-"));
 }
 
 void TestStockCount::resetAndColours()
