@@ -12,8 +12,7 @@
 -- Stock item categories (code table).
 CREATE TABLE IF NOT EXISTS kategoria (
   kategoria INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  kategoria_nev VARCHAR(50) NULL,
-  torolve CHAR(1) NOT NULL DEFAULT 'N'
+  kategoria_nev VARCHAR(50) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
 INSERT IGNORE INTO kategoria (kategoria, kategoria_nev) VALUES

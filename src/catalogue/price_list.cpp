@@ -555,8 +555,11 @@ void Tfrm_TorzsCikkszam::addRecipeRow()
 {
     if (!requireCurrent())
         return;
-    const qint64 stock = PickFromCodeTable(0, true, QStringLiteral("gyujto"), true, true, QString(), QVariant(),
-                                           QStringLiteral("Gyűjtők - Raktári készletek"));
+    const auto& pickStockItem = PriceListOuterWindows().pickStockItem;
+    const qint64 stock = pickStockItem
+                             ? pickStockItem(-1, this)
+                             : PickFromCodeTable(0, true, QStringLiteral("gyujto"), true, true, QString(), QVariant(),
+                                                 QStringLiteral("Gyűjtők - Raktári készletek"));
     if (stock < 0)
         return;
     double quantity = 0;

@@ -34,6 +34,10 @@ void PrintCostCalculation();
 struct PriceListWindows {
     std::function<void()> importItems;
     std::function<void(qint64 item)> showGarnishes;
+    // The stock item window in pick mode for "Új alapanyag": the chosen
+    // stock item or -1. Not installed: the plain code-table window of
+    // stock items stands in.
+    std::function<qint64(qint64 current, QWidget* parent)> pickStockItem;
 };
 PriceListWindows& PriceListOuterWindows();
 

@@ -16,4 +16,7 @@ version=$("${client[@]}" -N "$name" -e "SELECT MAX(verzio) FROM verzio")
 # Accented demo texts must arrive intact through the client as well.
 kitchen=$("${client[@]}" -N "$name" -e "SELECT raktar_nev FROM raktar WHERE raktar = 0")
 [ "$kitchen" = "Demó konyha" ] || { echo "raktar_nev is '$kitchen'"; exit 1; }
+# The demo receipt is booked into the ledger and the stock follows it.
+receipt=$("${client[@]}" -N "$name" -e "SELECT CONCAT(m.konyvelve, ' ', k.db) FROM vw_mozgas m JOIN keszlet k ON k.raktar = m.raktar AND k.gyujto = 6 WHERE m.mozgazstr = 'B00001'")
+[ "$receipt" = "I 20.000" ] || { echo "demo receipt is '$receipt'"; exit 1; }
 echo "schema loads with the mariadb client"

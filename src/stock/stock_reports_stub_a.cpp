@@ -1,4 +1,0 @@
-#include "stock/stock_reports.h"
-
-void PrintStockItemsReport(QWidget*) {}
-void PrintStockCountReport(int, QWidget*) {}
