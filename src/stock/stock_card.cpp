@@ -90,7 +90,8 @@ ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const Q
     d.sortField = QStringLiteral("karton");
     d.secondaryOrder = QStringLiteral("karton");
     d.describedColumnsOnly = true;
-    d.widths = QStringLiteral("8;5;12;12;25;14;8;8;8");
+    d.widths = QStringLiteral("07;05;11;11;23;13;10;10;10");
+    d.fitColumns = FitStockColumns;
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;

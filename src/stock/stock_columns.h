@@ -7,5 +7,10 @@
 class ListQueryModel;
 class QTableView;
 
-// Moves the columns of the fields to the front of the grid, in the order given.
+// Moves the columns of the fields to the front of the grid, in the order
+// given, now and after every reopen of the model.
 void ArrangeStockColumns(QTableView* grid, const ListQueryModel* model, const QStringList& fields);
+
+// Shares the grid's width among the columns the model describes, by their
+// width entries; the other columns are hidden.
+void FitStockColumns(QTableView* grid);

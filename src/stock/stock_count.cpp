@@ -147,6 +147,8 @@ ListWindow::Declaration StockCountDeclaration(int warehouse)
     d.sortField = QStringLiteral("gyujto_kod");
     d.describedColumnsOnly = true;
     d.widths = QStringLiteral("15;40;15;10;10;10");
+    d.fitColumns = FitStockColumns;
+    d.highlightColumn = -1;   // the sort column, the code at first
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;
@@ -245,7 +247,7 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
     lCim->setFont(font);
     lModositas = new QLabel(this);
     lModositas->setObjectName(QStringLiteral("lModositas"));
-    statusBar->addPermanentWidget(lModositas, 1);
+    statusBar->addPermanentWidget(lModositas);
 
     aVegrehajt = addCommand({"aVegrehajt", QStringLiteral("Végrehajt"), {QKeySequence(Qt::Key_F5)}, [this] { execute(); }});
     aVegrehajt->setToolTip(QStringLiteral("Frissítés végrehajtása"));

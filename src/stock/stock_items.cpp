@@ -75,6 +75,8 @@ ListWindow::Declaration StockItemDeclaration()
     d.describedColumnsOnly = true;
     // The tracking flag is a narrow tick column after the seven text and number columns.
     d.widths = QStringLiteral("10;25;15;15;15;10;10;f60");
+    d.fitColumns = FitStockColumns;
+    d.highlightColumn = -1;   // the sort column, the code at first
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;
@@ -177,6 +179,8 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
                                                       QStringLiteral("### ### ##0.00")}}});
     m_keszlet = keszlet;
     gridKeszlet = NewListGrid(this, m_keszlet, QStringLiteral("gridKeszlet"));
+    ArrangeStockColumns(gridKeszlet, keszlet,
+                        {QStringLiteral("raktar"), QStringLiteral("raktar_nev"), QStringLiteral("db")});
 
     auto* panel = new QWidget(this);
     auto* pv = new QVBoxLayout(panel);
@@ -191,10 +195,11 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { FitStockColumns(gridKeszlet); });
 
     lOsszesen = new QLabel(this);
     lOsszesen->setObjectName(QStringLiteral("lOsszesen"));
-    statusBar->addPermanentWidget(lOsszesen, 1);
+    statusBar->addPermanentWidget(lOsszesen);
 
     aFrissit = addCommand({"aFrissit", QStringLiteral("Frissít"), {QKeySequence(Qt::Key_F5)}, [this] {
                                refresh(currentKeyValue());
@@ -246,9 +251,13 @@ void Tfrm_TorzsGyujto::currentRowChanged()
                                                 "  JOIN raktar ON (keszlet.raktar = raktar.raktar)\n"
                                                 "WHERE keszlet.gyujto = ")
                                      + StockNum(id) + QStringLiteral("\nORDER BY keszlet.raktar;"));
-    for (int c = 0; c < m_keszlet->columnCount(); ++c)
-        gridKeszlet->setColumnHidden(c, !static_cast<ListQueryModel*>(m_keszlet)->describes(c));
-    ApplyColumnWidths(gridKeszlet, static_cast<ListQueryModel*>(m_keszlet)->widthList());
+    FitStockColumns(gridKeszlet);
+}
+
+void Tfrm_TorzsGyujto::resizeEvent(QResizeEvent* event)
+{
+    ListWindow::resizeEvent(event);
+    FitStockColumns(gridKeszlet);
 }
 
 bool Tfrm_TorzsGyujto::gridEnter()

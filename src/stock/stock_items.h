@@ -63,6 +63,7 @@ protected:
     QString searchCondition(const QString& text) const override;
     void currentRowChanged() override;
     bool gridEnter() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool mayEdit();

@@ -330,6 +330,10 @@ void TestStockItems::listTotalsPanelAndSearch()
     w.search(QStringLiteral("cuk"));
     QCOMPARE(w.rowCount(), 1);
     QCOMPARE(w.currentId(), cukor);
+    QCOMPARE(ItemsShownTitles(w.grid).mid(0, 3),
+             (QStringList{QStringLiteral("Kód"), QStringLiteral("Megnevezés"), QStringLiteral("Kategória")}));
+    QCOMPARE(ItemsShownTitles(w.gridKeszlet),
+             (QStringList{QStringLiteral("Azonosító"), QStringLiteral("Raktár (üzlet)"), QStringLiteral("Készlet")}));
     w.search(QStringLiteral("alapanyag"));   // both are in category 1
     QCOMPARE(w.rowCount(), 2);
     w.search(QStringLiteral("00001"));
