@@ -10,6 +10,7 @@
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/stock_booking.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -22,26 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-qint64 CardAddItem(const QString& code, const QString& name)
-{
-    ExecBound(QStringLiteral("INSERT INTO gyujto (gyujto_kod, gyujto_nev) VALUES (?, ?)"), {code, name});
-    return QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
-}
-
-// A booked document of one line; partner -1: none; to: the receiving
-// warehouse of a transfer.
-void CardBook(const QString& kind, int partner, int warehouse, qint64 item, double qty, int to = -1)
-{
-    const int doc = QueryInt(QStringLiteral("SELECT fn_ujmozgas('") + kind + QStringLiteral("', ") + QString::number(partner)
-                                 + QStringLiteral(", 'Raktáros Rita', ") + QString::number(warehouse) + QStringLiteral(", ")
-                                 + QString::number(to) + QStringLiteral(")"),
-                             0);
-    QVERIFY(doc > 0);
-    ExecSql(QStringLiteral("CALL sp_ujmozgassor(") + QString::number(doc) + QLatin1Char(',') + QString::number(item)
-            + QLatin1Char(',') + QString::number(qty) + QStringLiteral(", 10)"));
-    ExecSql(QStringLiteral("CALL sp_mozgkonyvel(") + QString::number(doc) + QStringLiteral(", 'Raktáros Rita', 1)"));
-}
 
 // "kind document before/moved/after" of every listed line, top to bottom.
 QStringList CardLines(const Tfrm_Karton& w)
@@ -108,18 +89,18 @@ void TestStockCard::init()
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
     ExecSql(QStringLiteral("INSERT INTO raktar (raktar, raktar_nev) VALUES (1, 'Konyha')"));
     ExecSql(QStringLiteral("INSERT INTO beszallito (beszallito, beszallito_nev) VALUES (7, 'Friss Zöldség Kft.')"));
-    m_alma = CardAddItem(QStringLiteral("A1"), QStringLiteral("Alma"));
-    m_korte = CardAddItem(QStringLiteral("K1"), QStringLiteral("Körte"));
+    m_alma = AddStockItem(QStringLiteral("A1"), QStringLiteral("Alma"));
+    m_korte = AddStockItem(QStringLiteral("K1"), QStringLiteral("Körte"));
     // The kitchen: a receipt, an issue, a scrapping, a transfer out, a count.
-    CardBook(QStringLiteral("B"), 7, 1, m_alma, 10);
-    CardBook(QStringLiteral("K"), -1, 1, m_alma, 3);
-    CardBook(QStringLiteral("S"), -1, 1, m_alma, 1);
-    CardBook(QStringLiteral("M"), -1, 1, m_alma, 2, 0);
+    BookStockLine(QStringLiteral("B"), 1, m_alma, 10, 10, 7, -1, QStringLiteral("Raktáros Rita"));
+    BookStockLine(QStringLiteral("K"), 1, m_alma, 3, 10, -1, -1, QStringLiteral("Raktáros Rita"));
+    BookStockLine(QStringLiteral("S"), 1, m_alma, 1, 10, -1, -1, QStringLiteral("Raktáros Rita"));
+    BookStockLine(QStringLiteral("M"), 1, m_alma, 2, 10, -1, 0, QStringLiteral("Raktáros Rita"));
     ExecSql(QStringLiteral("UPDATE keszlet SET ujdb = 5 WHERE raktar = 1 AND gyujto = ") + QString::number(m_alma));
     ExecSql(QStringLiteral("CALL sp_keszletmodosit('Leltáros Lili', 1)"));
     // Lines of other warehouses and other items stay off the card.
-    CardBook(QStringLiteral("B"), -1, 0, m_alma, 50);
-    CardBook(QStringLiteral("B"), -1, 1, m_korte, 8);
+    BookStockLine(QStringLiteral("B"), 0, m_alma, 50, 10, -1, -1, QStringLiteral("Raktáros Rita"));
+    BookStockLine(QStringLiteral("B"), 1, m_korte, 8, 10, -1, -1, QStringLiteral("Raktáros Rita"));
 }
 
 void TestStockCard::cleanup()

@@ -11,6 +11,7 @@
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/stock_booking.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -23,22 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-qint64 CountAddItem(const QString& code, const QString& name)
-{
-    ExecBound(QStringLiteral("INSERT INTO gyujto (gyujto_kod, gyujto_nev) VALUES (?, ?)"), {code, name});
-    return QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
-}
-
-void CountReceive(int warehouse, qint64 item, double qty)
-{
-    const int doc = QueryInt(QStringLiteral("SELECT fn_ujmozgas('B', -1, 'teszt', ") + QString::number(warehouse)
-                                 + QStringLiteral(", -1)"),
-                             0);
-    ExecSql(QStringLiteral("CALL sp_ujmozgassor(") + QString::number(doc) + QLatin1Char(',') + QString::number(item)
-            + QLatin1Char(',') + QString::number(qty) + QStringLiteral(", 10)"));
-    ExecSql(QStringLiteral("CALL sp_mozgkonyvel(") + QString::number(doc) + QStringLiteral(", 'teszt', 1)"));
-}
 
 // "code=stock/counted" of every row of the warehouse, in code order.
 QString CountState(int warehouse)
@@ -108,13 +93,13 @@ void TestStockCount::init()
     ExecSql(QStringLiteral("DELETE FROM gyujto"));
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
     ExecSql(QStringLiteral("INSERT INTO raktar (raktar, raktar_nev) VALUES (1, 'Konyha')"));
-    m_a = CountAddItem(QStringLiteral("A1"), QStringLiteral("Alma"));
-    m_b = CountAddItem(QStringLiteral("B1"), QStringLiteral("Banán"));
-    m_c = CountAddItem(QStringLiteral("C1"), QStringLiteral("Citrom"));
-    CountReceive(1, m_a, 10);
-    CountReceive(1, m_b, 4);
-    CountReceive(0, m_a, 7);
-    CountReceive(0, m_c, 2);
+    m_a = AddStockItem(QStringLiteral("A1"), QStringLiteral("Alma"));
+    m_b = AddStockItem(QStringLiteral("B1"), QStringLiteral("Banán"));
+    m_c = AddStockItem(QStringLiteral("C1"), QStringLiteral("Citrom"));
+    BookStockLine(QStringLiteral("B"), 1, m_a, 10);
+    BookStockLine(QStringLiteral("B"), 1, m_b, 4);
+    BookStockLine(QStringLiteral("B"), 0, m_a, 7);
+    BookStockLine(QStringLiteral("B"), 0, m_c, 2);
 }
 
 void TestStockCount::cleanup()

@@ -12,6 +12,7 @@
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/stock_booking.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -33,16 +34,6 @@ qint64 ItemsAdd(const QString& code, const QString& name, double price = 0, cons
     ExecBound(QStringLiteral("INSERT INTO gyujto (gyujto_kod, gyujto_nev, ar, kelldb, kategoria) VALUES (?, ?, ?, ?, 1)"),
               {code, name, price, kelldb});
     return QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
-}
-
-void ItemsReceive(int warehouse, qint64 item, double qty)
-{
-    const int doc = QueryInt(QStringLiteral("SELECT fn_ujmozgas('B', -1, 'teszt', ") + QString::number(warehouse)
-                                 + QStringLiteral(", -1)"),
-                             0);
-    ExecSql(QStringLiteral("CALL sp_ujmozgassor(") + QString::number(doc) + QLatin1Char(',') + QString::number(item)
-            + QLatin1Char(',') + QString::number(qty) + QStringLiteral(", 0)"));
-    ExecSql(QStringLiteral("CALL sp_mozgkonyvel(") + QString::number(doc) + QStringLiteral(", 'teszt', 1)"));
 }
 
 QStringList ItemsGridColumn(const QTableView* grid, const QString& title)
@@ -304,9 +295,9 @@ void TestStockItems::listTotalsPanelAndSearch()
     ItemsAdd(QStringLiteral("00003"), QStringLiteral("Régi só"), 50);
     ExecSql(QStringLiteral("UPDATE gyujto SET torolve = 'I' WHERE gyujto_nev = 'Régi só'"));
     ExecSql(QStringLiteral("INSERT IGNORE INTO keszlet (raktar, gyujto) SELECT raktar, gyujto FROM raktar, gyujto"));
-    ItemsReceive(0, liszt, 3);
-    ItemsReceive(1, liszt, 12);
-    ItemsReceive(1, cukor, 1.5);
+    BookStockLine(QStringLiteral("B"), 0, liszt, 3, 0);
+    BookStockLine(QStringLiteral("B"), 1, liszt, 12, 0);
+    BookStockLine(QStringLiteral("B"), 1, cukor, 1.5, 0);
 
     Tfrm_TorzsGyujto w(cukor, false);
     QCOMPARE(w.rowCount(), 2);
