@@ -198,6 +198,7 @@ void TestStockCard::sortAndSearch()
 
 void TestStockCard::cancelledWarehouseChoiceListsNothing()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     {
         Tfrm_Karton w(m_alma, -1);
         QCOMPARE(w.rowCount(), 0);

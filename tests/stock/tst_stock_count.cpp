@@ -291,6 +291,7 @@ void TestStockCount::resetAndColours()
 
 void TestStockCount::openedFromTheStockItemList()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     // "Leltár" asks for the warehouse and opens its count.
     Tfrm_TorzsGyujto list(m_a, false);
     WhenModal<Tfrm_TorzsRaktar>([](Tfrm_TorzsRaktar* w) {

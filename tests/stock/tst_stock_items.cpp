@@ -265,6 +265,7 @@ void TestStockItems::editorDefaultsAndRefusals()
 
 void TestStockItems::editorTypingRules()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     Beall().autogyujtokod = false;
     Tfrm_TorzsGyujto_Szerkeszt e(-1);
     e.show();
@@ -335,6 +336,7 @@ void TestStockItems::listTotalsPanelAndSearch()
 
 void TestStockItems::deleteNewAndEditFromList()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     const qint64 liszt = ItemsAdd(QStringLiteral("L1"), QStringLiteral("Liszt"), 100);
     const qint64 cukor = ItemsAdd(QStringLiteral("C1"), QStringLiteral("Cukor"), 10);
     Tfrm_TorzsGyujto w(liszt, false);
@@ -394,12 +396,15 @@ void TestStockItems::rightsRefused()
 
 void TestStockItems::pickModeReturnsItemAndPrice()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     ItemsAdd(QStringLiteral("L1"), QStringLiteral("Liszt"), 180);
     const qint64 cukor = ItemsAdd(QStringLiteral("C1"), QStringLiteral("Cukor"), 420.5);
     WhenModal<Tfrm_TorzsGyujto>([](Tfrm_TorzsGyujto* w) {
         QVERIFY(w->aElfogad->isVisible());
         w->eKeres->setText(QStringLiteral("cuk"));
-        w->aElfogad->trigger();
+        // Enter in the grid accepts the row.
+        w->grid->setFocus();
+        QTest::keyClick(w->grid, Qt::Key_Return);
     });
     double price = 0;
     QCOMPARE(ShowStockItems(-1, true, &price), cukor);

@@ -105,6 +105,7 @@ void TestWarehouses::cleanup()
 
 void TestWarehouses::newWarehouseGetsStockRowsAtOnce()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     Tfrm_TorzsRaktar w(false, false);
     w.openQuery(0);
     QCOMPARE(w.rowCount(), 3);   // the default warehouse is listed too
@@ -202,6 +203,7 @@ void TestWarehouses::deleteRefusals()
 
 void TestWarehouses::singleWarehouseAnswersWithoutWindow()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
     // A window shown would run its own loop, where this watcher closes it.
     bool opened = false;
@@ -263,6 +265,7 @@ void TestWarehouses::readOnlyAndRights()
 
 void TestWarehouses::twoWarehousesMustDiffer()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     bool stayedOpen = false;
     WhenModal<Tfrm_KetRaktarValaszt>([&stayedOpen](Tfrm_KetRaktarValaszt* d) {
         WhSelectInList(d->lKiado, 1);
