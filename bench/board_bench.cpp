@@ -2,7 +2,8 @@
 // orders (300 a day), their lines and 60 000 customers, and times the board's
 // refresh (the vw_fuggo query with the board's filter and order, and filling
 // the grid's model) and the daily summary, with 1 000 and with the full
-// history. Run through bench/run.sh.
+// history; then the customer search, the courier lists, the price list and
+// the stock ledger on the same history. Run through bench/run.sh.
 
 #include "catalogue/price_list.h"
 #include "core/db.h"
@@ -260,6 +261,60 @@ int main(int argc, char** argv)
         }, 301);
         out << QStringLiteral("price list side panels, one row move over 5 000 items: %1 ms\n").arg(panels, 0, 'f', 2);
         out.flush();
+        // The stock ledger over the whole history: the dishes of the orders
+        // (C0..C199) consume four of the 200 stock items each; the ledger gets
+        // what the hand-over books, written here in one statement.
+        {
+            ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar) "
+                                   "SELECT 10000 + seq, CONCAT('C', seq), CONCAT('Étel ', seq), 1290 FROM seq_0_to_199"));
+            ExecSql(QStringLiteral("INSERT INTO cikkgyujto (cikkazon, gyujto, db) "
+                                   "SELECT 10000 + c.seq, 1 + (c.seq * 7 + k.seq) % 200, 0.05 * k.seq "
+                                   "FROM seq_0_to_199 c JOIN seq_1_to_4 k"));
+            ExecSql(QStringLiteral("INSERT IGNORE INTO keszlet (raktar, gyujto) SELECT raktar, gyujto FROM raktar, gyujto"));
+            QElapsedTimer fillLedger;
+            fillLedger.start();
+            ExecSql(QStringLiteral("INSERT INTO keszletmozgas (raktar, gyujto, prntip, rendeles, datum, db) "
+                                   "SELECT r.raktar, cg.gyujto, 'R', r.rendeles, r.datum, -SUM(s.db * cg.db) "
+                                   "FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles "
+                                   "JOIN cikkszam c ON c.cikkszam = s.cikkszam JOIN cikkgyujto cg ON cg.cikkazon = c.cikkazon "
+                                   "WHERE r.kiadva = 'I' AND r.storno = 'N' GROUP BY r.rendeles, cg.gyujto"));
+            ExecSql(QStringLiteral("ANALYZE TABLE keszletmozgas"));
+            out << QStringLiteral("(ledger filled in %1 s: %2 rows)\n")
+                       .arg(fillLedger.elapsed() / 1000)
+                       .arg(QueryInt(QStringLiteral("SELECT COUNT(*) FROM keszletmozgas"), 0));
+            auto timed = [&](const QString& label, const QString& sql) {
+                int rows = 0;
+                const double ms = Median([&] {
+                    QSqlQueryModel model;
+                    model.setQuery(sql, MainDb());
+                    while (model.canFetchMore())
+                        model.fetchMore();
+                    rows = model.rowCount();
+                }, 11);
+                out << QStringLiteral("%1: %2 ms (%3 rows)\n").arg(label).arg(ms, 0, 'f', 2).arg(rows);
+                out.flush();
+            };
+            timed(QStringLiteral("stock card of one item, whole history"),
+                  QStringLiteral("SELECT * FROM vw_karton WHERE (gyujto = 8) AND (raktar = 0) ORDER BY karton;"));
+            timed(QStringLiteral("consumption browser, last month"),
+                  QStringLiteral("CALL sp_alapanyagfogyas(CURDATE() - INTERVAL 1 MONTH, CURDATE(), '')"));
+            timed(QStringLiteral("consumption browser, last month, searched"),
+                  QStringLiteral("CALL sp_alapanyagfogyas(CURDATE() - INTERVAL 1 MONTH, CURDATE(), '%Alapanyag 1%')"));
+            timed(QStringLiteral("stock item list"), QStringLiteral("SELECT * FROM vw_gyujto WHERE torolve = 'N' ORDER BY gyujto_kod;"));
+            timed(QStringLiteral("movement report of a month"),
+                  QStringLiteral("CALL sp_rpt_mozgas(CURDATE() - INTERVAL 1 MONTH, CURDATE(), 0)"));
+            // the hand-over of today's waiting orders, whose dishes have recipes
+            QList<qint64> waiting;
+            QSqlQuery q = RunSql(QStringLiteral("SELECT rendeles FROM rendeles WHERE datum = CURDATE() AND kiadva = 'N'"));
+            while (q.next())
+                waiting << q.value(0).toLongLong();
+            int next = 0;
+            const double handOver = Median([&] {
+                ExecSql(QStringLiteral("CALL sp_konyvel(%1, 'KOVACS')").arg(waiting.at(next++ % waiting.size())));
+            }, std::min<int>(51, waiting.size()));
+            out << QStringLiteral("hand-over with the recipe's stock booking: %1 ms\n").arg(handOver, 0, 'f', 2);
+            out.flush();
+        }
         if (!qEnvironmentVariableIsSet("RAVIO_KEEP_BENCH_DB"))
             ExecSql(QStringLiteral("DROP DATABASE `%1`").arg(p.database));
     } catch (const DbError& e) {

@@ -130,7 +130,7 @@ CREATE TABLE IF NOT EXISTS keszletmozgas (
   zaro DECIMAL(14,3) NOT NULL DEFAULT 0,
   KEY keszletmozgas_karton (gyujto, raktar, keszletmozgas),
   KEY keszletmozgas_raktar_datum (raktar, datum),
-  KEY keszletmozgas_tip_datum (prntip, datum),
+  KEY keszletmozgas_tip_datum (prntip, datum, gyujto, raktar, db),
   KEY keszletmozgas_rendeles (rendeles),
   KEY keszletmozgas_mozgas (mozgas)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
@@ -619,15 +619,18 @@ END //
 
 -- Raw material consumption of the orders dated pd1..pd2 in kitchen praktar
 -- (-1: every kitchen), as the ledger holds it: cancelled orders net out.
+-- The period's rows are added up over the index on (prntip, datum) first;
+-- only then are the stock items' names read.
 CREATE PROCEDURE sp_alapanyagfogy(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  SELECT g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev, -SUM(k.db) AS mennyiseg
-    FROM keszletmozgas k
-    JOIN gyujto g ON (g.gyujto = k.gyujto)
+  SELECT g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev, -f.db AS mennyiseg
+    FROM (SELECT k.gyujto, SUM(k.db) AS db
+            FROM keszletmozgas k
+           WHERE k.prntip = 'R' AND k.datum BETWEEN pd1 AND pd2 AND (praktar < 0 OR k.raktar = praktar)
+           GROUP BY k.gyujto) f
+    JOIN gyujto g ON (g.gyujto = f.gyujto)
     LEFT JOIN mert m ON (m.mert = g.mert)
-   WHERE k.prntip = 'R' AND k.datum BETWEEN pd1 AND pd2 AND (praktar < 0 OR k.raktar = praktar)
-   GROUP BY g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev
-  HAVING SUM(k.db) <> 0
+   WHERE f.db <> 0
    ORDER BY g.gyujto_kod, g.gyujto;
 END //
 
@@ -635,14 +638,15 @@ END //
 -- matches pkeres (a LIKE pattern; empty or NULL: all).
 CREATE PROCEDURE sp_alapanyagfogyas(IN d1 DATE, IN d2 DATE, IN pkeres VARCHAR(50))
 BEGIN
-  SELECT g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev, -SUM(k.db) AS mennyiseg
-    FROM keszletmozgas k
-    JOIN gyujto g ON (g.gyujto = k.gyujto)
+  SELECT g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev, -f.db AS mennyiseg
+    FROM (SELECT k.gyujto, SUM(k.db) AS db
+            FROM keszletmozgas k
+           WHERE k.prntip = 'R' AND k.datum BETWEEN d1 AND d2
+           GROUP BY k.gyujto) f
+    JOIN gyujto g ON (g.gyujto = f.gyujto)
     LEFT JOIN mert m ON (m.mert = g.mert)
-   WHERE k.prntip = 'R' AND k.datum BETWEEN d1 AND d2
+   WHERE f.db <> 0
      AND (COALESCE(pkeres, '') = '' OR g.gyujto_kod LIKE pkeres OR g.gyujto_nev LIKE pkeres)
-   GROUP BY g.gyujto, g.gyujto_kod, g.gyujto_nev, m.mert_nev
-  HAVING SUM(k.db) <> 0
    ORDER BY g.gyujto_kod, g.gyujto;
 END //
 

@@ -457,6 +457,10 @@ int ImportXmlRows(const QString& table, const QString& fileName, const QString& 
         const QString row = XmlGetText(rowTag, body);
         if (row.trimmed().isEmpty())
             break;
+        // A later row may name an element the first did not: it is checked too.
+        for (const QString& n : XmlChildTags(row).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (columns.indexOf(n) < 0)
+                throw DbError(QStringLiteral("Ismeretlen mező: ") + n, 0);
         QVariantList values;
         for (const QSqlField& fld : fields) {
             const QString n = fld.name();

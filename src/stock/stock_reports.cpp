@@ -176,8 +176,12 @@ ReportDefinition StockItemsBands()
 RptRun StockItemsRun()
 {
     RptRun run;
-    run.sql = QStringLiteral("SELECT * FROM vw_keszlet\nWHERE (1=1)\nORDER BY kategoria_nev, gyujto_kod;");
-    run.quantities = {QStringLiteral("db"), QStringLiteral("ujdb"), QStringLiteral("kulonbseg")};
+    // one row per stock item: its stock in every warehouse together
+    run.sql = QStringLiteral("SELECT kategoria, kategoria_nev, gyujto, gyujto_kod, gyujto_nev, mert_nev, ar, SUM(db) AS db, "
+                             "SUM(ertek) AS ertek FROM vw_keszlet\nWHERE (1=1)\n"
+                             "GROUP BY kategoria, kategoria_nev, gyujto, gyujto_kod, gyujto_nev, mert_nev, ar\n"
+                             "ORDER BY kategoria_nev, gyujto_kod;");
+    run.quantities = {QStringLiteral("db")};
     return run;
 }
 

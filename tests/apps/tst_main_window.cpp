@@ -18,6 +18,9 @@
 #include "core/stored_connections.h"
 #include "core/workstation_settings.h"
 #include "sim/tcp_proxy.h"
+#include "stock/stock_count.h"
+#include "stock/stock_items.h"
+#include "stock/warehouses.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/pdf_pictures.h"
@@ -63,6 +66,7 @@ private slots:
     void startsAndSavesAtExit();
     void ntakAndLoginActions();
     void refusedWithoutRight();
+    void stockCommands();
     void failedStartupSavesNothing();
     void reloginCancelledKeepsUser();
     void settingsSaved();
@@ -161,6 +165,56 @@ void TestMainWindow::refusedWithoutRight()
     prompts.clear();
     w.trigger(QStringLiteral("aUgyfelImport"));
     QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    w.close();
+}
+
+void TestMainWindow::stockCommands()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET leltarozhat = 'I', keszletnyom = 'I' WHERE felhasznalo = 'admin'"));
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET torzsszerkeszt = 'N', leltarozhat = 'N', keszletnyom = 'N', "
+                           "rendszergazda = 'N', nyomtathat = 'N', csakmainyomtat = 'N' WHERE felhasznalo = 'pult'"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.loginUser = QStringLiteral("admin");
+        Tfrm_Main w(&dialogs);
+        QVERIFY(!w.startupFailed());
+        // the price list's "Új alapanyag" gets the stock item window
+        QVERIFY(PriceListOuterWindows().pickStockItem);
+        QString opened;
+        const auto note = [&opened](QDialog* d) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        };
+        WhenModal<Tfrm_TorzsGyujto>(note);
+        w.trigger(QStringLiteral("aGyujto"));
+        QCOMPARE(opened, QStringLiteral("Tfrm_TorzsGyujto"));
+        // one warehouse: the count opens without asking which
+        opened.clear();
+        WhenModal<Tfrm_KeszletModosit>(note);
+        w.trigger(QStringLiteral("aKeszletModosit"));
+        QCOMPARE(opened, QStringLiteral("Tfrm_KeszletModosit"));
+        opened.clear();
+        WhenModal<Tfrm_TorzsRaktar>(note);
+        w.trigger(QStringLiteral("aRaktar"));
+        QCOMPARE(opened, QStringLiteral("Tfrm_TorzsRaktar"));
+        QCOMPARE(w.action(QStringLiteral("aGyujto"))->text(), QStringLiteral("Gyűjtők (raktári készletek)"));
+        QCOMPARE(w.action(QStringLiteral("aAlapaFogyBong"))->text(), QStringLiteral("Alapanyagfogyás böngésző"));
+        w.close();
+    }
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("pult");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    PromptRecorder prompts;
+    ModalGuard guard(5000);   // no window may open
+    const QStringList commands{"aGyujto", "aKategoria", "aRaktar", "aKeszletModosit", "aKeszlet", "aBevetelez",
+                               "aRaktMozog", "aAlapaFogyBong"};
+    for (const QString& name : commands) {
+        QVERIFY2(w.action(name)->isEnabled() || name == QLatin1String("aBevetelez"), qPrintable(name));
+        w.trigger(name);
+    }
+    QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
     w.close();
 }
 

@@ -247,6 +247,11 @@ void TestDataset::importXmlRowsRefusesUnknownElement()
                                   "<lista><sor><minta>1</minta><`x`=1;DROP TABLE minta>2</`x`=1;DROP TABLE minta></sor></lista>");
     QVERIFY_THROWS_EXCEPTION(DbError, ImportXmlRows(QStringLiteral("minta"), file, QStringLiteral("lista"), QStringLiteral("sor")));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM minta"), -1), 0);
+    // ...also when only a later row names it: the rows before it are not kept either.
+    const QString later = ws.write(QStringLiteral("rossz2.xml"),
+                                   "<lista><sor><minta>1</minta></sor><sor><minta>2</minta><nincs>x</nincs></sor></lista>");
+    QVERIFY_THROWS_EXCEPTION(DbError, ImportXmlRows(QStringLiteral("minta"), later, QStringLiteral("lista"), QStringLiteral("sor")));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM minta"), -1), 0);
 }
 
 void TestDataset::upperKeys()

@@ -204,8 +204,11 @@ void TestStockReports::stockItemsOfEveryWarehouse()
     const QStringList shown = texts(BuildStockItemsReport(rows));
     QCOMPARE(shown.mid(0, 5), (QStringList{"Pillanatnyi készletek", "2026.12.15 10:00:00", "Kód", "Név",
                                            "Teljes készlet"}));
-    // a row per warehouse and live stock item, the value summed per category and overall
-    QCOMPARE(shown.count(QStringLiteral("Finomliszt")), 3);
+    // a row per live stock item with its stock in every warehouse together,
+    // the value summed per category and overall
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(shown.count(QStringLiteral("Finomliszt")), 1);
+    QVERIFY(shown.contains(QStringLiteral("11.000")));
     QVERIFY(!shown.contains(QStringLiteral("Törölt")));
     const int drinks = shown.indexOf(QStringLiteral("Ital"));
     QVERIFY(drinks > 0);

@@ -40,6 +40,11 @@
 #include "orders/order_view.h"
 #include "print/printer_settings.h"
 #include "print/printers.h"
+#include "stock/consumption.h"
+#include "stock/stock_count.h"
+#include "stock/stock_items.h"
+#include "stock/stock_reports.h"
+#include "stock/warehouses.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"
 #include "ui/form_conventions.h"
@@ -150,6 +155,9 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     // the price list's "Import" and "Köretek" open the item import and the garnish list
     PriceListOuterWindows().importItems = [] { ImportItems(); };
     PriceListOuterWindows().showGarnishes = [](qint64 item) { ShowItemGarnishes(item); };
+    PriceListOuterWindows().pickStockItem = [](qint64 current, QWidget* parent) {
+        return ShowStockItems(current, true, nullptr, parent);
+    };
     m_orderHooks.pickAddress = [](qint64 customer, bool) { return PickOrderAddress(customer); };
     // the customer editor presets a new customer from the search box
     CustomerWindowContext().searchText = [box = QPointer<QLineEdit>(m_customerSearch)] {
@@ -416,6 +424,32 @@ void Tfrm_Main::buildCommands()
         {"aOnline1", QStringLiteral("Online felület"), QKeySequence(), {}, [this] { online(true); }},
         {"aOnline2", QStringLiteral("Online azonosító másolása"), QKeySequence(), {}, [this] { online(false); }},
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(), {}, [this] { close(); }},
+        // the inventory
+        {"aGyujto", QStringLiteral("Gyűjtők (raktári készletek)"), QKeySequence(), right(&UserRights::torzsszerkeszt),
+         [this] { ShowStockItems(-1, false, nullptr, this); }},
+        {"aKategoria", QStringLiteral("Raktári cikk kategóriák"), QKeySequence(), right(&UserRights::torzsszerkeszt), [this] {
+             PickFromCodeTable(-1, false, QStringLiteral("kategoria"), false, false, QString(), QVariant(),
+                               QStringLiteral("Kategória"));
+         }},
+        {"aRaktar", QStringLiteral("Raktárak"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { PickWarehouse(-1, false, false, QString(), nullptr, this); }},
+        {"aKeszletModosit", QStringLiteral("Készletek módosítása"), QKeySequence(), right(&UserRights::leltarozhat), [this] {
+             const int warehouse = PickWarehouse(-1, true, true, QString(), nullptr, this);
+             if (warehouse >= 0)
+                 ShowStockCount(warehouse, this);
+         }},
+        {"aKeszlet", QStringLiteral("Raktári készletek"), QKeySequence(),
+         [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; }, [this] { RunCurrentStockReport(this); }},
+        {"aRaktMozog", QStringLiteral("Raktári mozgások"), QKeySequence(), right(&UserRights::nyomtathat),
+         [this] { RunMovementReport(this); }},
+        {"aAlapaFogyBong", QStringLiteral("Alapanyagfogyás böngésző"), QKeySequence(),
+         [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; }, [this] { RunConsumptionBrowser(this); }},
+        {"aFogyas", QStringLiteral("Alapanyagok számított fogyása"), QKeySequence(), right(&UserRights::nyomtathat), [this] {
+             QDate to = QueryDateTime(QStringLiteral("SELECT NOW();"), QDateTime::currentDateTime()).date();
+             QDate from = to.addMonths(-1);
+             if (AskPeriod(from, to))
+                 PrintConsumptionReport(CurrentSession().kitchen, from, to, this);
+         }},
     };
     for (const CustomerSortAction& sort : CustomerSortActions()) {
         const QString column = QLatin1String(sort.column);
@@ -427,10 +461,10 @@ void Tfrm_Main::buildCommands()
     // Commands whose windows belong to later parts of the program: present,
     // guarded by their rights, disabled with a hint until their window exists.
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
-    const auto stockList = [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
         {"aBefizet", "Befizetés", {}, {}, false},
+        {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
         {"aEgyenleg", "Egyenleg", {}, {}, false},
         {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
         {"aKorabbi", "Történet", {}, {}, false},
@@ -439,25 +473,18 @@ void Tfrm_Main::buildCommands()
         {"aFoodPanda", "FoodPanda", {}, {}, false},
         {"aWebBanner", "Web bannerek", {}, {}, false},
         {"aWebSzoveg", "Web szövegek", {}, {}, false},
-        {"aGyujto", "Raktári cikkek", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
-        {"aKategoria", "Kategóriák", {}, [](const UserRights& r) { return r.torzsszerkeszt; }, false},
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aRaktar", "Raktárak", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aKeszlet", "Raktári készletek", {}, stockList, false},
-        {"aBevetelez", "Bevételezések", {}, [](const UserRights& r) { return r.keszletnyom; }, false},
         {"aKasszaNyom", "Pénztár lista", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
         {"aKasszaFiztipNyom", "Pénztár lista fizetési módonként", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
-        {"aKeszletModosit", "Készletek módosítása", {}, [](const UserRights& r) { return r.leltarozhat; }, false},
         {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
-        {"aRaktMozog", "Raktári mozgások", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
         {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
         {"aNyomUgyfelIdoszak2", "Ügyfelek forgalma (részletes)", {}, reports, false},
@@ -469,7 +496,6 @@ void Tfrm_Main::buildCommands()
         {"aNyomRendelSzam", "Rendelések száma", {}, reports, false},
         {"aNyomRendelFutar", "Rendelések futáronként", {}, reports, false},
         {"aTop50", "Top 50", {}, reports, false},
-        {"aAlapaFogyBong", "Alapanyag fogyás", {}, reports, false},
         {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
         {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
         {"aFoodPandaOssz", "FoodPanda összesítő", {}, reports, false},
@@ -540,7 +566,7 @@ void Tfrm_Main::buildMenus()
                    "aNyomRendelFutar", "aTop50", "aFutarForgBong", "aKiszDijFutarOssz", "aNyomFiztipOssz",
                    "aFoodPandaOssz", "aBeerkRend", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
     QMenu* stock = menuBar()->addMenu(QStringLiteral("Készlet"));
-    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong"});
+    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong", "aFogyas"});
     QMenu* cash = menuBar()->addMenu(QStringLiteral("Pénztár"));
     add(cash, {"aKassza", "aKasszaNyom", "aKasszaFiztipNyom", "aFutarSzamol", "aMaiNap", nullptr, "aPenztargep"});
     QMenu* online = menuBar()->addMenu(QStringLiteral("Online"));
