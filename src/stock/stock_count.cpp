@@ -25,12 +25,14 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 namespace {
 
 const QString kCountedField = QStringLiteral("ujdb");
 const QString kBadCountedQuantity = QStringLiteral("Hibás mennyiség: csak szám adható meg (pl. 12 vagy 1,5).");
+const QString kTooLargeCountedQuantity = QStringLiteral("Hibás mennyiség: túl nagy szám.");
 
 QString CountNum(qint64 n)
 {
@@ -190,6 +192,9 @@ QString SetCountedQuantity(int warehouse, qint64 stockItem, const QString& text)
         const std::optional<double> number = ParseNumberInput(text);
         if (!number)
             return kBadCountedQuantity;
+        // The stock columns hold eleven digits before the decimal mark.
+        if (std::fabs(*number) >= 1e11)
+            return kTooLargeCountedQuantity;
         value = *number;
     }
     ExecBound(QStringLiteral("UPDATE keszlet\nSET ujdb = ?\nWHERE (gyujto = ?) AND (raktar = ?);"),
@@ -291,7 +296,14 @@ bool Tfrm_KeszletModosit::setCounted(int row, const QString& text)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    const QString refusal = SetCountedQuantity(m_warehouse, keyAt(row).toLongLong(), text);
+    QString refusal;
+    try {
+        refusal = SetCountedQuantity(m_warehouse, keyAt(row).toLongLong(), text);
+    } catch (const DbError&) {
+        // Called from the grid's editor: the error must not reach the event loop.
+        HandleException(std::current_exception(), this);
+        return false;
+    }
     if (!refusal.isEmpty()) {
         ShowErrorTr(refusal, this);
         return false;

@@ -174,19 +174,24 @@ void TestStockCount::fullCountAppliesToItsWarehouseOnly()
 
 void TestStockCount::badQuantityIsRefusedWithoutWrite_data()
 {
+    const QString noNumber = QStringLiteral("Hibás mennyiség: csak szám adható meg (pl. 12 vagy 1,5).");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");   // empty: refused
-    QTest::newRow("letter after a decimal comma") << QStringLiteral("1,5x") << QString();
-    QTest::newRow("letters only") << QStringLiteral("öt") << QString();
-    QTest::newRow("two numbers") << QStringLiteral("1 2x") << QString();
-    QTest::newRow("decimal comma") << QStringLiteral("1,5") << QStringLiteral("1.5");
-    QTest::newRow("decimal point") << QStringLiteral("2.25") << QStringLiteral("2.25");
-    QTest::newRow("grouped thousands") << QStringLiteral("1 200") << QStringLiteral("1200");
+    QTest::addColumn<QString>("error");    // empty: accepted
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("letter after a decimal comma") << QStringLiteral("1,5x") << noNumber << QString();
+    QTest::newRow("letters only") << QStringLiteral("öt") << noNumber << QString();
+    QTest::newRow("two numbers") << QStringLiteral("1 2x") << noNumber << QString();
+    QTest::newRow("too large") << QStringLiteral("100000000000") << QStringLiteral("Hibás mennyiség: túl nagy szám.")
+                               << QString();
+    QTest::newRow("decimal comma") << QStringLiteral("1,5") << QString() << QStringLiteral("1.5");
+    QTest::newRow("decimal point") << QStringLiteral("2.25") << QString() << QStringLiteral("2.25");
+    QTest::newRow("grouped thousands") << QStringLiteral("1 200") << QString() << QStringLiteral("1200");
 }
 
 void TestStockCount::badQuantityIsRefusedWithoutWrite()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, error);
     QFETCH(QString, stored);
     Tfrm_KeszletModosit w(1);
     w.show();
@@ -197,8 +202,8 @@ void TestStockCount::badQuantityIsRefusedWithoutWrite()
     QVERIFY(editor);
     editor->setText(typed);
     QTest::keyClick(editor, Qt::Key_Return);
-    if (stored.isEmpty()) {
-        QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Hibás mennyiség: csak szám adható meg (pl. 12 vagy 1,5).")});
+    if (!error.isEmpty()) {
+        QCOMPARE(m_prompts->errors(), QStringList{error});
         // Nothing written, and what was typed is still there to correct.
         QCOMPARE(CountState(1), QStringLiteral("A1=10/- B1=4/- C1=0/-"));
         QCOMPARE(CountEditor(w), editor);
