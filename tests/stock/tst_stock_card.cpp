@@ -181,8 +181,7 @@ void TestStockCard::sortAndSearch()
     Tfrm_Karton w(m_alma, 1);
     // A title click orders by the column, then by the running number.
     w.sortByColumn(CardColumn(w, QStringLiteral("Mennyiség")));
-    QVERIFY(w.queryLines().join(QLatin1Char(' ')).contains(QStringLiteral("ORDER BY db")));
-    QVERIFY(w.queryLines().join(QLatin1Char(' ')).contains(QStringLiteral("karton")));
+    QCOMPARE(w.queryLines().last(), QStringLiteral("ORDER BY db, karton;"));
     QCOMPARE(CardLines(w).first(), QStringLiteral("K K00001 10/-3/7"));
     QCOMPARE(CardLines(w).last(), QStringLiteral("B B00001 0/10/10"));
     // The search covers the partner too; it never leaves the item and warehouse.
