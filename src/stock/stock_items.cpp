@@ -357,6 +357,13 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     setWindowTitle(QStringLiteral("Gyűjtő"));
     eKod = StockItemEdit(this, "eKod", 15);
     eNev = StockItemEdit(this, "eNev", 42);
+    eKategoriaKod = StockItemEdit(this, "eKategoriaKod");
+    eMertKod = StockItemEdit(this, "eMertKod");
+    for (QLineEdit* key : {eKategoriaKod, eMertKod}) {
+        key->setReadOnly(true);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setMaximumWidth(60);
+    }
     eKategoria = StockItemEdit(this, "eKategoria");
     eKategoria->setReadOnly(true);
     eKategoria->setFocusPolicy(Qt::NoFocus);
@@ -379,8 +386,9 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     for (QPushButton* b : {bKategoria, bMert})
         b->setAutoDefault(false);
 
-    auto pickRow = [](QLineEdit* box, QPushButton* button) {
+    auto pickRow = [](QLineEdit* key, QLineEdit* box, QPushButton* button) {
         auto* row = new QHBoxLayout;
+        row->addWidget(key);
         row->addWidget(box, 1);
         row->addWidget(button);
         return row;
@@ -388,8 +396,8 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Gyűjtő kód"), eKod);
     form->addRow(QStringLiteral("Megnevezés"), eNev);
-    form->addRow(QStringLiteral("Kategória"), pickRow(eKategoria, bKategoria));
-    form->addRow(QStringLiteral("Mértékegység"), pickRow(eMert, bMert));
+    form->addRow(QStringLiteral("Kategória"), pickRow(eKategoriaKod, eKategoria, bKategoria));
+    form->addRow(QStringLiteral("Mértékegység"), pickRow(eMertKod, eMert, bMert));
     form->addRow(QStringLiteral("Minimum készlet"), eMinKeszlet);
     form->addRow(QStringLiteral("Áfakulcs"), eAfakulcs);
     form->addRow(QStringLiteral("Besz.ár"), eAr);
@@ -497,7 +505,10 @@ bool Tfrm_TorzsGyujto_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
 
 void Tfrm_TorzsGyujto_Szerkeszt::showNames()
 {
+    const auto keyText = [](const QVariant& key) { return key.isNull() || !key.isValid() ? QString() : key.toString(); };
+    eKategoriaKod->setText(keyText(kategoria));
     eKategoria->setText(StockItemCodeName(QStringLiteral("kategoria"), kategoria));
+    eMertKod->setText(keyText(mert));
     eMert->setText(StockItemCodeName(QStringLiteral("mert"), mert));
 }
 

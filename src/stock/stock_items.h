@@ -90,9 +90,11 @@ public:
 
     QLineEdit* eKod;
     QLineEdit* eNev;
-    QLineEdit* eKategoria;      // the category's name
+    QLineEdit* eKategoriaKod;   // the category's key
+    QLineEdit* eKategoria;      // and its name
     QPushButton* bKategoria;
-    QLineEdit* eMert;           // the unit's name
+    QLineEdit* eMertKod;        // the unit's key
+    QLineEdit* eMert;           // and its name
     QPushButton* bMert;
     QLineEdit* eMinKeszlet;
     QLineEdit* eAfakulcs;

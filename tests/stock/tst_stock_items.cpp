@@ -212,7 +212,9 @@ void TestStockItems::editorDefaultsAndRefusals()
     Beall().afa1 = 27;
     Tfrm_TorzsGyujto_Szerkeszt e(-1);
     QCOMPARE(e.eKod->text(), QString());
+    QCOMPARE(e.eKategoriaKod->text(), QStringLiteral("2"));
     QCOMPARE(e.eKategoria->text(), QStringLiteral("Ital"));
+    QCOMPARE(e.eMertKod->text(), QStringLiteral("4"));
     QCOMPARE(e.eMert->text(), QStringLiteral("liter"));
     QCOMPARE(e.eAfakulcs->text(), QStringLiteral("27"));
     QCOMPARE(e.eMinKeszlet->text(), QStringLiteral("1"));
