@@ -1,10 +1,13 @@
 #include "stock/stock_card.h"
 
+#include "core/dataset.h"
 #include "core/db.h"
 #include "core/error_handler.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/translate.h"
+#include "core/workstation.h"
+#include "stock/stock_columns.h"
 #include "ui/grid_utils.h"
 
 #include <QAction>
@@ -12,6 +15,7 @@
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 namespace {
 
@@ -43,10 +47,19 @@ public:
     }
 };
 
-// A selected line keeps a font colour of its kind.
+// A selected line keeps a font colour of its kind. Set per column, so the
+// list's own delegate (dates, the highlighted column) is done here as well.
 class StockCardDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    StockCardDelegate(std::function<int()> highlighted, QObject* parent)
+        : QStyledItemDelegate(parent), m_highlighted(std::move(highlighted))
+    {
+    }
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString date = ProgramDateText(value);
+        return date.isEmpty() ? QStyledItemDelegate::displayText(value, locale) : date;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -57,7 +70,12 @@ protected:
             StockCardLineColours(NullToStr(model->valueAt(index.row(), model->sourceColumn(QStringLiteral("prntip")))));
         if (c.selectedFont.isValid())
             option->palette.setColor(QPalette::HighlightedText, c.selectedFont);
+        if (index.column() == m_highlighted())
+            option->backgroundBrush = HighlightColor();
     }
+
+private:
+    std::function<int()> m_highlighted;
 };
 
 ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const QString& warehouseName)
@@ -72,13 +90,14 @@ ListWindow::Declaration StockCardDeclaration(qint64 item, int warehouse, const Q
     d.sortField = QStringLiteral("karton");
     d.secondaryOrder = QStringLiteral("karton");
     d.describedColumnsOnly = true;
-    d.widths = QStringLiteral("8;5;12;12;25;14;8;8;8");
+    d.widths = QStringLiteral("07;05;11;11;23;13;10;10;10");
+    d.fitColumns = FitStockColumns;
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;
 }
 
-QString WarehouseNameOf(int warehouse)
+QString CardWarehouseName(int warehouse)
 {
     if (warehouse < 0)
         return QString();
@@ -101,7 +120,7 @@ StockCardColours StockCardLineColours(const QString& kind)
 }
 
 Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
-    : ListWindow(StockCardDeclaration(stockItem, warehouse, WarehouseNameOf(warehouse)), parent, new StockCardModel),
+    : ListWindow(StockCardDeclaration(stockItem, warehouse, CardWarehouseName(warehouse)), parent, new StockCardModel),
       m_item(stockItem), m_warehouse(warehouse)
 {
     const QStringList fields = {QStringLiteral("karton"), QStringLiteral("prntip"),     QStringLiteral("mozgasstr"),
@@ -115,7 +134,6 @@ Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
     for (int i = 0; i < fields.size(); ++i)
         columns.insert(fields[i], {titles[i], widths.value(i), i >= 6 ? QStringLiteral("### ### ##0.000") : QString()});
     model()->setFieldColumns(columns);
-    grid->setItemDelegate(new StockCardDelegate(grid));
 
     lCikk = new QLabel(this);
     lCikk->setObjectName(QStringLiteral("lCikk"));
@@ -139,6 +157,11 @@ Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
     layout.afterSearch = {lFelhasznalo};
     finishLayout(layout);
     openQuery();
+    ArrangeStockColumns(grid, model(), fields);
+    auto* delegate = new StockCardDelegate([this] { return model()->sourceColumn(sortColumn()); }, grid);
+    for (const QString& field : fields)
+        if (model()->sourceColumn(field) >= 0)
+            grid->setItemDelegateForColumn(model()->sourceColumn(field), delegate);
 }
 
 QString Tfrm_Karton::searchCondition(const QString& text) const

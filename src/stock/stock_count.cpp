@@ -8,6 +8,7 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/translate.h"
+#include "stock/stock_columns.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
 #include "ui/ask_dialogs.h"
@@ -19,16 +20,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 namespace {
 
 const QString kCountedField = QStringLiteral("ujdb");
 const QString kBadCountedQuantity = QStringLiteral("Hibás mennyiség: csak szám adható meg (pl. 12 vagy 1,5).");
+const QString kTooLargeCountedQuantity = QStringLiteral("Hibás mennyiség: túl nagy szám.");
 
 QString CountNum(qint64 n)
 {
@@ -86,7 +90,16 @@ public:
         edit->setObjectName(QStringLiteral("eFelveve"));
         edit->setFrame(false);
         edit->setProperty("row", index.row());
+        m_open = edit;
         return edit;
+    }
+    // Drops the quantity being typed; false when none is.
+    bool cancelEditing()
+    {
+        if (!m_open || !m_open->isVisible())
+            return false;
+        emit closeEditor(m_open, QAbstractItemDelegate::RevertModelCache);
+        return true;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -118,6 +131,9 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    mutable QPointer<QLineEdit> m_open;
 };
 
 ListWindow::Declaration StockCountDeclaration(int warehouse)
@@ -133,6 +149,8 @@ ListWindow::Declaration StockCountDeclaration(int warehouse)
     d.sortField = QStringLiteral("gyujto_kod");
     d.describedColumnsOnly = true;
     d.widths = QStringLiteral("15;40;15;10;10;10");
+    d.fitColumns = FitStockColumns;
+    d.highlightColumn = -1;   // the sort column, the code at first
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;
@@ -174,6 +192,9 @@ QString SetCountedQuantity(int warehouse, qint64 stockItem, const QString& text)
         const std::optional<double> number = ParseNumberInput(text);
         if (!number)
             return kBadCountedQuantity;
+        // The stock columns hold eleven digits before the decimal mark.
+        if (std::fabs(*number) >= 1e11)
+            return kTooLargeCountedQuantity;
         value = *number;
     }
     ExecBound(QStringLiteral("UPDATE keszlet\nSET ujdb = ?\nWHERE (gyujto = ?) AND (raktar = ?);"),
@@ -215,7 +236,6 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
         eKeres->setFocus();
         eKeres->selectAll();
     };
-    grid->setItemDelegate(delegate);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
     QPalette palette = grid->palette();
@@ -232,7 +252,7 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
     lCim->setFont(font);
     lModositas = new QLabel(this);
     lModositas->setObjectName(QStringLiteral("lModositas"));
-    statusBar->addPermanentWidget(lModositas, 1);
+    statusBar->addPermanentWidget(lModositas);
 
     aVegrehajt = addCommand({"aVegrehajt", QStringLiteral("Végrehajt"), {QKeySequence(Qt::Key_F5)}, [this] { execute(); }});
     aVegrehajt->setToolTip(QStringLiteral("Frissítés végrehajtása"));
@@ -242,7 +262,11 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
                            [this] { PrintStockCountReport(m_warehouse, this); }});
     aExcel = addCommand({"aExcel", QStringLiteral("Excelbe"), {QKeySequence(Qt::CTRL | Qt::Key_E)},
                          [this] { exportToExcel(QStringLiteral("Leltar.xlsx")); }});
-    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
+    // Escape while a quantity is typed drops the quantity, not the window.
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this, delegate] {
+                             if (!delegate->cancelEditing())
+                                 reject();
+                         }});
 
     Layout layout;
     layout.beforeSearch = {lCim};
@@ -257,6 +281,9 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(int warehouse, QWidget* parent)
                   + QStringLiteral("  "));
     ClearStockCount(warehouse);
     openQuery();
+    ArrangeStockColumns(grid, model(), fields);
+    // Only "Felvéve" is edited; the list's own delegate keeps the other columns.
+    grid->setItemDelegateForColumn(countColumn(), delegate);
     showChanges();
 }
 
@@ -269,7 +296,14 @@ bool Tfrm_KeszletModosit::setCounted(int row, const QString& text)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    const QString refusal = SetCountedQuantity(m_warehouse, keyAt(row).toLongLong(), text);
+    QString refusal;
+    try {
+        refusal = SetCountedQuantity(m_warehouse, keyAt(row).toLongLong(), text);
+    } catch (const DbError&) {
+        // Called from the grid's editor: the error must not reach the event loop.
+        HandleException(std::current_exception(), this);
+        return false;
+    }
     if (!refusal.isEmpty()) {
         ShowErrorTr(refusal, this);
         return false;

@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "core/translate.h"
 #include "stock/stock_card.h"
+#include "stock/stock_columns.h"
 #include "stock/stock_count.h"
 #include "stock/stock_ledger.h"
 #include "stock/stock_reports.h"
@@ -48,7 +49,8 @@ public:
     using ListQueryModel::ListQueryModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::BackgroundRole && index.column() > 0) {
+        // The first shown column (the code) keeps the grid's own colours.
+        if (role == Qt::BackgroundRole && index.column() != sourceColumn(QStringLiteral("gyujto_kod"))) {
             const auto value = [&](const char* field) { return valueAt(index.row(), sourceColumn(QLatin1String(field))); };
             const QColor colour = StockItemRowColour(NullToStr(value("kelldb")), NullToFloat(value("db")),
                                                      NullToFloat(value("minkeszlet")));
@@ -73,6 +75,8 @@ ListWindow::Declaration StockItemDeclaration()
     d.describedColumnsOnly = true;
     // The tracking flag is a narrow tick column after the seven text and number columns.
     d.widths = QStringLiteral("10;25;15;15;15;10;10;f60");
+    d.fitColumns = FitStockColumns;
+    d.highlightColumn = -1;   // the sort column, the code at first
     d.selectSearchOnFocus = true;
     d.lowerTypedKey = true;
     return d;
@@ -99,7 +103,7 @@ QString StockNumberText(const QVariant& value)
     return FloatText(u'.', value.toDouble());
 }
 
-QString CodeTableName(const QString& table, const QVariant& key)
+QString StockItemCodeName(const QString& table, const QVariant& key)
 {
     if (key.isNull() || !key.isValid())
         return kNotGiven;
@@ -175,6 +179,8 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
                                                       QStringLiteral("### ### ##0.00")}}});
     m_keszlet = keszlet;
     gridKeszlet = NewListGrid(this, m_keszlet, QStringLiteral("gridKeszlet"));
+    ArrangeStockColumns(gridKeszlet, keszlet,
+                        {QStringLiteral("raktar"), QStringLiteral("raktar_nev"), QStringLiteral("db")});
 
     auto* panel = new QWidget(this);
     auto* pv = new QVBoxLayout(panel);
@@ -189,10 +195,11 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { FitStockColumns(gridKeszlet); });
 
     lOsszesen = new QLabel(this);
     lOsszesen->setObjectName(QStringLiteral("lOsszesen"));
-    statusBar->addPermanentWidget(lOsszesen, 1);
+    statusBar->addPermanentWidget(lOsszesen);
 
     aFrissit = addCommand({"aFrissit", QStringLiteral("Frissít"), {QKeySequence(Qt::Key_F5)}, [this] {
                                refresh(currentKeyValue());
@@ -218,6 +225,7 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(qint64 current, bool pickMode, QWidget* paren
     layout.body = splitter;
     finishLayout(layout);
     openQuery(current >= 0 ? QVariant(current) : QVariant());
+    ArrangeStockColumns(grid, model(), fields);
     showTotals();
 }
 
@@ -243,9 +251,13 @@ void Tfrm_TorzsGyujto::currentRowChanged()
                                                 "  JOIN raktar ON (keszlet.raktar = raktar.raktar)\n"
                                                 "WHERE keszlet.gyujto = ")
                                      + StockNum(id) + QStringLiteral("\nORDER BY keszlet.raktar;"));
-    for (int c = 0; c < m_keszlet->columnCount(); ++c)
-        gridKeszlet->setColumnHidden(c, !static_cast<ListQueryModel*>(m_keszlet)->describes(c));
-    ApplyColumnWidths(gridKeszlet, static_cast<ListQueryModel*>(m_keszlet)->widthList());
+    FitStockColumns(gridKeszlet);
+}
+
+void Tfrm_TorzsGyujto::resizeEvent(QResizeEvent* event)
+{
+    ListWindow::resizeEvent(event);
+    FitStockColumns(gridKeszlet);
 }
 
 bool Tfrm_TorzsGyujto::gridEnter()
@@ -345,6 +357,13 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     setWindowTitle(QStringLiteral("Gyűjtő"));
     eKod = StockItemEdit(this, "eKod", 15);
     eNev = StockItemEdit(this, "eNev", 42);
+    eKategoriaKod = StockItemEdit(this, "eKategoriaKod");
+    eMertKod = StockItemEdit(this, "eMertKod");
+    for (QLineEdit* key : {eKategoriaKod, eMertKod}) {
+        key->setReadOnly(true);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setMaximumWidth(60);
+    }
     eKategoria = StockItemEdit(this, "eKategoria");
     eKategoria->setReadOnly(true);
     eKategoria->setFocusPolicy(Qt::NoFocus);
@@ -367,8 +386,9 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     for (QPushButton* b : {bKategoria, bMert})
         b->setAutoDefault(false);
 
-    auto pickRow = [](QLineEdit* box, QPushButton* button) {
+    auto pickRow = [](QLineEdit* key, QLineEdit* box, QPushButton* button) {
         auto* row = new QHBoxLayout;
+        row->addWidget(key);
         row->addWidget(box, 1);
         row->addWidget(button);
         return row;
@@ -376,8 +396,8 @@ Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(qint64 id, QWidget* paren
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Gyűjtő kód"), eKod);
     form->addRow(QStringLiteral("Megnevezés"), eNev);
-    form->addRow(QStringLiteral("Kategória"), pickRow(eKategoria, bKategoria));
-    form->addRow(QStringLiteral("Mértékegység"), pickRow(eMert, bMert));
+    form->addRow(QStringLiteral("Kategória"), pickRow(eKategoriaKod, eKategoria, bKategoria));
+    form->addRow(QStringLiteral("Mértékegység"), pickRow(eMertKod, eMert, bMert));
     form->addRow(QStringLiteral("Minimum készlet"), eMinKeszlet);
     form->addRow(QStringLiteral("Áfakulcs"), eAfakulcs);
     form->addRow(QStringLiteral("Besz.ár"), eAr);
@@ -485,8 +505,11 @@ bool Tfrm_TorzsGyujto_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
 
 void Tfrm_TorzsGyujto_Szerkeszt::showNames()
 {
-    eKategoria->setText(CodeTableName(QStringLiteral("kategoria"), kategoria));
-    eMert->setText(CodeTableName(QStringLiteral("mert"), mert));
+    const auto keyText = [](const QVariant& key) { return key.isNull() || !key.isValid() ? QString() : key.toString(); };
+    eKategoriaKod->setText(keyText(kategoria));
+    eKategoria->setText(StockItemCodeName(QStringLiteral("kategoria"), kategoria));
+    eMertKod->setText(keyText(mert));
+    eMert->setText(StockItemCodeName(QStringLiteral("mert"), mert));
 }
 
 void Tfrm_TorzsGyujto_Szerkeszt::save()
@@ -515,7 +538,7 @@ void Tfrm_TorzsGyujto_Szerkeszt::save()
         }
         const std::optional<double> number = ParseNumberInput(text);
         if (!number) {
-            ShowError(Translate(kBadStockItemInput) + Translate(QLatin1String(fields[i].caption)), this);
+            ShowError(Translate(kBadStockItemInput) + Translate(QString::fromUtf8(fields[i].caption)), this);
             fields[i].edit->setFocus();
             return;
         }

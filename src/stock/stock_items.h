@@ -63,6 +63,7 @@ protected:
     QString searchCondition(const QString& text) const override;
     void currentRowChanged() override;
     bool gridEnter() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool mayEdit();
@@ -89,9 +90,11 @@ public:
 
     QLineEdit* eKod;
     QLineEdit* eNev;
-    QLineEdit* eKategoria;      // the category's name
+    QLineEdit* eKategoriaKod;   // the category's key
+    QLineEdit* eKategoria;      // and its name
     QPushButton* bKategoria;
-    QLineEdit* eMert;           // the unit's name
+    QLineEdit* eMertKod;        // the unit's key
+    QLineEdit* eMert;           // and its name
     QPushButton* bMert;
     QLineEdit* eMinKeszlet;
     QLineEdit* eAfakulcs;

@@ -118,8 +118,6 @@ qint64 Tfrm_TorzsRaktar::editRow(qint64 key)
     const int saved = EditWarehouse(int(key), this);
     if (saved < 0)
         return -1;
-    if (key < 0)
-        FillStockRows();   // the new warehouse has a stock row for every stock item at once
     // The list returns to the row itself (the default warehouse has the key 0).
     reopen(saved);
     return -1;
@@ -305,8 +303,11 @@ int EditWarehouse(int id, QWidget* parent)
             ShowErrorTr(kNoRowText, parent);
             return;
         }
-        if (editor.exec() == QDialog::Accepted)
-            result = int(editor.savedKey());
+        if (editor.exec() != QDialog::Accepted)
+            return;
+        result = int(editor.savedKey());
+        if (id < 0)
+            FillStockRows();   // a new warehouse has a stock row for every stock item at once
     });
     return result;
 }

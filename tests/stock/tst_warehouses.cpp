@@ -9,6 +9,7 @@
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
+#include "support/stock_booking.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -26,17 +27,6 @@ namespace {
 int WhStockRows(int warehouse)
 {
     return QueryInt(QStringLiteral("SELECT COUNT(*) FROM keszlet WHERE raktar = ") + QString::number(warehouse), -1);
-}
-
-// A booked receipt of qty units of the stock item into the warehouse.
-void WhReceive(int warehouse, qint64 item, double qty)
-{
-    const int doc = QueryInt(QStringLiteral("SELECT fn_ujmozgas('B', -1, 'teszt', ") + QString::number(warehouse)
-                                 + QStringLiteral(", -1)"),
-                             0);
-    ExecSql(QStringLiteral("CALL sp_ujmozgassor(") + QString::number(doc) + QLatin1Char(',') + QString::number(item)
-            + QLatin1Char(',') + QString::number(qty) + QStringLiteral(", 100)"));
-    ExecSql(QStringLiteral("CALL sp_mozgkonyvel(") + QString::number(doc) + QStringLiteral(", 'teszt', 1)"));
 }
 
 void WhSelect(ListWindow& w, int key)
@@ -99,10 +89,8 @@ void TestWarehouses::init()
     ExecSql(QStringLiteral("DELETE FROM gyujto"));
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
     ExecSql(QStringLiteral("INSERT INTO raktar (raktar, raktar_nev) VALUES (1, 'Konyha'), (2, 'Büfé')"));
-    ExecSql(QStringLiteral("INSERT INTO gyujto (gyujto_kod, gyujto_nev) VALUES ('LISZT', 'Liszt')"));
-    m_item1 = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
-    ExecSql(QStringLiteral("INSERT INTO gyujto (gyujto_kod, gyujto_nev) VALUES ('CUKOR', 'Cukor')"));
-    m_item2 = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+    m_item1 = AddStockItem(QStringLiteral("LISZT"), QStringLiteral("Liszt"));
+    m_item2 = AddStockItem(QStringLiteral("CUKOR"), QStringLiteral("Cukor"));
 }
 
 void TestWarehouses::cleanup()
@@ -117,6 +105,7 @@ void TestWarehouses::cleanup()
 
 void TestWarehouses::newWarehouseGetsStockRowsAtOnce()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     Tfrm_TorzsRaktar w(false, false);
     w.openQuery(0);
     QCOMPARE(w.rowCount(), 3);   // the default warehouse is listed too
@@ -191,7 +180,7 @@ void TestWarehouses::deleteRefusals()
     QFETCH(bool, deleted);
     ExecSql(QStringLiteral("INSERT IGNORE INTO keszlet (raktar, gyujto) SELECT raktar, gyujto FROM raktar, gyujto"));
     if (withStock) {
-        WhReceive(warehouse, m_item1, 5);
+        BookStockLine(QStringLiteral("B"), warehouse, m_item1, 5);
         // The ledger also holds it: the stock itself is the first reason given.
     }
     Tfrm_TorzsRaktar w(false, false);
@@ -214,6 +203,7 @@ void TestWarehouses::deleteRefusals()
 
 void TestWarehouses::singleWarehouseAnswersWithoutWindow()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     ExecSql(QStringLiteral("DELETE FROM raktar WHERE raktar <> 0"));
     // A window shown would run its own loop, where this watcher closes it.
     bool opened = false;
@@ -275,6 +265,7 @@ void TestWarehouses::readOnlyAndRights()
 
 void TestWarehouses::twoWarehousesMustDiffer()
 {
+    ModalGuard hangGuard(20000);   // a window left open fails the test instead of hanging it
     bool stayedOpen = false;
     WhenModal<Tfrm_KetRaktarValaszt>([&stayedOpen](Tfrm_KetRaktarValaszt* d) {
         WhSelectInList(d->lKiado, 1);
