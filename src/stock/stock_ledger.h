@@ -1,13 +1,11 @@
 #pragma once
-// What every stock window shares: the stock matrix rows and the document
-// numbers as the user reads them. The stock itself (keszlet, gyujto.db and
-// the ledger keszletmozgas) changes only through the database routines.
+// What every stock window shares. The stock itself (keszlet, gyujto.db and
+// the ledger keszletmozgas) changes only through the database routines; the
+// stock matrix rows are made by FillStockRows (core/lookups.h).
+
+#include "core/lookups.h"
 
 #include <QString>
-
-// Makes the missing rows of the stock matrix: one per warehouse and stock
-// item. Rows are never deleted here.
-void FillStockRows();
 
 // The document number as printed and shown: the kind letter and the number
 // within the kind on five digits ("B" and 12 give "B00012").
