@@ -337,6 +337,7 @@ Tfrm_Bevet::Tfrm_Bevet(QWidget* parent) : ListWindow(DocumentListDeclaration(), 
                               {QStringLiteral("ar"), {QStringLiteral("Egységár"), QStringLiteral("20"), money}},
                               {QStringLiteral("osszar"), {QStringLiteral("Össz ár"), QStringLiteral("20"), money}}});
     gridSorok = NewListGrid(this, m_lines, QStringLiteral("gridSorok"));
+    KeepColumnWidths(gridSorok, [this] { return m_lines->widthList(); });
 
     auto* linesPanel = new QWidget(this);
     auto* lv = new QVBoxLayout(linesPanel);
@@ -428,12 +429,6 @@ void Tfrm_Bevet::currentRowChanged()
                                    + DocNum(doc > 0 ? doc : 0) + QStringLiteral(" ORDER BY mozgas_sorok.sor;"));
     ApplyColumnWidths(gridSorok, m_lines->widthList());
     updateActions();
-}
-
-void Tfrm_Bevet::resizeEvent(QResizeEvent* event)
-{
-    ListWindow::resizeEvent(event);
-    ApplyColumnWidths(gridSorok, m_lines->widthList());
 }
 
 void Tfrm_Bevet::updateActions()

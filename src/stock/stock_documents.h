@@ -121,7 +121,6 @@ public:
 protected:
     QString searchCondition(const QString& text) const override;
     void currentRowChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh(const QVariant& key);

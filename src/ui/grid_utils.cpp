@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQueryModel>
+#include <QEvent>
 #include <QTableView>
 
 #include <cmath>
@@ -149,6 +150,36 @@ void ApplyColumnWidths(QTableView* grid, const QString& widthList)
         else if (widths.at(c) > 0)
             grid->setColumnWidth(c, widths.at(c));
     }
+}
+
+namespace {
+
+class ColumnWidthKeeper : public QObject {
+public:
+    ColumnWidthKeeper(QTableView* grid, std::function<QString()> widthList)
+        : QObject(grid), m_grid(grid), m_widthList(std::move(widthList))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            ApplyColumnWidths(m_grid, m_widthList());
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+    std::function<QString()> m_widthList;
+};
+
+} // namespace
+
+void KeepColumnWidths(QTableView* grid, std::function<QString()> widthList)
+{
+    new ColumnWidthKeeper(grid, std::move(widthList));
 }
 
 void FitColumnWidths(QTableView* grid, const QVector<QPair<int, int>>& widths, const QList<int>& keepCut)

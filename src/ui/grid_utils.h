@@ -29,6 +29,10 @@ QVector<int> ComputeColumnWidths(const QString& widthList, int gridWidth);
 // Makes every column visible, then applies ComputeColumnWidths over the
 // grid's width. Columns beyond the list keep their width.
 void ApplyColumnWidths(QTableView* grid, const QString& widthList);
+// Applies the width list every time the grid itself changes size (a window
+// shown at its saved size, a splitter moved, the window resized), so a grid
+// under another one never shares out a width it did not have yet.
+void KeepColumnWidths(QTableView* grid, std::function<QString()> widthList);
 // Sets the widths (logical column -> pixels) so that no column cuts its title
 // or the values in view: a column narrower than its text gets what it needs,
 // taken from the columns with room to spare, widest room first; what no
