@@ -273,10 +273,12 @@ int main(int argc, char** argv)
             ExecSql(QStringLiteral("INSERT IGNORE INTO keszlet (raktar, gyujto) SELECT raktar, gyujto FROM raktar, gyujto"));
             QElapsedTimer fillLedger;
             fillLedger.start();
-            ExecSql(QStringLiteral("INSERT INTO keszletmozgas (raktar, gyujto, prntip, rendeles, datum, db) "
-                                   "SELECT r.raktar, cg.gyujto, 'R', r.rendeles, r.datum, -SUM(s.db * cg.db) "
+            ExecSql(QStringLiteral("INSERT INTO keszletmozgas (raktar, gyujto, prntip, rendeles, datum, db, ugyfel, asztal) "
+                                   "SELECT MAX(r.raktar), cg.gyujto, 'R', r.rendeles, MAX(r.datum), -SUM(s.db * cg.db), "
+                                   "MAX(u.ugyfel_nev), MAX(r.ssz) "
                                    "FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles "
                                    "JOIN cikkszam c ON c.cikkszam = s.cikkszam JOIN cikkgyujto cg ON cg.cikkazon = c.cikkazon "
+                                   "LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel "
                                    "WHERE r.kiadva = 'I' AND r.storno = 'N' GROUP BY r.rendeles, cg.gyujto"));
             ExecSql(QStringLiteral("ANALYZE TABLE keszletmozgas"));
             out << QStringLiteral("(ledger filled in %1 s: %2 rows)\n")

@@ -108,13 +108,17 @@ CREATE TABLE IF NOT EXISTS md (
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
 -- The stock ledger, one row per movement of one stock item in one
--- warehouse; its key is the running number of the stock card. prntip: the
--- document kinds above, 'L' an applied stock count, 'R' the consumption of
--- an order through the recipes of its lines. storno 'I' marks a row that
+-- warehouse; keszletmozgas is the running number of the stock card. prntip:
+-- the document kinds above, 'L' an applied stock count, 'R' the consumption
+-- of an order through the recipes of its lines. storno 'I' marks a row that
 -- reverses an earlier one. nyito and zaro are the warehouse's stock of the
--- item before and after the row.
+-- item before and after the row. ugyfel is the partner as it was when the
+-- row was written (the supplier, the other warehouse of a transfer, the
+-- order's customer), asztal the order's daily number.
+-- The rows of one stock card lie together (the primary key), so a card
+-- reads years of history without a lookup per row.
 CREATE TABLE IF NOT EXISTS keszletmozgas (
-  keszletmozgas BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  keszletmozgas BIGINT NOT NULL AUTO_INCREMENT,
   raktar INT NOT NULL,
   gyujto INT NOT NULL,
   prntip CHAR(1) NOT NULL,
@@ -128,7 +132,10 @@ CREATE TABLE IF NOT EXISTS keszletmozgas (
   nyito DECIMAL(14,3) NOT NULL DEFAULT 0,
   db DECIMAL(14,3) NOT NULL DEFAULT 0,
   zaro DECIMAL(14,3) NOT NULL DEFAULT 0,
-  KEY keszletmozgas_karton (gyujto, raktar, keszletmozgas),
+  ugyfel VARCHAR(100) NULL,
+  asztal INT NULL,
+  PRIMARY KEY (gyujto, raktar, keszletmozgas),
+  UNIQUE KEY keszletmozgas_sorszam (keszletmozgas),
   KEY keszletmozgas_raktar_datum (raktar, datum),
   KEY keszletmozgas_tip_datum (prntip, datum, gyujto, raktar, db),
   KEY keszletmozgas_rendeles (rendeles),
@@ -201,9 +208,8 @@ FROM mozgas mo
   LEFT JOIN gyujto g ON (g.gyujto = s.gyujto)
 GROUP BY mo.mozgas;
 
--- Stock card lines. ugyfel: the supplier of a document, the other
--- warehouse of a transfer, the customer of an order; asztal and asztal_nev
--- name the order (its daily number).
+-- Stock card lines. ugyfel and asztal come from the ledger row; asztal_nev
+-- names the order.
 CREATE OR REPLACE VIEW vw_karton AS
 SELECT k.keszletmozgas AS karton, k.prntip, k.mozgas,
        CASE
@@ -212,22 +218,12 @@ SELECT k.keszletmozgas AS karton, k.prntip, k.mozgas,
          WHEN k.rendeles IS NOT NULL THEN CONCAT('R', IF(k.rendeles > 99999, k.rendeles, LPAD(k.rendeles, 5, '0')))
          ELSE ''
        END AS mozgasstr,
-       r.ssz AS asztal, IF(k.rendeles IS NULL, NULL, CONCAT('Rendelés ', COALESCE(r.ssz, k.rendeles))) AS asztal_nev,
-       k.gyujto, g.gyujto_kod, g.gyujto_nev, k.raktar, k.datum, k.felhasznalo,
-       CASE
-         WHEN k.prntip = 'M' THEN IF(k.raktar = mo.raktar, r2.raktar_nev, r1.raktar_nev)
-         WHEN k.mozgas IS NOT NULL THEN mo.beszallito_nev
-         WHEN k.rendeles IS NOT NULL THEN u.ugyfel_nev
-         ELSE NULL
-       END AS ugyfel,
+       k.asztal, IF(k.rendeles IS NULL, NULL, CONCAT('Rendelés ', COALESCE(k.asztal, k.rendeles))) AS asztal_nev,
+       k.gyujto, g.gyujto_kod, g.gyujto_nev, k.raktar, k.datum, k.felhasznalo, k.ugyfel,
        k.nyito, k.db, k.zaro, k.storno, k.rendeles, k.rogzitve
 FROM keszletmozgas k
   JOIN gyujto g ON (g.gyujto = k.gyujto)
-  LEFT JOIN mozgas mo ON (mo.mozgas = k.mozgas)
-  LEFT JOIN raktar r1 ON (r1.raktar = mo.raktar)
-  LEFT JOIN raktar r2 ON (r2.raktar = mo.raktar2)
-  LEFT JOIN rendeles r ON (r.rendeles = k.rendeles)
-  LEFT JOIN ugyfel u ON (u.ugyfel = r.ugyfel);
+  LEFT JOIN mozgas mo ON (mo.mozgas = k.mozgas);
 
 DELIMITER //
 
@@ -259,15 +255,17 @@ END //
 -- For the routines below only; they hold the transaction.
 CREATE PROCEDURE sp_keszletkonyv(IN praktar INT, IN pgyujto INT, IN pdb DECIMAL(14,3), IN pprntip CHAR(1),
                                  IN pmozgas INT, IN psor INT, IN prendeles INT, IN pstorno CHAR(1),
-                                 IN pdatum DATE, IN pfelhasznalo VARCHAR(50))
+                                 IN pdatum DATE, IN pfelhasznalo VARCHAR(50), IN pugyfel VARCHAR(100),
+                                 IN pasztal INT)
 BEGIN
   DECLARE v_nyito DECIMAL(14,3) DEFAULT 0;
   IF pdb <> 0 THEN
     INSERT IGNORE INTO keszlet (raktar, gyujto) VALUES (praktar, pgyujto);
     SELECT db INTO v_nyito FROM keszlet WHERE raktar = praktar AND gyujto = pgyujto FOR UPDATE;
-    INSERT INTO keszletmozgas (raktar, gyujto, prntip, mozgas, sor, rendeles, storno, datum, felhasznalo, nyito, db, zaro)
+    INSERT INTO keszletmozgas (raktar, gyujto, prntip, mozgas, sor, rendeles, storno, datum, felhasznalo, nyito, db, zaro,
+                               ugyfel, asztal)
       VALUES (praktar, pgyujto, pprntip, pmozgas, psor, prendeles, pstorno, COALESCE(pdatum, CURDATE()),
-              LEFT(pfelhasznalo, 50), v_nyito, pdb, v_nyito + pdb);
+              LEFT(pfelhasznalo, 50), v_nyito, pdb, v_nyito + pdb, LEFT(pugyfel, 100), pasztal);
     UPDATE keszlet SET db = db + pdb WHERE raktar = praktar AND gyujto = pgyujto;
     UPDATE gyujto SET db = db + pdb WHERE gyujto = pgyujto;
   END IF;
@@ -402,10 +400,13 @@ BEGIN
   DECLARE v_gyujto INT DEFAULT 0;
   DECLARE v_db DECIMAL(14,3) DEFAULT 0;
   DECLARE v_rraktar INT DEFAULT 0;
+  DECLARE v_partner VARCHAR(100) DEFAULT NULL;
+  DECLARE v_nev1 VARCHAR(50) DEFAULT NULL;
+  DECLARE v_nev2 VARCHAR(50) DEFAULT NULL;
   DECLARE c_sorok CURSOR FOR
     SELECT sor, gyujto, db FROM mozgas_sorok WHERE mozgas = pmozgas ORDER BY gyujto, sor;
   DECLARE c_vissza CURSOR FOR
-    SELECT raktar, gyujto, sor, db FROM keszletmozgas
+    SELECT raktar, gyujto, sor, db, ugyfel FROM keszletmozgas
      WHERE mozgas = pmozgas AND storno = 'N' ORDER BY gyujto, raktar, keszletmozgas;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -420,10 +421,14 @@ BEGIN
     START TRANSACTION;
     SET v_sajat = 1;
   END IF;
-  SELECT prntip, konyvelve, storno, raktar, raktar2, datum
-    INTO v_tip, v_konyvelve, v_storno, v_raktar, v_raktar2, v_datum
+  SELECT prntip, konyvelve, storno, raktar, raktar2, datum, beszallito_nev
+    INTO v_tip, v_konyvelve, v_storno, v_raktar, v_raktar2, v_datum, v_partner
     FROM mozgas WHERE mozgas = pmozgas FOR UPDATE;
   SET v_kesz = 0;
+  IF v_tip = 'M' THEN
+    SELECT MAX(raktar_nev) INTO v_nev1 FROM raktar WHERE raktar = v_raktar;
+    SELECT MAX(raktar_nev) INTO v_nev2 FROM raktar WHERE raktar = v_raktar2;
+  END IF;
   IF v_tip IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem található.';
   END IF;
@@ -439,9 +444,10 @@ BEGIN
       FETCH c_sorok INTO v_sor, v_gyujto, v_db;
       IF v_kesz = 1 THEN LEAVE sorok; END IF;
       CALL sp_keszletkonyv(v_raktar, v_gyujto, IF(v_tip = 'B', v_db, -v_db), v_tip, pmozgas, v_sor, NULL, 'N',
-                           v_datum, pfelhasznalo);
+                           v_datum, pfelhasznalo, IF(v_tip = 'M', v_nev2, v_partner), NULL);
       IF v_tip = 'M' THEN
-        CALL sp_keszletkonyv(v_raktar2, v_gyujto, v_db, v_tip, pmozgas, v_sor, NULL, 'N', v_datum, pfelhasznalo);
+        CALL sp_keszletkonyv(v_raktar2, v_gyujto, v_db, v_tip, pmozgas, v_sor, NULL, 'N', v_datum, pfelhasznalo,
+                             v_nev1, NULL);
       END IF;
     END LOOP;
     CLOSE c_sorok;
@@ -456,9 +462,10 @@ BEGIN
     END IF;
     OPEN c_vissza;
     vissza: LOOP
-      FETCH c_vissza INTO v_rraktar, v_gyujto, v_sor, v_db;
+      FETCH c_vissza INTO v_rraktar, v_gyujto, v_sor, v_db, v_partner;
       IF v_kesz = 1 THEN LEAVE vissza; END IF;
-      CALL sp_keszletkonyv(v_rraktar, v_gyujto, -v_db, v_tip, pmozgas, v_sor, NULL, 'I', CURDATE(), pfelhasznalo);
+      CALL sp_keszletkonyv(v_rraktar, v_gyujto, -v_db, v_tip, pmozgas, v_sor, NULL, 'I', CURDATE(), pfelhasznalo,
+                           v_partner, NULL);
     END LOOP;
     CLOSE c_vissza;
     UPDATE mozgas SET storno = 'I', storno_felhasznalo = LEFT(pfelhasznalo, 50), storno_ido = NOW()
@@ -558,7 +565,8 @@ BEGIN
   sorok: LOOP
     FETCH c_leltar INTO v_gyujto, v_db, v_ujdb;
     IF v_kesz = 1 THEN LEAVE sorok; END IF;
-    CALL sp_keszletkonyv(praktar, v_gyujto, v_ujdb - v_db, 'L', NULL, NULL, NULL, 'N', CURDATE(), pfelhasznalo);
+    CALL sp_keszletkonyv(praktar, v_gyujto, v_ujdb - v_db, 'L', NULL, NULL, NULL, 'N', CURDATE(), pfelhasznalo,
+                         NULL, NULL);
   END LOOP;
   CLOSE c_leltar;
   UPDATE keszlet SET ujdb = NULL WHERE raktar = praktar;
@@ -580,6 +588,8 @@ BEGIN
   DECLARE v_datum DATE DEFAULT NULL;
   DECLARE v_kell INT DEFAULT 0;
   DECLARE v_felh VARCHAR(50) DEFAULT NULL;
+  DECLARE v_ugyfel VARCHAR(100) DEFAULT NULL;
+  DECLARE v_ssz INT DEFAULT NULL;
   DECLARE v_rraktar INT DEFAULT 0;
   DECLARE v_gyujto INT DEFAULT 0;
   DECLARE v_db DECIMAL(14,3) DEFAULT 0;
@@ -600,9 +610,11 @@ BEGIN
     HAVING SUM(x.volt) - SUM(x.cel) <> 0
      ORDER BY x.gyujto, x.raktar;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
-  SELECT raktar, datum, IF(kiadva = 'I' AND storno = 'N', 1, 0), COALESCE(NULLIF(@felhasznalo, ''), futar)
-    INTO v_raktar, v_datum, v_kell, v_felh
-    FROM rendeles WHERE rendeles = prendeles;
+  SELECT r.raktar, r.datum, IF(r.kiadva = 'I' AND r.storno = 'N', 1, 0), COALESCE(NULLIF(@felhasznalo, ''), r.futar),
+         u.ugyfel_nev, r.ssz
+    INTO v_raktar, v_datum, v_kell, v_felh, v_ugyfel, v_ssz
+    FROM rendeles r LEFT JOIN ugyfel u ON (u.ugyfel = r.ugyfel)
+   WHERE r.rendeles = prendeles;
   IF v_kell = 0 OR NOT EXISTS (SELECT 1 FROM keszletmozgas WHERE rendeles = prendeles AND prntip = 'R'
                                 GROUP BY raktar, gyujto HAVING SUM(db) <> 0) THEN
     SET v_kesz = 0;
@@ -611,7 +623,7 @@ BEGIN
       FETCH c_elteres INTO v_rraktar, v_gyujto, v_db;
       IF v_kesz = 1 THEN LEAVE sorok; END IF;
       CALL sp_keszletkonyv(v_rraktar, v_gyujto, v_db, 'R', NULL, NULL, prendeles, IF(v_db > 0, 'I', 'N'),
-                           COALESCE(v_datum, CURDATE()), v_felh);
+                           COALESCE(v_datum, CURDATE()), v_felh, v_ugyfel, v_ssz);
     END LOOP;
     CLOSE c_elteres;
   END IF;
@@ -657,15 +669,13 @@ CREATE PROCEDURE sp_rpt_mozgas(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
 BEGIN
   SELECT k.mozgas, CONCAT(mo.prntip, IF(mo.mozgaz > 99999, mo.mozgaz, LPAD(mo.mozgaz, 5, '0'))) AS mozgazstr,
          k.prntip, k.datum, k.raktar,
-         IF(k.prntip = 'M', IF(k.raktar = mo.raktar, r2.raktar_nev, r1.raktar_nev), mo.beszallito_nev) AS ugyfel,
+         k.ugyfel,
          k.gyujto, g.gyujto_kod, g.gyujto_nev, COALESCE(s.ar, 0) AS egysar, k.db,
          ROUND(k.db * COALESCE(s.ar, 0), 2) AS ar, k.storno
     FROM keszletmozgas k
     JOIN mozgas mo ON (mo.mozgas = k.mozgas)
     JOIN gyujto g ON (g.gyujto = k.gyujto)
     LEFT JOIN mozgas_sorok s ON (s.mozgas = k.mozgas AND s.sor = k.sor)
-    LEFT JOIN raktar r1 ON (r1.raktar = mo.raktar)
-    LEFT JOIN raktar r2 ON (r2.raktar = mo.raktar2)
    WHERE k.mozgas IS NOT NULL AND k.datum BETWEEN pd1 AND pd2 AND (praktar < 0 OR k.raktar = praktar)
    ORDER BY k.mozgas, k.keszletmozgas;
 END //
