@@ -205,6 +205,13 @@ void TestMainWindow::stockCommands()
         QCOMPARE(opened, QStringLiteral("Tfrm_TorzsRaktar"));
         QCOMPARE(w.action(QStringLiteral("aGyujto"))->text(), QStringLiteral("Gyűjtők (raktári készletek)"));
         QCOMPARE(w.action(QStringLiteral("aAlapaFogyBong"))->text(), QStringLiteral("Alapanyagfogyás böngésző"));
+        // a closed shift locks the stock documents with the order commands
+        PromptRecorder prompts;
+        w.setShiftClosed(true);
+        QVERIFY(!w.action(QStringLiteral("aBevetelez"))->isEnabled());
+        w.trigger(QStringLiteral("aBevetelez"));
+        QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Lezárt műszak.")});
+        w.setShiftClosed(false);
         w.close();
     }
     ScriptedDialogs dialogs;

@@ -442,7 +442,7 @@ void Tfrm_Main::buildCommands()
         {"aKeszlet", QStringLiteral("Raktári készletek"), QKeySequence(),
          [](const UserRights& r) { return r.rendszergazda || r.keszletnyom; }, [this] { RunCurrentStockReport(this); }},
         {"aBevetelez", QStringLiteral("Bevételezések"), QKeySequence(), right(&UserRights::keszletnyom),
-         [this] { ShowStockDocuments(this); }},
+         [this] { ShowStockDocuments(this); }, true},
         {"aRaktMozog", QStringLiteral("Raktári mozgások"), QKeySequence(), right(&UserRights::nyomtathat),
          [this] { RunMovementReport(this); }},
         {"aAlapaFogyBong", QStringLiteral("Alapanyagfogyás böngésző"), QKeySequence(),
