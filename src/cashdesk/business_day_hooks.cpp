@@ -1,0 +1,7 @@
+#include "cashdesk/business_day_hooks.h"
+
+DayClosingHooks& BusinessDayHooks()
+{
+    static DayClosingHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the business day needs from the NTAK reporting, which sits beside the
+// cash desk and cannot be included from here: the program fills these at
+// start-up. Unfilled, the resend does nothing and the day closing says it is
+// not available.
+
+#include <QDate>
+#include <functional>
+
+class QWidget;
+
+struct DayClosingHooks {
+    // Sends the closing of a day and shift again (one left unsent).
+    std::function<void(const QDate& day, int shift)> resendClosing;
+    // Opens the day closing of the day and shift; true when the shift got closed.
+    std::function<bool(const QDate& day, int shift, QWidget* parent)> closeDay;
+};
+
+DayClosingHooks& BusinessDayHooks();
