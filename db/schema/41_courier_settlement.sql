@@ -112,38 +112,50 @@ FROM (
 
 DELIMITER //
 
--- Books one cash desk row of type pkasszatip on today's business day and
--- returns its number. Every booking goes through here.
+-- Books one cash desk row of type pkasszatip and returns its number. Every
+-- booking goes through here. The row belongs to the current business day
+-- and shift (sp_uzletinap), whatever shift the caller passes; pmuszak is
+-- kept for the callers' argument lists. A payment type that is missing,
+-- negative or not in fiztip (9999, the cash desk's "all" row) books under
+-- cash. Kitchen -1: the session's kitchen (@raktar), else the first one.
+-- The booking employee is the session's user (@felhasznalo).
 CREATE FUNCTION fn_kasszasor(pfiztip INT, pkasszatip INT, pmuszak INT, prendeles INT, posszeg DECIMAL(14,2),
                              pborravalo DECIMAL(14,2), praktar INT, pszoveg VARCHAR(100))
 RETURNS INT
 MODIFIES SQL DATA
 BEGIN
   DECLARE v_fiztip INT DEFAULT NULL;
+  DECLARE v_nap DATE DEFAULT NULL;
+  DECLARE v_muszak INT DEFAULT NULL;
   IF pkasszatip IS NULL OR NOT EXISTS (SELECT 1 FROM kasszatip WHERE kasszatip = pkasszatip) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen kassza típus. (Beállítások)';
   END IF;
   SET v_fiztip = pfiztip;
-  IF v_fiztip IS NULL OR v_fiztip < 0 THEN
+  IF v_fiztip IS NULL OR NOT EXISTS (SELECT 1 FROM fiztip WHERE fiztip = v_fiztip) THEN
     -- cash: the first cash payment type, else the default one
     SELECT COALESCE((SELECT MIN(fiztip) FROM fiztip WHERE ntak_fiztip = 'KESZPENZ_HUF' AND torolve = 'N'),
                     (SELECT alapfiztip FROM beallit WHERE beallit = 1))
       INTO v_fiztip;
   END IF;
-  INSERT INTO kassza (fiztip, kasszatip, raktar, datum, ido, muszak, rendeles, osszeg, borravalo, szoveg)
+  CALL sp_uzletinap(v_nap, v_muszak);
+  INSERT INTO kassza (fiztip, kasszatip, raktar, datum, ido, muszak, pincer, rendeles, osszeg, borravalo, szoveg)
     VALUES (v_fiztip, pkasszatip,
-            IF(praktar IS NULL OR praktar < 0, (SELECT MIN(raktar) FROM raktar), praktar),
-            CURDATE(), CURTIME(),
-            IF(pmuszak IS NULL OR pmuszak < 1, 1, pmuszak),
+            IF(praktar IS NULL OR praktar < 0,
+               COALESCE((SELECT r.raktar FROM raktar r WHERE r.raktar = @raktar), (SELECT MIN(raktar) FROM raktar), 0),
+               praktar),
+            COALESCE(v_nap, CURDATE()), CURTIME(),
+            IF(v_muszak IS NULL OR v_muszak < 1, 1, v_muszak),
+            NULLIF(LEFT(@felhasznalo, 50), ''),
             IF(prendeles IS NULL OR prendeles <= 0, NULL, prendeles),
             COALESCE(posszeg, 0), COALESCE(pborravalo, 0), pszoveg);
   RETURN LAST_INSERT_ID();
 END //
 
 -- A cash desk booking by the type's one-letter code (pkod): payment type
--- pfiztip, shift pmuszak (1), order prendeles (-1: none), the amount
--- pszorzo * posszeg, tip pborravalo, kitchen praktar (-1: the first one)
--- and the text. Returns the booking's number; an unknown code is refused.
+-- pfiztip, shift pmuszak (1; the business day's shift is used), order
+-- prendeles (-1: none), the amount pszorzo * posszeg, tip pborravalo,
+-- kitchen praktar (-1: this workstation's) and the text. Returns the
+-- booking's number; an unknown code is refused.
 CREATE FUNCTION fn_kasszaad(pfiztip INT, pkod VARCHAR(1), pmuszak INT, prendeles INT, pszorzo INT,
                             posszeg DECIMAL(14,2), pborravalo DECIMAL(14,2), praktar INT, pszoveg VARCHAR(100))
 RETURNS INT
@@ -156,8 +168,8 @@ BEGIN
 END //
 
 -- One cash-out or cash-in booking of type ptipus (a kasszatip key) in cash
--- for the kitchen praktar on the current business day; an unknown type is
--- refused and books nothing.
+-- for the kitchen praktar on the current business day and shift; an
+-- unknown type is refused and books nothing.
 CREATE PROCEDURE sp_kasszaad(IN posszeg DECIMAL(14,2), IN ptipus INT, IN pszoveg VARCHAR(100), IN praktar INT)
 BEGIN
   DECLARE v_kassza INT DEFAULT 0;
