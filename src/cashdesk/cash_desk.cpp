@@ -170,6 +170,14 @@ QString CashBookingSql(int paymentType, bool withdrawal, double amount, const QS
            + SqlQuote(text) + QStringLiteral(");");
 }
 
+std::optional<QString> CashAmountError(double amount)
+{
+    // The direction comes from the command; a signed or empty amount would turn it round.
+    if (!(amount > 0))
+        return QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie.");
+    return std::nullopt;
+}
+
 std::optional<QString> CashTextError(const QString& text)
 {
     if (text.size() > kCashTextLength)
@@ -379,6 +387,10 @@ void Tfrm_Kassza::book(bool withdrawal)
                                            amount, text);
     if (!ok)
         return;
+    if (const auto error = CashAmountError(amount)) {
+        ShowError(*error, this);
+        return;
+    }
     if (const auto error = CashTextError(text)) {
         ShowError(*error, this);
         return;

@@ -42,6 +42,9 @@ QString CashSortColumns(const QString& column, bool* descending);
 
 // The booking statement for cash taken out (withdrawal) or put in.
 QString CashBookingSql(int paymentType, bool withdrawal, double amount, const QString& text);
+// The error for an amount typed for cash out or in (it must be above 0),
+// or nullopt when it may be booked.
+std::optional<QString> CashAmountError(double amount);
 // The longest text a booking may carry.
 inline constexpr int kCashTextLength = 50;
 // The error for a booking text, or nullopt when it may be stored.
