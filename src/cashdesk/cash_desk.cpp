@@ -398,14 +398,17 @@ void Tfrm_Kassza::book(bool withdrawal)
     const int type = paymentType() < 0 ? kAllPaymentTypes : paymentType();
     m_lastBooking = CashBookingSql(type, withdrawal, amount, text);
     QueryInt(m_lastBooking, -1);
+    {
+        // The balances beside the list change too; the chosen type stays.
+        const QSignalBlocker block(gridFiztip->selectionModel());
+        ReplaceModelQuery(m_types, QStringLiteral("SELECT * FROM vw_kasszaossz ORDER BY sorrend, fiztip;"));
+        choosePaymentType(type);
+    }
     reopen(QVariant());
     if (sortColumn() == kCashKey || sortColumn().isEmpty())
         selectRow(0);
     else if (rowCount() > 0)
         selectRow(rowCount() - 1);
-    ReplaceModelQuery(m_types, QStringLiteral("SELECT * FROM vw_kasszaossz ORDER BY sorrend, fiztip;"));
-    const QSignalBlocker block(gridFiztip->selectionModel());
-    choosePaymentType(type);
 }
 
 void Tfrm_Kassza::amendText()
@@ -420,7 +423,11 @@ void Tfrm_Kassza::amendText()
         ShowError(*error, this);
         return;
     }
-    const bool keepOriginal = currentText(QStringLiteral("eredetiszoveg")).isEmpty();
+    // Read again: another workstation may have amended the row meanwhile.
+    const bool keepOriginal = QueryStr(QStringLiteral("SELECT COALESCE(eredetiszoveg, '') FROM kassza WHERE kassza=")
+                                           + CashNum(booking) + QLatin1Char(';'),
+                                       QString())
+                                  .isEmpty();
     {
         Transaction t;
         for (const QString& sql : AmendCashTextSql(booking, text, keepOriginal))
