@@ -88,6 +88,7 @@ private slots:
     void badAmountBooksNothing_data();
     void badAmountBooksNothing();
     void tooLongTextBooksNothing();
+    void refusedBookingLeavesListAsItWas();
     void amendingTwiceKeepsFirstText();
     void periodShowsAllTypes();
     void periodEndBeforeStartRefused();
@@ -118,6 +119,8 @@ void TestCashDesk::init()
     ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ntak_fiztip) VALUES "
                            "(1, 'Készpénz', 'KESZPENZ_HUF'), (2, 'Bankkártya', 'BANKKARTYA')"));
     ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Konyha')"));
+    ExecSql(QStringLiteral("INSERT IGNORE INTO kasszatip (kasszatip, kasszatip_kod, kasszatip_nev, bevet) VALUES "
+                           "(2, 'K', 'Kp kivét', 'N')"));
     ExecSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES ('anna', 'Kiss Anna')"));
 }
 
@@ -318,6 +321,20 @@ void TestCashDesk::tooLongTextBooksNothing()
     AnswerAmount(QStringLiteral("100"), QString(50, QLatin1Char('a')));
     window.aBerak->trigger();
     QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+}
+
+void TestCashDesk::refusedBookingLeavesListAsItWas()
+{
+    BookAt("2024-03-01 09:00:00", 1, "B", 700, QStringLiteral("megvan"));
+    ExecSql(QStringLiteral("DELETE FROM kasszatip WHERE kasszatip_kod = 'K'"));
+    Tfrm_Kassza window;
+    AnswerAmount(QStringLiteral("100"), QStringLiteral("nem megy"));
+    window.aKivet->trigger();
+    QVERIFY2(m_prompts->texts().join(u'|').contains(QStringLiteral("Ismeretlen kassza típus")),
+             qPrintable(m_prompts->texts().join(u'|')));
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    QCOMPARE(window.rowCount(), 1);
+    QCOMPARE(window.currentText(QStringLiteral("szoveg")), QStringLiteral("megvan"));
 }
 
 void TestCashDesk::amendingTwiceKeepsFirstText()

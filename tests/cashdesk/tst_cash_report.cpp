@@ -4,6 +4,7 @@
 // type, date and shift with its three levels of totals; the launchers'
 // period and their refusal of a period that ends before it starts.
 
+#include "cashdesk/cash_desk.h"
 #include "cashdesk/cash_report.h"
 #include "core/db.h"
 #include "core/mem_table.h"
@@ -20,6 +21,7 @@
 #include "support/test_main.h"
 #include "ui/ask_dialogs.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +62,7 @@ private slots:
     void statements();
     void cashReportDayByDay();
     void incomePerPaymentType();
+    void windowPrintsInItsOrder();
     void launcherPeriod();
     void launcherRefusesReversedPeriod();
 
@@ -179,6 +182,23 @@ void TestCashReport::incomePerPaymentType()
                       .isEmpty(),
                  qPrintable(error));
     QCOMPARE(PrintPaymentTypeIncomeReport(QDate(2024, 3, 1), QDate(2024, 3, 2)), ReportOutcome::Previewed);
+}
+
+void TestCashReport::windowPrintsInItsOrder()
+{
+    CashReportBook("2024-03-02 08:00:00", 1, "B", 100, QStringLiteral("b második"));
+    CashReportBook("2024-03-02 09:00:00", 1, "B", 200, QStringLiteral("a első"));
+    CashReportBook("2024-03-02 10:00:00", 2, "B", 300, QStringLiteral("c kártya"));
+    Tfrm_Kassza window;
+    window.sortByField(QStringLiteral("szoveg"));
+    window.aNyomtat->trigger();
+    QCOMPARE(m_shown.size(), 1);
+    const QStringList texts = ReportDumpTexts(ReportLayoutDump(m_shown.first()).split(u'\n'));
+    // The window's period, every payment type, in the window's order within the day.
+    CheckTexts(texts, {QStringLiteral("2024.03.02 - 2024.03.02"), QStringLiteral("c kártya"),
+                       QStringLiteral("Összesen: 3 tétel")});
+    QVERIFY(texts.indexOf(QStringLiteral("a első")) < texts.indexOf(QStringLiteral("b második")));
+    QVERIFY(texts.indexOf(QStringLiteral("b második")) < texts.indexOf(QStringLiteral("c kártya")));
 }
 
 void TestCashReport::launcherPeriod()
