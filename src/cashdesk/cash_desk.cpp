@@ -100,6 +100,28 @@ public:
     }
 };
 
+// The described fields share the grid by their widths, the others are
+// hidden; figures and dates stay readable, the texts give way first.
+void FitCashColumns(QTableView* grid)
+{
+    auto* m = dynamic_cast<ListQueryModel*>(grid->model());
+    if (!m)
+        return;
+    for (int c = 0; c < m->columnCount(); ++c)
+        grid->setColumnHidden(c, !m->describes(c));
+    if (!grid->isVisible())
+        return;
+    const QVector<int> widths = ComputeColumnWidths(m->widthList(), grid->viewport()->width() + 44);
+    QVector<QPair<int, int>> fitted;
+    for (int c = 0; c < widths.size() && c < m->columnCount(); ++c)
+        if (widths.at(c) > 0 && m->describes(c))
+            fitted.append({c, widths.at(c)});
+    QList<int> texts;
+    for (const char* field : {"szoveg", "kasszatip_nev", "fiztip_nev", "pincer_nev"})
+        texts << m->sourceColumn(QLatin1String(field));
+    FitColumnWidths(grid, fitted, texts);
+}
+
 ListWindow::Declaration CashDeclaration()
 {
     ListWindow::Declaration d;
@@ -112,6 +134,7 @@ ListWindow::Declaration CashDeclaration()
     d.sortField = kCashKey;
     d.descending = true;
     d.describedColumnsOnly = true;
+    d.fitColumns = FitCashColumns;
     d.titleSort = false;         // the cash desk's own order rule, see titleClicked
     d.keepRowOnSearch = false;   // a search starts from the first row
     d.firstOnlyWhere = true;
@@ -222,18 +245,18 @@ Tfrm_Kassza::Tfrm_Kassza(QWidget* parent) : ListWindow(CashDeclaration(), parent
 {
     const QString money = NumberFormatForTag(0, false);
     model()->setFieldColumns({
-        {QStringLiteral("kassza"), {QStringLiteral("Sorszám"), QStringLiteral("7"), QString()}},
-        {QStringLiteral("fiztip_nev"), {QStringLiteral("Fizetési mód"), QStringLiteral("11"), QString()}},
-        {QStringLiteral("kasszatip_nev"), {QStringLiteral("Típus"), QStringLiteral("12"), QString()}},
-        {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("9"), QString()}},
-        {QStringLiteral("ido"), {QStringLiteral("Idő"), QStringLiteral("7"), QString()}},
-        {QStringLiteral("muszak"), {QStringLiteral("Műszak"), QStringLiteral("5"), QString()}},
-        {QStringLiteral("pincer_nev"), {QStringLiteral("Dolgozó"), QStringLiteral("11"), QString()}},
-        {QStringLiteral("bevetel"), {QStringLiteral("Bevétel"), QStringLiteral("9"), money}},
-        {QStringLiteral("kiadas"), {QStringLiteral("Kiadás"), QStringLiteral("9"), money}},
-        {QStringLiteral("zaro"), {QStringLiteral("Záró"), QStringLiteral("9"), money}},
-        {QStringLiteral("borravalo"), {QStringLiteral("Borravaló"), QStringLiteral("8"), money}},
-        {QStringLiteral("szoveg"), {QStringLiteral("Szöveg"), QStringLiteral("20"), QString()}},
+        {QStringLiteral("kassza"), {QStringLiteral("Sorszám"), QStringLiteral("06"), QString()}},
+        {QStringLiteral("fiztip_nev"), {QStringLiteral("Fizetési mód"), QStringLiteral("10"), QString()}},
+        {QStringLiteral("kasszatip_nev"), {QStringLiteral("Típus"), QStringLiteral("11"), QString()}},
+        {QStringLiteral("datum"), {QStringLiteral("Dátum"), QStringLiteral("08"), QString()}},
+        {QStringLiteral("ido"), {QStringLiteral("Idő"), QStringLiteral("06"), QString()}},
+        {QStringLiteral("muszak"), {QStringLiteral("Műszak"), QStringLiteral("05"), QString()}},
+        {QStringLiteral("pincer_nev"), {QStringLiteral("Dolgozó"), QStringLiteral("10"), QString()}},
+        {QStringLiteral("bevetel"), {QStringLiteral("Bevétel"), QStringLiteral("08"), money}},
+        {QStringLiteral("kiadas"), {QStringLiteral("Kiadás"), QStringLiteral("08"), money}},
+        {QStringLiteral("zaro"), {QStringLiteral("Záró"), QStringLiteral("08"), money}},
+        {QStringLiteral("borravalo"), {QStringLiteral("Borravaló"), QStringLiteral("07"), money}},
+        {QStringLiteral("szoveg"), {QStringLiteral("Szöveg"), QStringLiteral("13"), QString()}},
     });
     grid->setItemDelegate(new CashBookingDelegate(grid));
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {

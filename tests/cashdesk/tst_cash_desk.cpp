@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
+#include "support/pdf_pictures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
@@ -93,6 +94,7 @@ private slots:
     void periodShowsAllTypes();
     void periodEndBeforeStartRefused();
     void searchAndSort();
+    void picture();
 
 private:
     TestDatabase m_db;
@@ -430,6 +432,25 @@ void TestCashDesk::searchAndSort()
     window.aBerak->trigger();
     QCOMPARE(window.grid->currentIndex().row(), 3);
     QCOMPARE(window.currentText(QStringLiteral("szoveg")), QStringLiteral("Zoli"));
+}
+
+// A picture of the window with bookings of every kind, kept in
+// build/artifacts/cashdesk for people to look at; not compared.
+void TestCashDesk::picture()
+{
+    BookAt("2024-03-01 08:00:00", 1, "B", 10000, QStringLiteral("nyitó"));
+    BookAt("2024-03-01 09:30:00", 1, "K", -2500, QStringLiteral("bevásárlás"));
+    BookAt("2024-03-01 11:00:00", 2, "B", 700, QStringLiteral("kártya"));
+    ExecSql(QStringLiteral("SET @felhasznalo = 'anna'"));
+    ExecSql(QStringLiteral("CALL sp_kasszaad(-1200, 3, 'Elsz: BELA', 1)"));
+    Tfrm_Kassza window;
+    QVERIFY(window.choosePaymentType(kAllPaymentTypes));
+    window.resize(1000, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.rowCount(), 4);
+    const QString file = ArtifactsFolder(QStringLiteral("cashdesk")) + QStringLiteral("/kassza_ablak.png");
+    QVERIFY(window.grab().save(file));
 }
 
 RAVIO_TEST_MAIN(TestCashDesk)
