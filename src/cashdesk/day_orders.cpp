@@ -160,8 +160,10 @@ Tfrm_MaiNap::Tfrm_MaiNap(QWidget* parent)
     grid = NewListGrid(this, model);
 
     QueryGridSpec listing;
-    listing.query = {QStringLiteral("SELECT * FROM vw_fuggo"), QStringLiteral("WHERE 1=1"),
-                     QStringLiteral("ORDER BY statusz;")};
+    // the shown columns first, in their order; the rest for the colours and the sort
+    listing.query = {QStringLiteral("SELECT statusz_nev, ssz, ugyfel_nev, cimstr, ido_kiadni, ido_kiadva, ar, megjegyzes,"),
+                     QStringLiteral(" rendeles, statusz, storno, raktar"),
+                     QStringLiteral("FROM vw_fuggo"), QStringLiteral("WHERE 1=1"), QStringLiteral("ORDER BY statusz;")};
     listing.keyField = QStringLiteral("rendeles");
     listing.sortField = QStringLiteral("statusz");
     listing.secondaryOrder = QStringLiteral("rendeles");
