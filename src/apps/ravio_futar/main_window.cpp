@@ -1,10 +1,10 @@
 #include "apps/ravio_futar/main_window.h"
 
 #include "admin/users.h"
-#include "cashdesk/business_day.h"
-#include "cashdesk/day_orders.h"
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
+#include "cashdesk/business_day.h"
+#include "cashdesk/day_orders.h"
 #include "catalogue/code_tables.h"
 #include "catalogue/item_import.h"
 #include "catalogue/price_list.h"
