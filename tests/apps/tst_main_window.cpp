@@ -116,7 +116,7 @@ void TestMainWindow::startsAndSavesAtExit()
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QCOMPARE(w.windowHandle()->title(), w.windowTitle());
     QVERIFY(w.statusPanel(5)->text().contains(QLatin1Char(':')));
-    QVERIFY(w.dayPanel()->text().endsWith(QStringLiteral("1. műszak")));
+    QVERIFY(w.dayPanel()->text().startsWith(ServerDate().toString(QStringLiteral("yyyy."))));
     QCOMPARE(w.statusPanel(3)->text(), QStringLiteral("sorrend: ügyfél"));   // the customer list, sorted by name
     QVERIFY(w.summaryPanel()->isVisible());
     // the price list reaches the item import and the garnish list

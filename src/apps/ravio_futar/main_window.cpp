@@ -3,6 +3,8 @@
 #include "admin/users.h"
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
+#include "cashdesk/business_day.h"
+#include "cashdesk/day_orders.h"
 #include "catalogue/code_tables.h"
 #include "catalogue/item_import.h"
 #include "catalogue/price_list.h"
@@ -416,7 +418,17 @@ void Tfrm_Main::buildCommands()
                  OrderPrinters().closingLabels(order);
          }},
         {"aNyomtato", QStringLiteral("Nyomtatók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditPrinters(this); }},
-        {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), right(&UserRights::napzar), {}},
+        // the right is checked after the shift's state, with a message of its own
+        {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), {}, [this] {
+             if (!Beall().vanntak) {
+                 // hidden without NTAK reporting: nothing to close
+                 if (!CurrentSession().rights.napzar)
+                     refuse();
+                 return;
+             }
+             CloseBusinessDay(m_dayPanel, [this] { setShiftClosed(true); }, this);
+         }},
+        {"aMaiNap", QStringLiteral("Mai nap..."), QKeySequence(), {}, [this] { ShowDayOrders(this); }},
         {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
         {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
         {"aBesorolas", QStringLiteral("Besorolások"), QKeySequence(), {}, [this] {
@@ -470,7 +482,6 @@ void Tfrm_Main::buildCommands()
         {"aEgyenleg", "Egyenleg", {}, {}, false},
         {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
         {"aKorabbi", "Történet", {}, {}, false},
-        {"aMaiNap", "Mai nap...", {}, {}, false},
         {"aFalatozz", "Falatozz", {}, {}, false},
         {"aFoodPanda", "FoodPanda", {}, {}, false},
         {"aWebBanner", "Web bannerek", {}, {}, false},
@@ -742,12 +753,21 @@ void Tfrm_Main::whenShown()
         steps.startNtakSender();
     if ((ws.penztargepTipus == 1 || ws.penztargepTipus == 2) && steps.showRegisterCheckBox)
         steps.showRegisterCheckBox();
-    if (Beall().vanntak && steps.openBusinessDay)
-        steps.openBusinessDay();
-    else
+    bool dayOpened = false;
+    if (Beall().vanntak)
+        dayOpened = RunAction(objectName(), QStringLiteral("NapNyit"), [this, &steps] {
+            Session& s = CurrentSession();
+            if (steps.openBusinessDay)
+                steps.openBusinessDay();
+            else
+                OpenBusinessDay(s.businessDate, s.shift, this);
+        });
+    if (!dayOpened)
         SetDefaultBusinessDay();
-    const Session& s = CurrentSession();
-    m_dayPanel->setText(s.businessDate.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" / %1. műszak").arg(s.shift));
+    RunAction(objectName(), QStringLiteral("NapAllapot"), [this] {
+        const Session& s = CurrentSession();
+        ShowDayState(s.businessDate, s.shift, m_dayPanel, [this] { setShiftClosed(true); });
+    });
     if (!qEnvironmentVariableIsSet("RAVIO_NO_LOGO"))
         ShowLogo();
 }

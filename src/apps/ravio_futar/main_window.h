@@ -77,7 +77,9 @@ public:
         std::function<void()> openFiscalLink;
         std::function<void()> startNtakSender;
         std::function<void()> showRegisterCheckBox;
-        std::function<void()> openBusinessDay;   // default: the server's date, shift 1
+        // With NTAK reporting; empty: OpenBusinessDay into the session. Without
+        // it the business day is the server's date, shift 1.
+        std::function<void()> openBusinessDay;
     };
     ShownSteps& shownSteps() { return m_shownSteps; }
 
