@@ -1,5 +1,6 @@
 #include "cashdesk/cash_desk.h"
 
+#include "cashdesk/business_day.h"
 #include "cashdesk/cash_report.h"
 #include "core/dataset.h"
 #include "core/db.h"
@@ -146,19 +147,9 @@ ListWindow::Declaration CashDeclaration()
 
 // --- Decisions ----------------------------------------------------------------------
 
-QString LongHungarianDate(const QDate& date)
-{
-    static const char* const months[] = {"január", "február", "március",   "április", "május",    "június",
-                                         "július", "augusztus", "szeptember", "október", "november", "december"};
-    if (!date.isValid())
-        return QString();
-    return QString::number(date.year()) + QLatin1Char('.') + QString::fromUtf8(months[date.month() - 1])
-           + QLatin1Char('.') + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
 QString CashPeriodCaption(const QDate& from, const QDate& to)
 {
-    return QStringLiteral("Dátum szűrés: ") + LongHungarianDate(from) + QStringLiteral(" - ") + LongHungarianDate(to);
+    return QStringLiteral("Dátum szűrés: ") + LongDayText(from) + QStringLiteral(" - ") + LongDayText(to);
 }
 
 QString CashDeskFilter(const QDate& from, const QDate& to, int paymentType)

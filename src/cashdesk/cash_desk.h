@@ -25,9 +25,7 @@ void OpenCashDesk(QWidget* parent = nullptr);
 // The payment type list's row that stands for every payment type.
 inline constexpr int kAllPaymentTypes = 9999;
 
-// "2024.március.01": the date with the Hungarian name of its month.
-QString LongHungarianDate(const QDate& date);
-// "Dátum szűrés: " + from + " - " + to, both as LongHungarianDate.
+// "Dátum szűrés: " + from + " - " + to, both as LongDayText ("2024.március.01").
 QString CashPeriodCaption(const QDate& from, const QDate& to);
 // The WHERE condition of the bookings: the period, and the payment type
 // unless it is kAllPaymentTypes (or below 0: none chosen).
