@@ -31,6 +31,7 @@ private slots:
     void initTestCase();
     void init();
     void bookingOnBusinessDay();
+    void bookingOnOldestOpenShift();
     void paymentTypeOfBooking_data();
     void paymentTypeOfBooking();
     void runningBalancePerPaymentType();
@@ -52,7 +53,8 @@ void TestCashDeskDb::init()
     ExecSql(QStringLiteral("SET timestamp = DEFAULT, @felhasznalo = NULL, @raktar = NULL"));
     for (const char* table : {"kassza", "fiztip", "felhasznalo"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    ExecSql(QStringLiteral("UPDATE beallit SET alapfiztip = 1"));
+    ExecSql(QStringLiteral("DELETE FROM naplezar"));
+    ExecSql(QStringLiteral("UPDATE beallit SET alapfiztip = 1, vanntak = 'N'"));
     ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, fizetve, ntak_fiztip) VALUES "
                            "(1, 'Készpénz', 'N', 'KESZPENZ_HUF'), (2, 'Bankkártya', 'I', 'BANKKARTYA')"));
     ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Konyha'), (2, 'Pest')"));
@@ -75,6 +77,22 @@ void TestCashDeskDb::bookingOnBusinessDay()
     QCOMPARE(QueryRow(QStringLiteral("SELECT raktar, pincer IS NULL, pincer_nev, bevetel, kiadas, szorzo FROM vw_kassza "
                                      "WHERE kassza = %1").arg(second)),
              QStringLiteral("0|1||1000|0|1"));
+}
+
+// With NTAK reporting the day stays open until it is closed: a booking made
+// on a later date still belongs to the oldest open shift.
+void TestCashDeskDb::bookingOnOldestOpenShift()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanntak = 'I'"));
+    ExecSql(QStringLiteral("INSERT INTO naplezar (nap, muszak, lezarva) VALUES ('2024-02-28', 1, 'I'), "
+                           "('2024-02-28', 2, 'N'), ('2024-02-29', 1, 'N')"));
+    ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2024-03-01 09:00:00')"));
+    const int booking = CashDbBook(1, QStringLiteral("K"), -100, QStringLiteral("késő"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT datum, muszak FROM kassza WHERE kassza = %1").arg(booking)),
+             QStringLiteral("2024-02-28|2"));
+    ExecSql(QStringLiteral("CALL sp_kasszaad(-200, 3, 'futár', 0)"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT datum, muszak FROM kassza WHERE szoveg = 'futár'")),
+             QStringLiteral("2024-02-28|2"));
 }
 
 void TestCashDeskDb::paymentTypeOfBooking_data()
