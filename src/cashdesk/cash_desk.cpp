@@ -356,11 +356,14 @@ void Tfrm_Kassza::askPeriod()
 {
     QDate from = m_from;
     QDate to = m_to;
-    if (!AskPeriod(from, to))
-        return;
-    if (to < from) {
-        ShowError(QStringLiteral("Az időszak vége nem lehet korábbi a kezdeténél."), this);
-        return;
+    // A period ending before it starts is asked again as it was typed.
+    for (;;) {
+        if (!AskPeriod(from, to))
+            return;
+        const QString error = CashPeriodError(from, to);
+        if (error.isEmpty())
+            break;
+        ShowError(error, this);
     }
     setPeriod(from, to);
 }
@@ -392,22 +395,21 @@ void Tfrm_Kassza::titleClicked(int column)
 
 void Tfrm_Kassza::book(bool withdrawal)
 {
+    const QString caption = withdrawal ? QStringLiteral("Kp kivét") : QStringLiteral("Kp berakás");
+    const QString question =
+        withdrawal ? QStringLiteral("Mekkora összeget veszel ki?") : QStringLiteral("Mekkora összeget raksz be?");
     double amount = 0;
     QString text;
-    const bool ok = withdrawal
-                        ? AskAmountAndNote(QStringLiteral("Kp kivét"), QStringLiteral("Mekkora összeget veszel ki?"),
-                                           amount, text)
-                        : AskAmountAndNote(QStringLiteral("Kp berakás"), QStringLiteral("Mekkora összeget raksz be?"),
-                                           amount, text);
-    if (!ok)
-        return;
-    if (const auto error = CashAmountError(amount)) {
+    // A refused amount or text is asked again with what was typed.
+    for (;;) {
+        if (!AskAmountAndNote(caption, question, amount, text))
+            return;
+        std::optional<QString> error = CashAmountError(amount);
+        if (!error)
+            error = CashTextError(text);
+        if (!error)
+            break;
         ShowError(*error, this);
-        return;
-    }
-    if (const auto error = CashTextError(text)) {
-        ShowError(*error, this);
-        return;
     }
     const int type = paymentType() < 0 ? kAllPaymentTypes : paymentType();
     m_lastBooking = CashBookingSql(type, withdrawal, amount, text);

@@ -306,9 +306,26 @@ void TestCashDesk::badAmountBooksNothing()
     QFETCH(QString, note);
     QFETCH(QString, error);
     Tfrm_Kassza window;
-    AnswerAmount(amount, note);
+    // An unreadable amount keeps the dialog open; a readable but refused one
+    // is asked again with what was typed. Either way it is cancelled here.
+    QString askedAgainWith;
+    WhenModal<Tfrm_Inp3>([&](Tfrm_Inp3* d) {
+        d->eOsszeg->setText(amount);
+        d->eMegj->setText(note);
+        d->bOk->click();
+        if (d->isVisible()) {
+            d->reject();
+            return;
+        }
+        WhenModal<Tfrm_Inp3>([&](Tfrm_Inp3* again) {
+            askedAgainWith = again->eMegj->text();
+            again->reject();
+        });
+    });
     window.aKivet->trigger();
     QCOMPARE(m_prompts->errors(), QStringList{error});
+    if (error != QStringLiteral("Nem megfelelő érték."))
+        QCOMPARE(askedAgainWith, note);
     QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
     QVERIFY(window.lastBooking().isEmpty());
 }
@@ -316,13 +333,21 @@ void TestCashDesk::badAmountBooksNothing()
 void TestCashDesk::tooLongTextBooksNothing()
 {
     Tfrm_Kassza window;
-    AnswerAmount(QStringLiteral("100"), QString(51, QLatin1Char('a')));
+    // Refused, then asked again with the amount and text typed; shortened, it is booked.
+    WhenModal<Tfrm_Inp3>([](Tfrm_Inp3* d) {
+        d->eOsszeg->setText(QStringLiteral("100"));
+        d->eMegj->setText(QString(51, QLatin1Char('a')));
+        d->bOk->click();
+        WhenModal<Tfrm_Inp3>([](Tfrm_Inp3* again) {
+            QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
+            if (again->eMegj->text() == QString(51, QLatin1Char('a')))
+                again->eMegj->setText(QString(50, QLatin1Char('a')));
+            again->bOk->click();
+        });
+    });
     window.aBerak->trigger();
     QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("A szöveg legfeljebb 50 karakter lehet.")});
-    QCOMPARE(CountRows(QStringLiteral("kassza")), 0);
-    AnswerAmount(QStringLiteral("100"), QString(50, QLatin1Char('a')));
-    window.aBerak->trigger();
-    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT osszeg, CHAR_LENGTH(szoveg) FROM kassza")), QStringLiteral("100|50"));
 }
 
 void TestCashDesk::refusedBookingLeavesListAsItWas()
@@ -389,15 +414,19 @@ void TestCashDesk::periodShowsAllTypes()
 void TestCashDesk::periodEndBeforeStartRefused()
 {
     Tfrm_Kassza window;
-    WhenModal<Tfrm_Idoszak>([](Tfrm_Idoszak* d) {
+    Period askedAgain;
+    WhenModal<Tfrm_Idoszak>([&askedAgain](Tfrm_Idoszak* d) {
         d->eAlso->setDate(QDate(2024, 3, 5));
         d->eFelso->setDate(QDate(2024, 3, 1));
         d->bOk->click();
-        if (d->isVisible())
-            d->reject();
+        WhenModal<Tfrm_Idoszak>([&askedAgain](Tfrm_Idoszak* again) {
+            askedAgain = again->period();
+            again->reject();
+        });
     });
     window.aIdoszak->trigger();
-    QCOMPARE(m_prompts->errors().size(), 1);
+    QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Az időszak vége nem lehet korábbi a kezdeténél.")});
+    QCOMPARE(askedAgain, (Period{QDate(2024, 3, 5), QDate(2024, 3, 1)}));
     QCOMPARE(window.lDatum->text(), QStringLiteral("Dátum szűrés: 2024.március.01 - 2024.március.01"));
     QCOMPARE(window.periodFrom(), kCashDay);
 }
