@@ -18,6 +18,9 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -439,7 +442,9 @@ void TestCashDesk::searchAndSort()
     Tfrm_Kassza window;
     QCOMPARE(window.rowCount(), 3);
     QCOMPARE(window.currentText(QStringLiteral("szoveg")), QStringLiteral("Áron"));   // newest first
-    window.sortByField(QStringLiteral("szoveg"));
+    // A click on the title of the text column.
+    const int textColumn = static_cast<QSqlQueryModel*>(window.grid->model())->record().indexOf(QStringLiteral("szoveg"));
+    emit window.grid->horizontalHeader()->sectionClicked(textColumn);
     QCOMPARE(window.queryLines().last(), QStringLiteral("ORDER BY szoveg, kassza;"));
     QCOMPARE(window.textAt(0, QStringLiteral("szoveg")), QStringLiteral("Anna vitte"));
     // The search narrows the list and goes to the row the sorted text begins.
