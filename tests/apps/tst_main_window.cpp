@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/stored_connections.h"
 #include "core/workstation_settings.h"
+#include "cashdesk/cash_desk.h"
 #include "sim/tcp_proxy.h"
 #include "stock/stock_count.h"
 #include "stock/stock_documents.h"
@@ -68,6 +69,7 @@ private slots:
     void ntakAndLoginActions();
     void refusedWithoutRight();
     void stockCommands();
+    void cashCommands();
     void failedStartupSavesNothing();
     void reloginCancelledKeepsUser();
     void settingsSaved();
@@ -226,6 +228,38 @@ void TestMainWindow::stockCommands()
         QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
         w.trigger(name);
     }
+    QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
+    w.close();
+}
+
+void TestMainWindow::cashCommands()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET rendszergazda = 'N', futelszamolhat = 'N' WHERE felhasznalo = 'pult'"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.loginUser = QStringLiteral("admin");
+        Tfrm_Main w(&dialogs);
+        QVERIFY(!w.startupFailed());
+        QString opened;
+        WhenModal<Tfrm_Kassza>([&opened](Tfrm_Kassza* d) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        w.trigger(QStringLiteral("aKassza"));
+        QCOMPARE(opened, QStringLiteral("Tfrm_Kassza"));
+        QCOMPARE(w.action(QStringLiteral("aKassza"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+        w.close();
+    }
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("pult");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    PromptRecorder prompts;
+    ModalGuard guard(5000);   // no window may open
+    const QStringList commands{"aKassza", "aKasszaNyom", "aKasszaFiztipNyom"};
+    for (const QString& name : commands)
+        w.trigger(name);
     QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
     w.close();
 }

@@ -4,6 +4,8 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
 #include "cashdesk/business_day.h"
+#include "cashdesk/cash_desk.h"
+#include "cashdesk/cash_report.h"
 #include "cashdesk/day_orders.h"
 #include "catalogue/code_tables.h"
 #include "catalogue/item_import.h"
@@ -429,6 +431,13 @@ void Tfrm_Main::buildCommands()
              CloseBusinessDay(m_dayPanel, [this] { setShiftClosed(true); }, this);
          }},
         {"aMaiNap", QStringLiteral("Mai nap..."), QKeySequence(), {}, [this] { ShowDayOrders(this); }},
+        // the cash desk
+        {"aKassza", QStringLiteral("Kassza"), QKeySequence(Qt::CTRL | Qt::Key_F5), right(&UserRights::rendszergazda),
+         [this] { OpenCashDesk(this); }},
+        {"aKasszaNyom", QStringLiteral("Kassza nyomtatás"), QKeySequence(), right(&UserRights::futelszamolhat),
+         [this] { RunCashReport(this); }},
+        {"aKasszaFiztipNyom", QStringLiteral("Bevétel fizetési módonként időszakra"), QKeySequence(),
+         right(&UserRights::futelszamolhat), [this] { RunPaymentTypeIncomeReport(this); }},
         {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
         {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
         {"aBesorolas", QStringLiteral("Besorolások"), QKeySequence(), {}, [this] {
@@ -489,11 +498,8 @@ void Tfrm_Main::buildCommands()
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aKassza", "Pénztár", QKeySequence(Qt::CTRL | Qt::Key_F5), [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aKasszaNyom", "Pénztár lista", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
-        {"aKasszaFiztipNyom", "Pénztár lista fizetési módonként", {}, [](const UserRights& r) { return r.futelszamolhat; }, false},
         {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
