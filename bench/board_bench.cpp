@@ -317,6 +317,36 @@ int main(int argc, char** argv)
             out << QStringLiteral("hand-over with the recipe's stock booking: %1 ms\n").arg(handOver, 0, 'f', 2);
             out.flush();
         }
+        // The cash desk over five years of bookings (settlements, cash in and
+        // out: 25 a day): the window's list of one day, every payment type
+        // with its balance, and a month of the cash report.
+        {
+            ExecSql(QStringLiteral("INSERT INTO kassza (fiztip, kasszatip, raktar, datum, ido, muszak, osszeg, szoveg) "
+                                   "SELECT 1, 1 + seq MOD 3, 0, CURDATE() - INTERVAL (seq DIV 25) DAY, "
+                                   "SEC_TO_TIME(36000 + seq MOD 36000), 1, IF(seq MOD 3 = 0, 5000, -1500), 'Pénztár' "
+                                   "FROM seq_0_to_45624"));
+            ExecSql(QStringLiteral("ANALYZE TABLE kassza"));
+            auto timed = [&](const QString& label, const QString& sql) {
+                int rows = 0;
+                const double ms = Median([&] {
+                    QSqlQueryModel model;
+                    model.setQuery(sql, MainDb());
+                    while (model.canFetchMore())
+                        model.fetchMore();
+                    rows = model.rowCount();
+                }, 11);
+                out << QStringLiteral("%1: %2 ms (%3 rows)\n").arg(label).arg(ms, 0, 'f', 2).arg(rows);
+                out.flush();
+            };
+            timed(QStringLiteral("cash desk, one day's bookings of 45 625"),
+                  QStringLiteral("SELECT * FROM vw_kassza WHERE (datum BETWEEN CURDATE() AND CURDATE()) AND (fiztip = 1) "
+                                 "ORDER BY kassza DESC;"));
+            timed(QStringLiteral("cash desk, payment types with their balance"),
+                  QStringLiteral("SELECT * FROM vw_kasszaossz ORDER BY sorrend, fiztip;"));
+            timed(QStringLiteral("cash report, a month"),
+                  QStringLiteral("SELECT * FROM vw_kassza WHERE datum BETWEEN CURDATE() - INTERVAL 1 MONTH AND CURDATE() "
+                                 "ORDER BY datum, kassza;"));
+        }
         if (!qEnvironmentVariableIsSet("RAVIO_KEEP_BENCH_DB"))
             ExecSql(QStringLiteral("DROP DATABASE `%1`").arg(p.database));
     } catch (const DbError& e) {

@@ -41,6 +41,7 @@ CREATE TABLE IF NOT EXISTS kassza (
   borravalo DECIMAL(14,2) NOT NULL DEFAULT 0,
   szoveg VARCHAR(100) NULL,
   eredetiszoveg VARCHAR(100) NULL,
+  zaro DECIMAL(14,2) NULL,
   kesz CHAR(1) NOT NULL DEFAULT 'N',
   rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   KEY kassza_datum (datum, fiztip),

@@ -2,6 +2,27 @@
 -- the payment type list beside them, and the income per payment type.
 -- Bookings are made by fn_kasszaad / sp_kasszaad (41_courier_settlement.sql).
 
+-- The balance of each kitchen's payment type after its latest booking. The
+-- trigger below moves it with every new booking (inside the booking's
+-- transaction, the row locked until then) and writes it into the booking's
+-- zaro, so the running balance is read, never added up again.
+CREATE TABLE IF NOT EXISTS kasszaegyenleg (
+  raktar INT NOT NULL,
+  fiztip INT NOT NULL,
+  zaro DECIMAL(14,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (raktar, fiztip)
+) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
+
+DELIMITER //
+CREATE TRIGGER tr_kassza_zaro BEFORE INSERT ON kassza FOR EACH ROW
+BEGIN
+  INSERT INTO kasszaegyenleg (raktar, fiztip, zaro)
+    VALUES (NEW.raktar, COALESCE(NEW.fiztip, -1), NEW.osszeg)
+    ON DUPLICATE KEY UPDATE zaro = zaro + NEW.osszeg;
+  SET NEW.zaro = (SELECT zaro FROM kasszaegyenleg WHERE raktar = NEW.raktar AND fiztip = COALESCE(NEW.fiztip, -1));
+END //
+DELIMITER ;
+
 -- One row per kassza row, whatever its type, payment type or employee
 -- (every join is a LEFT JOIN, so no booking can drop out of the list).
 -- szorzo is the sign of the type: 1 for income types (kasszatip.bevet 'I'),
@@ -9,7 +30,8 @@
 -- the money taken out by the others (both 0 where they do not apply); zaro
 -- is the running balance of the site's payment type, booking by booking in
 -- the order they were made, counting every earlier booking whatever filter
--- the caller adds. datmusz: "yyyy.mm.dd n. műszak".
+-- the caller adds (kept with the booking: kasszaegyenleg). datmusz:
+-- "yyyy.mm.dd n. műszak".
 CREATE VIEW vw_kassza AS
 SELECT
   k.kassza,
@@ -29,7 +51,7 @@ SELECT
   k.rendeles,
   IF(COALESCE(t.bevet, 'N') = 'I', k.osszeg, 0) AS bevetel,
   IF(COALESCE(t.bevet, 'N') = 'I', 0, -k.osszeg) AS kiadas,
-  SUM(k.osszeg) OVER (PARTITION BY k.raktar, k.fiztip ORDER BY k.kassza) AS zaro,
+  k.zaro,
   k.borravalo,
   k.osszeg,
   k.szoveg,

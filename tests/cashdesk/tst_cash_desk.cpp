@@ -119,7 +119,7 @@ void TestCashDesk::init()
     CurrentSession().kitchen = 1;
     CurrentSession().businessDate = kCashDay;
     ExecSql(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2024-03-01 12:00:00')"));
-    for (const char* table : {"kassza", "fiztip", "felhasznalo"})
+    for (const char* table : {"kassza", "kasszaegyenleg", "fiztip", "felhasznalo"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ntak_fiztip) VALUES "
                            "(1, 'Készpénz', 'KESZPENZ_HUF'), (2, 'Bankkártya', 'BANKKARTYA')"));

@@ -9,9 +9,31 @@
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
+#include <latch>
+#include <thread>
+
 namespace {
+
+// Books ten cash-ins of 100 on a connection of its own once both threads
+// are ready; a refusal goes to *error.
+void BookTenOn(const ConnectionParams& params, const QString& name, std::latch* start, QString* error)
+{
+    {
+        QSqlDatabase db = OpenNamedConnection(name, params);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+        start->arrive_and_wait();
+        for (int i = 0; i < 10 && error->isEmpty(); ++i)
+            if (!q.exec(QStringLiteral("SELECT fn_kasszaad(1, 'B', 1, -1, 1, 100, 0, 1, 'x')")))
+                *error = q.lastError().databaseText();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 int CashDbBook(int fiztip, const QString& code, double amount, const QString& text)
 {
@@ -35,6 +57,7 @@ private slots:
     void paymentTypeOfBooking_data();
     void paymentTypeOfBooking();
     void runningBalancePerPaymentType();
+    void balanceFromTwoWorkstationsAtOnce();
     void noBookingDropsOut();
     void paymentTypeListEndsWithAll();
     void incomePerPaymentType();
@@ -51,7 +74,7 @@ void TestCashDeskDb::initTestCase()
 void TestCashDeskDb::init()
 {
     ExecSql(QStringLiteral("SET timestamp = DEFAULT, @felhasznalo = NULL, @raktar = NULL"));
-    for (const char* table : {"kassza", "fiztip", "felhasznalo"})
+    for (const char* table : {"kassza", "kasszaegyenleg", "fiztip", "felhasznalo"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("DELETE FROM naplezar"));
     ExecSql(QStringLiteral("UPDATE beallit SET alapfiztip = 1, vanntak = 'N'"));
@@ -128,6 +151,28 @@ void TestCashDeskDb::runningBalancePerPaymentType()
     // A filter narrows the rows, never the balance they carry.
     QCOMPARE(QueryRows(QStringLiteral("SELECT zaro FROM vw_kassza WHERE kassza > 0 AND szoveg = 'apró'")),
              QStringList{QStringLiteral("7800.5")});
+}
+
+void TestCashDeskDb::balanceFromTwoWorkstationsAtOnce()
+{
+    // each booking's balance is the one before it plus its amount, in the
+    // order they were made, however the two stations' bookings interleave;
+    // a booking deleted later does not change the balances after it
+    std::latch start(2);
+    QString first, second;
+    std::thread a(BookTenOn, m_db.params(), QStringLiteral("ws1"), &start, &first);
+    std::thread b(BookTenOn, m_db.params(), QStringLiteral("ws2"), &start, &second);
+    a.join();
+    b.join();
+    QCOMPARE(first, QString());
+    QCOMPARE(second, QString());
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i)
+        expected << QString::number(i * 100);
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT zaro FROM vw_kassza WHERE kassza > 0 ORDER BY kassza")), expected);
+    ExecSql(QStringLiteral("DELETE FROM kassza ORDER BY kassza LIMIT 5"));
+    QueryInt(QStringLiteral("SELECT fn_kasszaad(1, 'K', 1, -1, 1, -300, 0, 1, 'y')"), 0);
+    QCOMPARE(QueryRow(QStringLiteral("SELECT zaro FROM vw_kassza WHERE szoveg = 'y'")), QStringLiteral("1700"));
 }
 
 void TestCashDeskDb::noBookingDropsOut()

@@ -85,7 +85,7 @@ void TestCashReport::init()
     CurrentSession() = Session();
     CurrentSession().businessDate = QDate(2024, 3, 2);
     Beall() = TBeall();
-    for (const char* table : {"kassza", "fiztip", "felhasznalo"})
+    for (const char* table : {"kassza", "kasszaegyenleg", "fiztip", "felhasznalo"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ntak_fiztip) VALUES "
                            "(1, 'Készpénz', 'KESZPENZ_HUF'), (2, 'Bankkártya', 'BANKKARTYA')"));

@@ -152,7 +152,7 @@ void TestSettlement::init()
     SetClock({});
     ExecSql(QStringLiteral("SET timestamp = DEFAULT"));
     ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS tst_elszamolas_hiba"));
-    for (const char* table : {"rendeles", "futarszamol", "kassza", "ugyfel", "futar", "fiztip", "szallmod", "irsz"})
+    for (const char* table : {"rendeles", "futarszamol", "kassza", "kasszaegyenleg", "ugyfel", "futar", "fiztip", "szallmod", "irsz"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("UPDATE beallit SET extracimdb = 2, extracimft = 1500, berkoltseg = 3"));
     ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, fizetve, ntak_fiztip) VALUES "

@@ -78,7 +78,7 @@ void TestSettlementDb::initTestCase()
 void TestSettlementDb::init()
 {
     ExecSql(QStringLiteral("SET timestamp = DEFAULT"));
-    for (const char* table : {"rendeles", "futarszamol", "kassza", "ugyfel", "cimek", "futar", "fiztip", "szallmod",
+    for (const char* table : {"rendeles", "futarszamol", "kassza", "kasszaegyenleg", "ugyfel", "cimek", "futar", "fiztip", "szallmod",
                               "irsz"})
         ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     ExecSql(QStringLiteral("UPDATE beallit SET extracimdb = 100, extracimft = 0, alapfiztip = 1, berkoltseg = 3"));
