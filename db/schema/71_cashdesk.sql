@@ -65,15 +65,16 @@ FROM kassza k
 
 -- The payment type list of the cash desk: one row per payment type in use
 -- (not deleted, or deleted but still holding bookings) with its balance
--- osszeg, and last the row 9999 standing for every payment type with the
--- whole balance. sorrend orders the list (the view itself has no order).
+-- osszeg (its kitchens' running balances together), and last the row 9999
+-- standing for every payment type with the whole balance. sorrend orders
+-- the list (the view itself has no order).
 CREATE VIEW vw_kasszaossz AS
 SELECT f.fiztip, f.fiztip_nev, COALESCE(s.osszeg, 0) AS osszeg, 0 AS sorrend
   FROM fiztip f
-    LEFT JOIN (SELECT fiztip, SUM(osszeg) AS osszeg FROM kassza GROUP BY fiztip) s ON (s.fiztip = f.fiztip)
+    LEFT JOIN (SELECT fiztip, SUM(zaro) AS osszeg FROM kasszaegyenleg GROUP BY fiztip) s ON (s.fiztip = f.fiztip)
  WHERE f.torolve = 'N' OR s.fiztip IS NOT NULL
 UNION ALL
-SELECT 9999, 'Összes', COALESCE((SELECT SUM(osszeg) FROM kassza), 0), 1;
+SELECT 9999, 'Összes', COALESCE((SELECT SUM(zaro) FROM kasszaegyenleg), 0), 1;
 
 DELIMITER //
 

@@ -190,12 +190,12 @@ void TestCashDeskDb::noBookingDropsOut()
 
 void TestCashDeskDb::paymentTypeListEndsWithAll()
 {
+    ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (3, 'Törölt'), (4, 'Törölt, könyvelt')"));
     CashDbBook(1, QStringLiteral("B"), 10000, QString());
-    CashDbBook(2, QStringLiteral("B"), 700, QString());
+    CashDbBook(4, QStringLiteral("B"), 700, QString());
     CashDbBook(1, QStringLiteral("K"), -2500, QString());
-    ExecSql(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, torolve) VALUES (3, 'Törölt', 'I'), "
-                           "(4, 'Törölt, könyvelt', 'I')"));
-    ExecSql(QStringLiteral("UPDATE kassza SET fiztip = 4 WHERE osszeg = 700"));
+    // deleted payment types: the one with bookings stays in the list
+    ExecSql(QStringLiteral("UPDATE fiztip SET torolve = 'I' WHERE fiztip IN (3, 4)"));
     QCOMPARE(QueryRows(QStringLiteral("SELECT fiztip, fiztip_nev, osszeg FROM vw_kasszaossz ORDER BY sorrend, fiztip")),
              (QStringList{QStringLiteral("1|Készpénz|7500"), QStringLiteral("2|Bankkártya|0"),
                           QStringLiteral("4|Törölt, könyvelt|700"), QStringLiteral("9999|Összes|8200")}));
