@@ -59,16 +59,30 @@ BEGIN
      LIMIT 1;
 
     IF v_nap IS NULL THEN
-      SET v_nap = CURDATE();
-      SELECT COALESCE(MAX(muszak), 0) + 1 INTO v_muszak
-        FROM naplezar
-       WHERE nap = v_nap;
-      INSERT IGNORE INTO naplezar (nap, muszak, lezarva) VALUES (v_nap, v_muszak, 'N');
-      -- a locking read sees the row whichever workstation inserted it
+      -- One workstation at a time opens the next shift: another one that
+      -- read "nothing open" meanwhile finds the shift just opened when it
+      -- looks again under the lock, instead of opening one more.
+      IF COALESCE(GET_LOCK('ravio_uzletinap', 20), 0) <> 1 THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A munkanap megnyitása nem sikerült, próbálja újra.';
+      END IF;
       SELECT nap, muszak INTO v_nap, v_muszak
         FROM naplezar
-       WHERE nap = v_nap AND muszak = v_muszak
-       LOCK IN SHARE MODE;
+       WHERE lezarva <> 'I'
+       ORDER BY nap, muszak
+       LIMIT 1;
+      IF v_nap IS NULL THEN
+        SET v_nap = CURDATE();
+        SELECT COALESCE(MAX(muszak), 0) + 1 INTO v_muszak
+          FROM naplezar
+         WHERE nap = v_nap;
+        INSERT IGNORE INTO naplezar (nap, muszak, lezarva) VALUES (v_nap, v_muszak, 'N');
+        -- a locking read sees the row whichever workstation inserted it
+        SELECT nap, muszak INTO v_nap, v_muszak
+          FROM naplezar
+         WHERE nap = v_nap AND muszak = v_muszak
+         LOCK IN SHARE MODE;
+      END IF;
+      DO RELEASE_LOCK('ravio_uzletinap');
     END IF;
 
     SET pnap = v_nap;

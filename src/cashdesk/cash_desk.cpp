@@ -47,21 +47,10 @@ double CashFloatAt(const ListQueryModel* model, int row, const char* field)
 }
 
 // Bookings coloured by their type and amount.
-class CashBookingModel : public ListQueryModel {
-public:
-    using ListQueryModel::ListQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid()) {
-            const RowColors c = CashRowColors(CashIntAt(this, index.row(), "szorzo"),
-                                              CashFloatAt(this, index.row(), "bevetel"));
-            const QColor colour = role == Qt::BackgroundRole ? c.background : c.text;
-            if (colour.isValid())
-                return colour;
-        }
-        return ListQueryModel::data(index, role);
-    }
-};
+RowColors CashBookingColours(const ListQueryModel& model, int row, int)
+{
+    return CashRowColors(CashIntAt(&model, row, "szorzo"), CashFloatAt(&model, row, "bevetel"));
+}
 
 // Dates as the program writes them, the key column in its own colour, and
 // the selected money-out rows in yellow.
@@ -232,7 +221,7 @@ QColor CashPaymentTypeColor(int paymentType)
 
 // --- The window -----------------------------------------------------------------------
 
-Tfrm_Kassza::Tfrm_Kassza(QWidget* parent) : ListWindow(CashDeclaration(), parent, new CashBookingModel)
+Tfrm_Kassza::Tfrm_Kassza(QWidget* parent) : ListWindow(CashDeclaration(), parent, new RowColouredModel(CashBookingColours))
 {
     const QString money = NumberFormatForTag(0, false);
     model()->setFieldColumns({

@@ -31,22 +31,18 @@ QString DayOrdersKitchenWhere(int kitchen)
 }
 
 // The order rows: colours by status, the first (key) column keeps its own.
-class DayOrdersModel : public ListQueryModel {
-public:
-    using ListQueryModel::ListQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && index.column() != keyColumn()) {
-            const RowColors c = DayOrderRowColors(NullToInt(valueAt(index.row(), sourceColumn(QStringLiteral("statusz")))),
-                                                  NullToStr(valueAt(index.row(), sourceColumn(QStringLiteral("storno")))));
-            const QColor& colour = role == Qt::ForegroundRole ? c.text : c.background;
-            if (colour.isValid())
-                return colour;
-        }
-        return ListQueryModel::data(index, role);
-    }
-    int keyColumn() const { return sourceColumn(QStringLiteral("statusz_nev")); }
-};
+int DayOrdersKeyColumn(const ListQueryModel& model)
+{
+    return model.sourceColumn(QStringLiteral("statusz_nev"));
+}
+
+RowColors DayOrdersModelColours(const ListQueryModel& model, int row, int column)
+{
+    if (column == DayOrdersKeyColumn(model))
+        return {};
+    return DayOrderRowColors(NullToInt(model.valueAt(row, model.sourceColumn(QStringLiteral("statusz")))),
+                             NullToStr(model.valueAt(row, model.sourceColumn(QStringLiteral("storno")))));
+}
 
 ReportDefinition DayOrdersBands()
 {
@@ -145,7 +141,7 @@ Tfrm_MaiNap::Tfrm_MaiNap(QWidget* parent)
     pnlDatum = NewCaptionPanel(this, ServerDate().toString(QStringLiteral("yyyy.MM.dd")));
     pnlDatum->setObjectName(QStringLiteral("pnlDatum"));
 
-    auto* model = new DayOrdersModel(this);
+    auto* model = new RowColouredModel(DayOrdersModelColours, this);
     const QString money = NumberFormatForTag(0, false);
     model->setFieldColumns({
         {QStringLiteral("statusz_nev"), {QStringLiteral("Státusz"), QStringLiteral("12"), QString()}},
@@ -183,7 +179,7 @@ Tfrm_MaiNap::Tfrm_MaiNap(QWidget* parent)
     layOutFrame({pnlDatum}, grid, {});
     ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0});
     m_list->reopen(QVariant());
-    HighlightColumn(grid, model->keyColumn());
+    HighlightColumn(grid, DayOrdersKeyColumn(*model));
     statusBar->showMessage(m_list->positionText());
 }
 
@@ -211,7 +207,7 @@ void Tfrm_MaiNap::sortByColumn(int column)
         return;
     m_list->sortByColumn(column);
     // the key column keeps its colour whatever the sort
-    HighlightColumn(grid, static_cast<DayOrdersModel*>(m_list->model())->keyColumn());
+    HighlightColumn(grid, DayOrdersKeyColumn(*static_cast<ListQueryModel*>(m_list->model())));
 }
 
 void ShowDayOrders(QWidget* parent)

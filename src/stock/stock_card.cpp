@@ -31,21 +31,11 @@ QString CardBase(qint64 item, int warehouse)
 }
 
 // Lines coloured by their kind.
-class StockCardModel : public ListQueryModel {
-public:
-    using ListQueryModel::ListQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid()) {
-            const StockCardColours c =
-                StockCardLineColours(NullToStr(valueAt(index.row(), sourceColumn(QStringLiteral("prntip")))));
-            const QColor colour = role == Qt::BackgroundRole ? c.background : c.font;
-            if (colour.isValid())
-                return colour;
-        }
-        return ListQueryModel::data(index, role);
-    }
-};
+RowColors StockCardModelColours(const ListQueryModel& model, int row, int)
+{
+    const StockCardColours c = StockCardLineColours(NullToStr(model.valueAt(row, model.sourceColumn(QStringLiteral("prntip")))));
+    return {c.font, c.background};
+}
 
 // A selected line keeps a font colour of its kind. Set per column, so the
 // list's own delegate (dates, the highlighted column) is done here as well.
@@ -120,7 +110,7 @@ StockCardColours StockCardLineColours(const QString& kind)
 }
 
 Tfrm_Karton::Tfrm_Karton(qint64 stockItem, int warehouse, QWidget* parent)
-    : ListWindow(StockCardDeclaration(stockItem, warehouse, CardWarehouseName(warehouse)), parent, new StockCardModel),
+    : ListWindow(StockCardDeclaration(stockItem, warehouse, CardWarehouseName(warehouse)), parent, new RowColouredModel(StockCardModelColours)),
       m_item(stockItem), m_warehouse(warehouse)
 {
     const QStringList fields = {QStringLiteral("karton"), QStringLiteral("prntip"),     QStringLiteral("mozgasstr"),

@@ -62,25 +62,11 @@ DocumentState ReadDocumentState(int document)
 }
 
 // The document rows: colours by state, outside the two first columns.
-class StockDocumentModel : public ListQueryModel {
-public:
-    using ListQueryModel::ListQueryModel;
-    RowColors rowColors(int row) const
-    {
-        auto field = [&](const char* name) { return NullToStr(valueAt(row, sourceColumn(QLatin1String(name)))); };
-        return StockDocumentRowColors(field("prntip"), field("konyvelve"), field("storno"));
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && index.column() > 1) {
-            const RowColors c = rowColors(index.row());
-            const QColor& colour = role == Qt::ForegroundRole ? c.text : c.background;
-            if (colour.isValid())
-                return colour;
-        }
-        return ListQueryModel::data(index, role);
-    }
-};
+RowColors StockDocumentModelColours(const ListQueryModel& model, int row)
+{
+    auto field = [&](const char* name) { return NullToStr(model.valueAt(row, model.sourceColumn(QLatin1String(name)))); };
+    return StockDocumentRowColors(field("prntip"), field("konyvelve"), field("storno"));
+}
 
 // The document number and the machine id are both highlighted; dates read
 // as everywhere in the program.
@@ -319,7 +305,9 @@ bool CancelStockDocument(int document, QWidget* owner)
 
 // --- Tfrm_Bevet ------------------------------------------------------------------------
 
-Tfrm_Bevet::Tfrm_Bevet(QWidget* parent) : ListWindow(DocumentListDeclaration(), parent, new StockDocumentModel)
+Tfrm_Bevet::Tfrm_Bevet(QWidget* parent) : ListWindow(DocumentListDeclaration(), parent, new RowColouredModel([](const ListQueryModel& m, int row, int column) {
+                     return column > 1 ? StockDocumentModelColours(m, row) : RowColors();
+                 }))
 {
     const QString money = QStringLiteral("### ### ##0.00");
     model()->setFieldColumns({{QStringLiteral("mozgas"), {QStringLiteral("Gépi kód"), QStringLiteral("10"), QString()}},
@@ -410,7 +398,7 @@ QList<int> Tfrm_Bevet::listedDocuments() const
 
 RowColors Tfrm_Bevet::rowColors(int row) const
 {
-    return static_cast<StockDocumentModel*>(model())->rowColors(row);
+    return StockDocumentModelColours(*static_cast<ListQueryModel*>(model()), row);
 }
 
 bool Tfrm_Bevet::filtered() const

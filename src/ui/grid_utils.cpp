@@ -395,3 +395,14 @@ QString ListQueryModel::text(int row, int column) const
 {
     return QSqlQueryModel::data(index(row, column), Qt::EditRole).toString();
 }
+
+QVariant RowColouredModel::data(const QModelIndex& index, int role) const
+{
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && m_rule) {
+        const RowColors c = m_rule(*this, index.row(), index.column());
+        const QColor& colour = role == Qt::BackgroundRole ? c.background : c.text;
+        if (colour.isValid())
+            return colour;
+    }
+    return ListQueryModel::data(index, role);
+}

@@ -101,6 +101,22 @@ private:
     QHash<QString, FieldColumn> m_fieldColumns;
 };
 
+// A list model whose rows take their text and background colour from a
+// rule over the row's stored values (row, and the column being painted: the
+// rule decides which columns keep their own colour by returning no colour).
+class RowColouredModel : public ListQueryModel {
+public:
+    using ColourRule = std::function<RowColors(const ListQueryModel& model, int row, int column)>;
+    explicit RowColouredModel(ColourRule rule, QObject* parent = nullptr)
+        : ListQueryModel(parent), m_rule(std::move(rule)) {}
+    QVariant data(const QModelIndex& index, int role) const override;
+    // The stored value of a field in a row, as the rules read it.
+    QVariant field(int row, const QString& name) const { return valueAt(row, sourceColumn(name)); }
+
+private:
+    ColourRule m_rule;
+};
+
 // Sorts on the clicked column: highlights it, orders ascending when it differs
 // from the remembered column, otherwise toggles the direction, reopens and
 // remembers it. The column name is the model's field name and must be a plain
