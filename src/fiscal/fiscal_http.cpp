@@ -7,42 +7,105 @@
 #include "fiscal/fiscal_log.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
 #include <cmath>
 
 namespace {
 
 const QString FiscatNoAnswer = QStringLiteral("Nincs válasz.");
 
-// The body of the answer, or empty when the request failed or timed out.
+// Decodes a chunked HTTP body; empty when it is cut short.
+QByteArray FiscatUnchunk(const QByteArray& body)
+{
+    QByteArray out;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype lineEnd = body.indexOf("\r\n", pos);
+        if (lineEnd < 0)
+            return {};
+        bool ok = false;
+        const qsizetype size = body.mid(pos, lineEnd - pos).split(';').first().trimmed().toLongLong(&ok, 16);
+        if (!ok)
+            return {};
+        if (size == 0)
+            return out;
+        if (body.size() < lineEnd + 2 + size)
+            return {};
+        out += body.mid(lineEnd + 2, size);
+        pos = lineEnd + 2 + size + 2;
+    }
+}
+
+// One request on a connection of its own, written by hand rather than
+// through QNetworkAccessManager: that one sends a request again on a new
+// connection when the first was closed before the answer, and a fiscal
+// printer must never get a command twice. The body of the answer, or empty
+// when the request failed, was cut short or timed out.
 QByteArray FiscatPost(const FiscatSettings& settings, const QByteArray& body)
 {
-    QNetworkAccessManager manager;
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(settings.host);
-    url.setPort(settings.port);
-    url.setPath(QStringLiteral("/Request"));
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain; charset=utf-8"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = manager.post(request, body);
+    QTcpSocket socket;
+    QByteArray received;
+    bool done = false;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        socket.write("POST /Request HTTP/1.1\r\nHost: " + settings.host.toUtf8() + ':'
+                     + QByteArray::number(settings.port)
+                     + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    });
+    const auto headerEnd = [&] { return received.indexOf("\r\n\r\n"); };
+    const auto contentLength = [&]() -> qsizetype {
+        for (const QByteArray& line : received.left(headerEnd()).split('\n')) {
+            const QByteArray header = line.trimmed().toLower();
+            if (header.startsWith("content-length:"))
+                return header.mid(15).trimmed().toLongLong();
+        }
+        return -1;
+    };
+    const auto complete = [&] {
+        const qsizetype end = headerEnd();
+        const qsizetype length = end < 0 ? -1 : contentLength();
+        return length >= 0 && received.size() >= end + 4 + length;
+    };
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        received += socket.readAll();
+        if (complete()) {
+            done = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+        received += socket.readAll();
+        // Without a length the answer ends with the connection.
+        done = complete() || (headerEnd() >= 0 && contentLength() < 0);
+        loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            loop.quit();
+    });
     timer.start(settings.timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QByteArray answer;
-    if (reply->error() == QNetworkReply::NoError)
-        answer = reply->readAll();
-    reply->deleteLater();
+    socket.connectToHost(settings.host, settings.port);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    socket.abort();
+    if (!done)
+        return {};
+
+    const qsizetype end = headerEnd();
+    const QByteArray head = received.left(end);
+    const QList<QByteArray> status = head.left(head.indexOf("\r\n")).split(' ');
+    if (status.size() < 2 || !status.at(1).startsWith('2'))
+        return {};
+    QByteArray answer = received.mid(end + 4);
+    const qsizetype length = contentLength();
+    if (length >= 0)
+        return answer.left(length);
+    if (head.toLower().contains("transfer-encoding: chunked"))
+        return FiscatUnchunk(answer);
     return answer;
 }
 

@@ -103,7 +103,7 @@ void TestMolsoftDriver::failureCountsNothing_data()
     QTest::newRow("garbage") << MolsoftDriverSim::Fault::Garbage << "999"
                              << QStringLiteral("Hiányos válasz a nyomtatótól: \x01\x02 busy busy busy") << false;
     QTest::newRow("half an answer") << MolsoftDriverSim::Fault::HalfAnswer << "999"
-                                    << "Hiányos válasz a nyomtatótól: <XmlResult><ResCode>0</ResCode><Mes" << false;
+                                    << "Hiányos válasz a nyomtatótól: <XmlResult><ResCode>0</ResCode><Message>Ren" << false;
 }
 
 void TestMolsoftDriver::failureCountsNothing()
