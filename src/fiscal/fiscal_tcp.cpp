@@ -40,6 +40,16 @@ bool MolsoftWait(QTcpSocket& socket, int timeoutMs, Done done)
     return done();
 }
 
+// A piece of a broken answer fit for a message: one line, no control characters.
+QString MolsoftShownPart(const QString& text)
+{
+    QString line = LeftText(JoinLines(text), 80);
+    for (QChar& c : line)
+        if (c.unicode() < 0x20)
+            c = u' ';
+    return line.trimmed();
+}
+
 QString MolsoftAnswerText(const QByteArray& bytes)
 {
     QByteArray clean = bytes;
@@ -107,7 +117,7 @@ MolsoftAnswer MolsoftDriver::exchange(const MolsoftSettings& settings, const QSt
     }
     answer.error = answer.text.trimmed().isEmpty()
         ? MolsoftNoAnswer
-        : QStringLiteral("Hiányos válasz a nyomtatótól: ") + LeftText(JoinLines(answer.text), 80);
+        : QStringLiteral("Hiányos válasz a nyomtatótól: ") + MolsoftShownPart(answer.text);
     m_socket->abort();
     m_socket.reset();
     return answer;
@@ -154,7 +164,7 @@ FiscalOutcome RegisterMolsoftDocument(MolsoftDriver& driver, const MolsoftSettin
     const QString resCode = XmlGetText(QStringLiteral("ResCode"), answer.text).trimmed();
     const QString message = XmlGetText(QStringLiteral("Message"), answer.text);
     if (resCode.isEmpty())
-        return failed(QStringLiteral("A nyomtató válasza nem értelmezhető: ") + LeftText(JoinLines(answer.text), 80));
+        return failed(QStringLiteral("A nyomtató válasza nem értelmezhető: ") + MolsoftShownPart(answer.text));
     if (resCode != QLatin1String("0")) {
         outcome.code = resCode;
         return failed(message.isEmpty() ? QStringLiteral("A nyomtató hibát jelzett (") + resCode + u')' : message);

@@ -101,7 +101,9 @@ void TestMolsoftDriver::failureCountsNothing_data()
     QTest::newRow("silent driver") << MolsoftDriverSim::Fault::Silence << "999" << "Nincs válasz." << true;
     QTest::newRow("connection dropped") << MolsoftDriverSim::Fault::Drop << "999" << "Nincs válasz." << true;
     QTest::newRow("garbage") << MolsoftDriverSim::Fault::Garbage << "999"
-                             << QStringLiteral("Hiányos válasz a nyomtatótól: \x01\x02 busy busy busy") << false;
+                             << QStringLiteral("Hiányos válasz a nyomtatótól: busy busy busy") << false;
+    QTest::newRow("answer without a result code") << MolsoftDriverSim::Fault::NoResult << "999"
+                                                  << "A nyomtató válasza nem értelmezhető: <XmlResult>busy</XmlResult>" << false;
     QTest::newRow("half an answer") << MolsoftDriverSim::Fault::HalfAnswer << "999"
                                     << "Hiányos válasz a nyomtatótól: <XmlResult><ResCode>0</ResCode><Message>Ren" << false;
 }

@@ -87,6 +87,8 @@ void MolsoftDriverSim::answer(QTcpSocket* socket, const QByteArray& document)
     if (!MolsoftSimWellFormed(document)) {
         ++m_malformed;
         result = "<XmlResult><ResCode>12</ResCode><Message>Hibás XML dokumentum</Message><Data></Data></XmlResult>";
+    } else if (fault == Fault::NoResult) {
+        result = "<XmlResult>busy</XmlResult>";
     } else if (fault == Fault::Error) {
         result = "<XmlResult><ResCode>5</ResCode><Message>Nincs papír a nyomtatóban</Message><Data></Data></XmlResult>";
     } else {

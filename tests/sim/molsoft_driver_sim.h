@@ -23,6 +23,7 @@ public:
         Drop,         // closes the connection without an answer
         Garbage,      // bytes that are no answer, connection kept open
         HalfAnswer,   // the first half of an answer, then the connection closes
+        NoResult,     // an XmlResult without a ResCode
     };
 
     MolsoftDriverSim();
