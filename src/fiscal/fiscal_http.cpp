@@ -3,10 +3,13 @@
 #include "core/cash_barcode.h"
 #include "core/prompt.h"
 #include "core/text_util.h"
+#include "core/workstation.h"
 #include "core/xml_text.h"
 #include "fiscal/fiscal_log.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cmath>
@@ -14,6 +17,14 @@
 namespace {
 
 const QString FiscatNoAnswer = QStringLiteral("Nincs válasz.");
+
+// Fiscat.log holds the commands and answers as they are, without time stamps.
+void FiscatLogLine(const QString& line)
+{
+    QFile file(QDir(WorkstationFolder()).filePath(QStringLiteral("Fiscat.log")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((line + QLatin1Char('\n')).toUtf8());
+}
 
 // Decodes a chunked HTTP body; empty when it is cut short.
 QByteArray FiscatUnchunk(const QByteArray& body)
@@ -124,12 +135,12 @@ QString FiscatErrorText(const FiscatAnswer& answer)
 FiscatAnswer SendFiscatCommand(const FiscatSettings& settings, const FiscatCommand& command, bool wantResponse)
 {
     if (settings.logging)
-        AppendFiscalLog(QStringLiteral("Fiscat.log"), command.logText);
+        FiscatLogLine(command.logText);
     const QByteArray raw = FiscatPost(settings, QByteArrayLiteral("Command=") + command.bytes);
     FiscatAnswer answer;
     answer.text = QString::fromUtf8(raw);
     if (settings.logging)
-        AppendFiscalLog(QStringLiteral("Fiscat.log"), JoinLines(answer.text));
+        FiscatLogLine(JoinLines(answer.text));
 
     if (answer.text.trimmed().isEmpty()) {
         answer.message = FiscatNoAnswer;
