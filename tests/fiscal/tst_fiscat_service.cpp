@@ -94,6 +94,7 @@ void TestFiscatService::receiptFollowsTheSequence()
 
 void TestFiscatService::buyerAndTwoPayments()
 {
+    TempWorkstation workstation;
     PromptRecorder prompts;
     FiscatServiceSim sim;
     QVector<FiscatRow> rows = FiscatTestReceipt();
@@ -164,6 +165,7 @@ void TestFiscatService::failedStepStopsTheReceipt()
 
 void TestFiscatService::nothingToPrint()
 {
+    TempWorkstation workstation;
     PromptRecorder prompts;
     FiscatServiceSim sim;
     FiscalOutcome outcome = RegisterFiscatReceipt(FiscatTestSettings(sim.port()), {}, 5504, QStringLiteral("0"), 0);

@@ -76,6 +76,7 @@ void TestMolsoftDriver::registrationsShareOneConnection()
 
 void TestMolsoftDriver::droppedConnectionIsReopened()
 {
+    TempWorkstation workstation;
     PromptRecorder prompts;
     MolsoftDriverSim sim;
     MolsoftDriver driver;
@@ -141,6 +142,7 @@ void TestMolsoftDriver::failureCountsNothing()
 
 void TestMolsoftDriver::unreachableDriver()
 {
+    TempWorkstation workstation;
     PromptRecorder prompts;
     MolsoftDriver driver;
     quint16 closedPort = 0;
