@@ -133,6 +133,7 @@ void TestFiscatService::failedStepStopsTheReceipt_data()
     QTest::newRow("payment refused") << 5 << FiscatServiceSim::Fault::Error << "F042: Hibás adat";
     QTest::newRow("silent at the closing") << 6 << FiscatServiceSim::Fault::Silence << "Nincs válasz.";
     QTest::newRow("connection refused") << 1 << FiscatServiceSim::Fault::Refuse << "Nincs válasz.";
+    QTest::newRow("answer cut short at the payment") << 5 << FiscatServiceSim::Fault::CutShort << "Nincs válasz.";
     QTest::newRow("garbage for a line") << 2 << FiscatServiceSim::Fault::Garbage
                                         << "A nyomtató válasza nem értelmezhető: Internal server trouble, try again later";
     QTest::newRow("half an answer for the comment") << 4 << FiscatServiceSim::Fault::HalfAnswer

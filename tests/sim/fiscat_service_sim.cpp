@@ -60,6 +60,12 @@ void FiscatServiceSim::handle(QTcpSocket* socket, const QByteArray& body)
         return;
     }
     const QByteArray answer = answerFor(command, fault);
+    if (fault == Fault::CutShort) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n"
+                      + answer.left(answer.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
                   + QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
     socket->disconnectFromHost();

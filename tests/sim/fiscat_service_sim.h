@@ -24,6 +24,7 @@ public:
         Refuse,       // closes the connection without an answer
         Garbage,      // an answer that is no printer answer
         HalfAnswer,   // the answer's XML cut in the middle
+        CutShort,     // the connection closes before the announced length came
     };
 
     FiscatServiceSim();
