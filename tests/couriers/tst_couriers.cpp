@@ -108,6 +108,7 @@ private slots:
     void batchStopsAtError();
     void fiscalRegister_data();
     void fiscalRegister();
+    void batchStopsAtFiscalRefusal();
     void printsAfterHandOver();
     void correctCourier_data();
     void correctCourier();
@@ -336,7 +337,7 @@ void TestCouriers::fiscalRegister_data()
     QTest::newRow("cash register, box not ticked") << 2 << false << true << "0" << false << true;
     QTest::newRow("fiscal printer accepts") << 3 << false << true << "0" << true << true;
     QTest::newRow("fiscal printer refuses") << 4 << false << true << "Nincs válasz." << true << false;
-    QTest::newRow("fiscal printer without a link") << 3 << false << false << "" << false << true;
+    QTest::newRow("fiscal printer without a link") << 3 << false << false << "" << false << false;
 }
 
 void TestCouriers::fiscalRegister()
@@ -361,6 +362,32 @@ void TestCouriers::fiscalRegister()
     QCOMPARE(registered, sent ? QList<qint64>{order} : QList<qint64>{});
     QCOMPARE(OrderRow(order), handedOver ? QStringLiteral("3|KOVACS|I|N") : QStringLiteral("2||N|N"));
     QCOMPARE(LogLines().size(), handedOver ? 1 : 0);
+    // a missing link is the hand-over's own refusal; a linked printer shows its own
+    QCOMPARE(prompts.errors(), (kind >= 3 && !hooked) ? QStringList{QStringLiteral("Nincs válasz.")} : QStringList{});
+    w->close();
+}
+
+// A fiscal printer that refuses the first marked order is asked once: the
+// other marked orders stay marked and are not sent.
+void TestCouriers::batchStopsAtFiscalRefusal()
+{
+    const qint64 a = addOrder(2, QStringLiteral("jelolve='I'"));
+    const qint64 b = addOrder(2, QStringLiteral("jelolve='I'"));
+    auto w = openWindow();
+    Workstation().penztargepTipus = 4;
+    QList<qint64> registered;
+    FiscalRegister().send = [&](qint64 o) {
+        registered << o;
+        return QStringLiteral("999");
+    };
+    QVERIFY(w->board()->locate(a));
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(registered, QList<qint64>{a});
+    QCOMPARE(OrderRow(a), QStringLiteral("2||N|I"));
+    QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
+    QVERIFY(LogLines().isEmpty());
     w->close();
 }
 
