@@ -8,14 +8,21 @@
 #include "couriers/fiscal_register.h"
 #include "fiscal/register_link.h"
 #include "fiscal/register_settings.h"
+#include "fiscal/register_window.h"
 #include "fiscal/serial_register.h"
 #include "sim/pty_register.h"
+#include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -47,6 +54,7 @@ private slots:
     void failuresOfTheCashRegisters();
     void kindsWithoutSerialPort();
     void printerRefusalIsShownOnce();
+    void settingsWindow();
 
 private:
     RegisterLink& startLink(int kind, const QString& port = QString());
@@ -277,6 +285,50 @@ void TestRegisterLink::printerRefusalIsShownOnce()
     QVERIFY(prompts.errors().isEmpty());
 
     EndRegisterLink();
+    QVERIFY(!FiscalRegister().send);
+}
+
+// The window stores its controls; choosing no device ends the link, so the
+// next hand-over sends nothing.
+void TestRegisterLink::settingsWindow()
+{
+    startLink(3);
+    WhenModal<Tfrm_Penztargep>([](Tfrm_Penztargep* w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pénztárgépes beállítások"));
+        w->findChild<QRadioButton*>(QStringLiteral("rbTipus1"))->click();
+        QVERIFY(w->findChild<QLineEdit*>(QStringLiteral("ePort"))->isVisibleTo(w));
+        QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("eFiscatLnk"))->isVisibleTo(w));
+        w->findChild<QCheckBox*>(QStringLiteral("cbFiztipkuld"))->setChecked(true);
+        w->findChild<QLineEdit*>(QStringLiteral("ePort"))->setText(QStringLiteral("COM4"));
+        w->findChild<QComboBox*>(QStringLiteral("cbBaud"))->setCurrentText(QStringLiteral("9600"));
+        w->findChild<QLineEdit*>(QStringLiteral("eMsacsrv"))->setText(QStringLiteral("D:\\MS\\"));
+        w->accept();
+    });
+    QVERIFY(EditRegisterSettings());
+    RegisterSettings s = LoadRegisterSettings();
+    QCOMPARE(s.penztargepTipus, 1);
+    QVERIFY(s.fiscPgepFiztipkuld && s.penztarGepLog);
+    QCOMPARE(s.serial.port, QStringLiteral("COM4"));
+    QCOMPARE(s.serial.baud, 9600);
+    QCOMPARE(s.molsoftMsacsrv, QStringLiteral("D:\\MS"));
+    QVERIFY(CurrentRegisterLink());
+    QCOMPARE(CurrentRegisterLink()->settings.serial.port, QStringLiteral("COM4"));
+
+    // "Mégsem" keeps everything
+    WhenModal<Tfrm_Penztargep>([](Tfrm_Penztargep* w) {
+        w->findChild<QRadioButton*>(QStringLiteral("rbTipus0"))->click();
+        w->reject();
+    });
+    QVERIFY(!EditRegisterSettings());
+    QCOMPARE(LoadRegisterSettings().penztargepTipus, 1);
+
+    WhenModal<Tfrm_Penztargep>([](Tfrm_Penztargep* w) {
+        w->findChild<QRadioButton*>(QStringLiteral("rbTipus0"))->click();
+        w->accept();
+    });
+    QVERIFY(EditRegisterSettings());
+    QCOMPARE(LoadRegisterSettings().penztargepTipus, 0);
+    QVERIFY(!CurrentRegisterLink());
     QVERIFY(!FiscalRegister().send);
 }
 
