@@ -13,6 +13,8 @@
 #include "couriers/courier_register.h"
 #include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
+#include "fiscal/register_link.h"
+#include "sim/pty_register.h"
 #include "orders/board.h"
 #include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
@@ -109,6 +111,7 @@ private slots:
     void fiscalRegister_data();
     void fiscalRegister();
     void batchStopsAtFiscalRefusal();
+    void cashRegisterFollowsTheBox();
     void printsAfterHandOver();
     void correctCourier_data();
     void correctCourier();
@@ -388,6 +391,44 @@ void TestCouriers::batchStopsAtFiscalRefusal()
     QCOMPARE(OrderRow(a), QStringLiteral("2||N|I"));
     QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
     QVERIFY(LogLines().isEmpty());
+    w->close();
+}
+
+// The whole way of a cash register: the main window's box decides, the
+// link sends the order's text to the register, and the hand-over goes on
+// either way.
+void TestCouriers::cashRegisterFollowsTheBox()
+{
+    PtyRegister reg;
+    QVERIFY(reg.isOpen());
+    RegisterSettings settings;
+    settings.penztargepTipus = 1;
+    settings.serial.port = reg.slavePath();
+    SaveRegisterSettings(settings);
+    const qint64 first = addOrder(2);
+    const qint64 second = addOrder(2);
+    for (qint64 order : {first, second})
+        ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, afakulcs) "
+                               "VALUES (%1, 1, 'L1', 'Lángos', 1, 650, 27)")
+                    .arg(order));
+    auto w = openWindow();
+    Workstation().penztargepTipus = 1;
+    StartRegisterLink(w.get());
+    auto* box = w->findChild<QCheckBox*>(QStringLiteral("cbPenztargepre"));
+    QVERIFY(box);
+    PromptRecorder prompts;
+    for (qint64 order : {first, second}) {
+        box->setChecked(order == second);
+        QVERIFY(w->board()->locate(order));
+        PickNext(QStringLiteral("KOVACS"));
+        w->trigger(QStringLiteral("aKiadFutar"));
+        QCOMPARE(OrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+    }
+    const QByteArray text("TL\xe1ngos\t1\t650\t3\r\nZ\r\n");
+    QVERIFY(reg.waitForBytes(text.size()));
+    QCOMPARE(reg.received(), text);   // the second order only
+    QVERIFY(prompts.errors().isEmpty());
+    EndRegisterLink();
     w->close();
 }
 
