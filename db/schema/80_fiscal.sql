@@ -23,12 +23,15 @@ CREATE TABLE IF NOT EXISTS penztargep_nyugta (
 -- delivery charge as one more line.
 CREATE OR REPLACE VIEW vw_penztargep_tetel AS
   SELECT s.rendeles, s.sor, LEFT(COALESCE(NULLIF(TRIM(s.cikkszam_nev), ''), s.cikkszam, ''), 24) AS nev,
-         COALESCE(s.db, 0) AS db, COALESCE(s.ar, 0) AS ar,
-         COALESCE((SELECT MIN(a.pgepafa) FROM afakod a WHERE a.afakulcs = s.afakulcs AND a.torolve = 'N'), 3) AS pgepafa
+         COALESCE(NULLIF(TRIM(s.cikkszam_nev), ''), s.cikkszam, '') AS teljes_nev, s.cikkszam,
+         COALESCE(s.db, 0) AS db, COALESCE(s.ar, 0) AS ar, COALESCE(s.afakulcs, 27) AS afakulcs,
+         COALESCE((SELECT MIN(a.pgepafa) FROM afakod a WHERE a.afakulcs = s.afakulcs AND a.torolve = 'N'), 3) AS pgepafa,
+         COALESCE((SELECT MIN(a.molsoft) FROM afakod a WHERE a.afakulcs = s.afakulcs AND a.torolve = 'N'), 'C') AS afabetu,
+         COALESCE(s.megjegyzes, '') AS sormegj
     FROM rendeles_sor s
    WHERE s.storno = 'N' AND COALESCE(s.db, 0) <> 0
   UNION ALL
-  SELECT r.rendeles, 1000000, 'Kiszállítás', 1, r.kiszdij, 3
+  SELECT r.rendeles, 1000000, 'Kiszállítás', 'Kiszállítás', 'KISZ', 1, r.kiszdij, 27, 3, 'C', ''
     FROM rendeles r
    WHERE COALESCE(r.kiszdij, 0) <> 0;
 
@@ -98,6 +101,49 @@ MODIFIES SQL DATA
 BEGIN
   INSERT INTO penztargep_nyugta (rendeles, tipus, nyugta) VALUES (prendeles, 'MOLSOFT', pnyugta)
     ON DUPLICATE KEY UPDATE nyugta = VALUES(nyugta), rogzitve = CURRENT_TIMESTAMP;
+END //
+
+-- The lines of a fiscal printer's receipt, the header repeated on each.
+CREATE PROCEDURE sp_fiscatsuper(IN pbizonylat INT, IN pstorno INT)
+READS SQL DATA
+BEGIN
+  SELECT IF(r.szamlazando = 'I', 'I', 'N') AS szamlazni, COALESCE(u.ugyfel_nev, '') AS ugyfel_nev,
+         COALESCE(u.cim_irsz, '') AS szla_irsz, COALESCE(u.cim_varos, '') AS szla_varos,
+         COALESCE(u.cim_cim, '') AS szla_cim, '' AS szla_kozterulet, COALESCE(u.cim_hazszam, '') AS szla_hazszam,
+         '' AS adoszam, LEFT(t.teljes_nev, 50) AS cikkszam_nev, 'db' AS mert, t.afabetu, t.ar AS brutto, t.db,
+         0 AS kedvezmeny, t.sormegj, COALESCE(r.megjegyzes, '') AS megjegyzes,
+         COALESCE(NULLIF(f.fiscatpgep, ''), 'P') AS fiztip1, COALESCE(r.brutto, 0) AS fiztip1osszeg, '' AS fiztip2
+    FROM rendeles r
+    JOIN vw_penztargep_tetel t ON t.rendeles = r.rendeles
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+    LEFT JOIN fiztip f ON f.fiztip = r.fiztip
+   WHERE r.rendeles = pbizonylat
+   ORDER BY t.sor;
+END //
+
+CREATE PROCEDURE sp_molsoft(IN pbizonylat INT, IN pstorno INT, IN peldob CHAR(1))
+READS SQL DATA
+BEGIN
+  SELECT IF(COALESCE(pstorno, -1) > 0, 'VV', IF(r.szamlazando = 'I', 'SZ', 'NY')) AS Command,
+         COALESCE(u.ugyfel_nev, '') AS customer_Name, COALESCE(u.cim_irsz, '') AS customer_ZipCode,
+         COALESCE(u.cim_varos, '') AS customer_City, COALESCE(u.cim_cim, '') AS customer_StreetName,
+         '' AS customer_StreetState, COALESCE(u.cim_hazszam, '') AS customer_HouseNumber, '' AS customer_TaxNumber,
+         'N' AS ezkedvezmeny, '1' AS SellItem_ItemType, LEFT(t.teljes_nev, 50) AS SellItem_ItemName,
+         COALESCE(t.cikkszam, '') AS SellItem_ItemNumber, fn_pgepszam(t.afakulcs) AS SellItem_VAT,
+         '00' AS SellItem_VatCat, 'db' AS SellItem_UnitName, fn_pgepszam(t.ar) AS SellItem_UnitPrice,
+         fn_pgepszam(t.db) AS SellItem_Quantity, fn_pgepszam(ROUND(t.db * t.ar, 0)) AS SellItem_TotalValue,
+         t.sormegj AS SellItem_Comment, 0 AS discounts,
+         COALESCE(NULLIF(f.molsoft, ''), '1') AS Payment_type, COALESCE(NULLIF(f.molsoft_nev, ''), 'Készpénz') AS Payment_name,
+         COALESCE(r.brutto, 0) AS Payment_amount, 1 AS Payment_rate, COALESCE(r.brutto, 0) AS Payment_amountHome,
+         '' AS Payment_type2, '' AS Payment_name2, 0 AS Payment_amount2, 1 AS Payment_rate2, 0 AS Payment_amountHome2,
+         'HUF' AS vat, COALESCE(r.megjegyzes, '') AS comments, '' AS NAVCode, '' AS Original_Date,
+         IF(COALESCE(pstorno, -1) > 0, CAST(pstorno AS CHAR), '') AS Original_DocNumber
+    FROM rendeles r
+    JOIN vw_penztargep_tetel t ON t.rendeles = r.rendeles
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+    LEFT JOIN fiztip f ON f.fiztip = r.fiztip
+   WHERE r.rendeles = pbizonylat
+   ORDER BY t.sor;
 END //
 
 DELIMITER ;

@@ -22,7 +22,9 @@ public:
     RegisterSettings settings;
 
     // A fiscal printer's conversation: order, storno document number,
-    // received amount, cancel flag; fills the result.
+    // received amount, cancel flag; fills the result. It shows nothing
+    // itself: a refusal's message (e.g. "F999: Kifogyott a papír", "Nincs
+    // válasz.") goes into the result and the hand-over shows it once.
     using PrinterProtocol = std::function<void(RegisterLink& link, qint64 order, qint64 storno, double received,
                                                bool cancel, RegisterResult& result)>;
     PrinterProtocol fiscatPrinter;    // kind 3

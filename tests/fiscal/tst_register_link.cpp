@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,7 @@ private slots:
     void kindsWithoutSerialPort();
     void printerRefusalIsShownOnce();
     void settingsWindow();
+    void printerReceiptData();
 
 private:
     RegisterLink& startLink(int kind, const QString& port = QString());
@@ -330,6 +332,40 @@ void TestRegisterLink::settingsWindow()
     QCOMPARE(LoadRegisterSettings().penztargepTipus, 0);
     QVERIFY(!CurrentRegisterLink());
     QVERIFY(!FiscalRegister().send);
+}
+
+// What the fiscal printers are given per order, and the receipt numbers kept.
+void TestRegisterLink::printerReceiptData()
+{
+    auto rows = [](const QString& call, const QStringList& columns) {
+        QStringList out;
+        QSqlQuery q = RunSql(call);
+        while (q.next()) {
+            QStringList values;
+            for (const QString& c : columns)
+                values << q.value(c).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+        DrainResults(q);
+        return out;
+    };
+    QCOMPARE(rows(QStringLiteral("CALL sp_fiscatsuper(42, -1)"),
+                  {QStringLiteral("szamlazni"), QStringLiteral("cikkszam_nev"), QStringLiteral("afabetu"),
+                   QStringLiteral("brutto"), QStringLiteral("db"), QStringLiteral("fiztip1")}),
+             (QStringList{QStringLiteral("N|Lángos sajttal|C|650|2|K"), QStringLiteral("N|Kóla|A|450|1|K"),
+                          QStringLiteral("N|Kiszállítás|C|300|1|K")}));
+    QCOMPARE(rows(QStringLiteral("CALL sp_molsoft(42, -1, 'N')"),
+                  {QStringLiteral("Command"), QStringLiteral("SellItem_ItemName"), QStringLiteral("SellItem_VAT"),
+                   QStringLiteral("SellItem_TotalValue")}),
+             (QStringList{QStringLiteral("NY|Lángos sajttal|27|1300"), QStringLiteral("NY|Kóla|5|450"),
+                          QStringLiteral("NY|Kiszállítás|27|300")}));
+    QVERIFY(rows(QStringLiteral("CALL sp_fiscatsuper(43, -1)"), {QStringLiteral("db")}).isEmpty());
+    ExecSql(QStringLiteral("CALL sp_fiscat_kesz(42, '0012', '0345')"));
+    ExecSql(QStringLiteral("CALL sp_fiscat_kesz(42, '0012', '0346')"));
+    ExecSql(QStringLiteral("CALL sp_molsoft_kesz(42, 'NY-77')"));
+    QCOMPARE(rows(QStringLiteral("SELECT tipus, nyugta, nyugta2 FROM penztargep_nyugta WHERE rendeles = 42 ORDER BY tipus"),
+                  {QStringLiteral("tipus"), QStringLiteral("nyugta"), QStringLiteral("nyugta2")}),
+             (QStringList{QStringLiteral("FISCAT|0012|0346"), QStringLiteral("MOLSOFT|NY-77|")}));
 }
 
 RAVIO_TEST_MAIN(TestRegisterLink)
