@@ -181,7 +181,8 @@ void HandOverMarked(const DispatchContext& context)
     // summary are read again once, after the last order or the error.
     try {
         for (qint64 order : orders)
-            HandOverOrder(order, courier);
+            if (!HandOverOrder(order, courier))
+                break;   // one refusal is enough: the rest would be refused alike
     } catch (...) {
         const std::exception_ptr failed = std::current_exception();
         try {

@@ -2,11 +2,12 @@
 
 #include "core/db.h"
 #include "core/lookups.h"
+#include "core/prompt.h"
 #include "core/workstation_settings.h"
 #include "couriers/fiscal_register.h"
 #include "orders/order_printing.h"
 
-void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh)
+bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh)
 {
     const int kind = Workstation().penztargepTipus;
     const FiscalRegistration& fiscal = FiscalRegister();
@@ -14,10 +15,14 @@ void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& 
         if (fiscal.send)
             fiscal.send(order);
     } else if (kind == 3 || kind == 4) {
-        // without a register link there is no device to wait for
-        const QString answer = fiscal.send ? fiscal.send(order) : QStringLiteral("0");
-        if (answer != QLatin1String("0"))
-            return;
+        // a fiscal printer must register the sale: without a link to it
+        // the order stays where it is (the link shows its own refusals)
+        if (!fiscal.send) {
+            ShowError(QStringLiteral("Nincs válasz."));
+            return false;
+        }
+        if (fiscal.send(order) != QLatin1String("0"))
+            return false;
     }
     {
         // the log line stays only when the hand-over itself went through;
@@ -38,4 +43,5 @@ void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& 
     }
     if (refresh.summary)
         refresh.summary();
+    return true;
 }

@@ -14,7 +14,9 @@ struct HandOverRefresh {
 };
 
 // Hands the order over to the courier. A register of kind 3 or 4 that does
-// not answer "0" stops it before anything is written. A refusal of the
+// not answer "0", or is not linked at all, stops it before anything is
+// written. A refusal of the
 // database (the order was handed over or cancelled meanwhile) and any other
-// error go on to the caller with nothing written.
-void HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh = {});
+// error go on to the caller with nothing written. Returns false when the
+// register refused (the user has seen why).
+bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh = {});

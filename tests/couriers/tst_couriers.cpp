@@ -13,6 +13,8 @@
 #include "couriers/courier_register.h"
 #include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
+#include "fiscal/register_link.h"
+#include "sim/pty_register.h"
 #include "orders/board.h"
 #include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
@@ -108,6 +110,8 @@ private slots:
     void batchStopsAtError();
     void fiscalRegister_data();
     void fiscalRegister();
+    void batchStopsAtFiscalRefusal();
+    void cashRegisterFollowsTheBox();
     void printsAfterHandOver();
     void correctCourier_data();
     void correctCourier();
@@ -336,7 +340,7 @@ void TestCouriers::fiscalRegister_data()
     QTest::newRow("cash register, box not ticked") << 2 << false << true << "0" << false << true;
     QTest::newRow("fiscal printer accepts") << 3 << false << true << "0" << true << true;
     QTest::newRow("fiscal printer refuses") << 4 << false << true << "Nincs válasz." << true << false;
-    QTest::newRow("fiscal printer without a link") << 3 << false << false << "" << false << true;
+    QTest::newRow("fiscal printer without a link") << 3 << false << false << "" << false << false;
 }
 
 void TestCouriers::fiscalRegister()
@@ -361,6 +365,70 @@ void TestCouriers::fiscalRegister()
     QCOMPARE(registered, sent ? QList<qint64>{order} : QList<qint64>{});
     QCOMPARE(OrderRow(order), handedOver ? QStringLiteral("3|KOVACS|I|N") : QStringLiteral("2||N|N"));
     QCOMPARE(LogLines().size(), handedOver ? 1 : 0);
+    // a missing link is the hand-over's own refusal; a linked printer shows its own
+    QCOMPARE(prompts.errors(), (kind >= 3 && !hooked) ? QStringList{QStringLiteral("Nincs válasz.")} : QStringList{});
+    w->close();
+}
+
+// A fiscal printer that refuses the first marked order is asked once: the
+// other marked orders stay marked and are not sent.
+void TestCouriers::batchStopsAtFiscalRefusal()
+{
+    const qint64 a = addOrder(2, QStringLiteral("jelolve='I'"));
+    const qint64 b = addOrder(2, QStringLiteral("jelolve='I'"));
+    auto w = openWindow();
+    Workstation().penztargepTipus = 4;
+    QList<qint64> registered;
+    FiscalRegister().send = [&](qint64 o) {
+        registered << o;
+        return QStringLiteral("999");
+    };
+    QVERIFY(w->board()->locate(a));
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(registered, QList<qint64>{a});
+    QCOMPARE(OrderRow(a), QStringLiteral("2||N|I"));
+    QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
+    QVERIFY(LogLines().isEmpty());
+    w->close();
+}
+
+// The whole way of a cash register: the main window's box decides, the
+// link sends the order's text to the register, and the hand-over goes on
+// either way.
+void TestCouriers::cashRegisterFollowsTheBox()
+{
+    PtyRegister reg;
+    QVERIFY(reg.isOpen());
+    RegisterSettings settings;
+    settings.penztargepTipus = 1;
+    settings.serial.port = reg.slavePath();
+    SaveRegisterSettings(settings);
+    const qint64 first = addOrder(2);
+    const qint64 second = addOrder(2);
+    for (qint64 order : {first, second})
+        ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, afakulcs) "
+                               "VALUES (%1, 1, 'L1', 'Lángos', 1, 650, 27)")
+                    .arg(order));
+    auto w = openWindow();
+    Workstation().penztargepTipus = 1;
+    StartRegisterLink(w.get());
+    auto* box = w->findChild<QCheckBox*>(QStringLiteral("cbPenztargepre"));
+    QVERIFY(box);
+    PromptRecorder prompts;
+    for (qint64 order : {first, second}) {
+        box->setChecked(order == second);
+        QVERIFY(w->board()->locate(order));
+        PickNext(QStringLiteral("KOVACS"));
+        w->trigger(QStringLiteral("aKiadFutar"));
+        QCOMPARE(OrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+    }
+    const QByteArray text("TL\xe1ngos\t1\t650\t3\r\nZ\r\n");
+    QVERIFY(reg.waitForBytes(text.size()));
+    QCOMPARE(reg.received(), text);   // the second order only
+    QVERIFY(prompts.errors().isEmpty());
+    EndRegisterLink();
     w->close();
 }
 

@@ -10,6 +10,9 @@
 #include "catalogue/code_tables.h"
 #include "catalogue/item_import.h"
 #include "catalogue/price_list.h"
+#include "couriers/fiscal_register.h"
+#include "fiscal/register_link.h"
+#include "fiscal/register_window.h"
 #include "catalogue/vat.h"
 #include "core/dataset.h"
 #include "core/db.h"
@@ -57,6 +60,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -413,7 +419,17 @@ void Tfrm_Main::buildCommands()
         {"aTorzsLevelSzoveg", QStringLiteral("Levél szövegek"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickLetterText(-1, false); }},
         {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
-        {"aPenztargepExe", QStringLiteral("Pénztárgép program"), QKeySequence(), {}, {}},
+        {"aPenztargepExe", QStringLiteral("Pénztárgépes eszközök"), QKeySequence(), {}, [this] {
+             // the device maker's tool, beside the program
+             const QString tool = RegisterToolName(Workstation().penztargepTipus);
+             if (tool.isEmpty())
+                 return;
+             const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(tool);
+             if (!QProcess::startDetached(path, {}))
+                 ShowError(QStringLiteral("A program nem indítható: ") + path, this);
+         }},
+        {"aPenztargep", QStringLiteral("Pénztárgép kapcsolat"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { EditRegisterSettings(this); }},
         {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
              const qint64 order = m_board->currentOrder();
              if (order >= 0 && OrderPrinters().closingLabels)
@@ -499,7 +515,6 @@ void Tfrm_Main::buildCommands()
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aPenztargep", "Pénztárgép beállítás", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
@@ -610,6 +625,15 @@ void Tfrm_Main::buildMenus()
     tools->addWidget(couriers);
     for (const char* n : {"aMegnez", "aJelol", "aFrissit"})
         tools->addAction(m_actions.value(QLatin1String(n)));
+    // the cash registers register a handed-over order only while it is ticked
+    auto* toRegister = new QCheckBox(QStringLiteral("Pénztárgépre"), tools);
+    toRegister->setObjectName(QStringLiteral("cbPenztargepre"));
+    QAction* toRegisterItem = tools->addWidget(toRegister);
+    toRegisterItem->setObjectName(QStringLiteral("cbPenztargepreItem"));
+    toRegisterItem->setVisible(false);
+    FiscalRegister().registerTicked = [box = QPointer<QCheckBox>(toRegister)] {
+        return box && box->isChecked();
+    };
 }
 
 void Tfrm_Main::trigger(const QString& name)
@@ -753,12 +777,20 @@ void Tfrm_Main::whenShown()
     for (const auto& step : {steps.startCallerIdPoll, steps.fillMessages, steps.startNotices})
         if (step)
             step();
-    if (ws.penztargepTipus > 0 && steps.openFiscalLink)
-        steps.openFiscalLink();
+    if (ws.penztargepTipus > 0) {
+        if (steps.openFiscalLink)
+            steps.openFiscalLink();
+        else
+            RunAction(objectName(), QStringLiteral("Penztargep"), [this] { StartRegisterLink(this); });
+    }
     if (Beall().vanntak && steps.startNtakSender)
         steps.startNtakSender();
-    if ((ws.penztargepTipus == 1 || ws.penztargepTipus == 2) && steps.showRegisterCheckBox)
-        steps.showRegisterCheckBox();
+    if (ws.penztargepTipus == 1 || ws.penztargepTipus == 2) {
+        if (steps.showRegisterCheckBox)
+            steps.showRegisterCheckBox();
+        else if (QAction* item = findChild<QAction*>(QStringLiteral("cbPenztargepreItem")))
+            item->setVisible(true);
+    }
     bool dayOpened = false;
     if (Beall().vanntak)
         dayOpened = RunAction(objectName(), QStringLiteral("NapNyit"), [this, &steps] {
