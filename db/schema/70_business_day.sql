@@ -99,10 +99,11 @@ BEGIN
   SELECT COALESCE(v_nap, CURDATE()) AS nap, COALESCE(v_muszak, 1) AS muszak;
 END //
 
--- Closes a shift for every program. A shift already closed is refused; a
--- shift without a row (opened before the NTAK reporting was switched on)
--- gets its row and is closed.
-CREATE OR REPLACE PROCEDURE sp_napzar(IN pnap DATE, IN pmuszak INT, IN pfelhasznalo VARCHAR(50))
+-- Closes a shift for every program; who closed it is the session's
+-- @felhasznalo. A shift already closed is refused; a shift without a row
+-- (opened before the NTAK reporting was switched on) gets its row and is
+-- closed.
+CREATE OR REPLACE PROCEDURE sp_napzar(IN pnap DATE, IN pmuszak INT)
 BEGIN
   DECLARE v_lezarva CHAR(1) DEFAULT NULL;
 
@@ -122,7 +123,7 @@ BEGIN
   -- conditional, so a closing elsewhere between the read and here is not
   -- done twice
   UPDATE naplezar
-     SET lezarva = 'I', zarasidopontja = NOW(), lezarta = pfelhasznalo
+     SET lezarva = 'I', zarasidopontja = NOW(), lezarta = LEFT(@felhasznalo, 50)
    WHERE nap = pnap AND muszak = pmuszak AND lezarva <> 'I';
   IF ROW_COUNT() = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Lezárt műszak.';

@@ -148,3 +148,19 @@ void SetBeeper(std::function<void()> beeper)
 {
     g_beeper = std::move(beeper);
 }
+
+namespace {
+std::function<bool(const QString&)> g_programStarter;
+}
+
+bool StartProgram(const QString& path)
+{
+    if (g_programStarter)
+        return g_programStarter(path);
+    return QProcess::startDetached(path, {});
+}
+
+void SetProgramStarter(std::function<bool(const QString&)> starter)
+{
+    g_programStarter = std::move(starter);
+}

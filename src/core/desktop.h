@@ -35,6 +35,11 @@ bool DownloadFile(const QUrl& url, const QString& fileName, int timeoutMs = 3000
 using SoundPlayer = std::function<bool(const QString& file, QString* error)>;
 void SetSoundPlayer(SoundPlayer player);   // empty restores the default (aplay)
 bool PlaySoundFile(const QString& file, QString* error);
+// Starts a program (its path, no shell, no arguments) and lets it run on
+// its own; false when it cannot be started.
+bool StartProgram(const QString& path);
+void SetProgramStarter(std::function<bool(const QString&)> starter);   // empty restores the desktop's
+
 // The system's warning beep.
 void Beep();
 void SetBeeper(std::function<void()> beeper);

@@ -11,6 +11,7 @@
 #include "orders/order_entry_window.h"
 #include "orders/order_view.h"
 #include "core/db.h"
+#include "core/desktop.h"
 #include "core/ini_file.h"
 #include "core/password.h"
 #include "core/session.h"
@@ -249,6 +250,20 @@ void TestMainWindow::cashCommands()
         w.trigger(QStringLiteral("aKassza"));
         QCOMPARE(opened, QStringLiteral("Tfrm_Kassza"));
         QCOMPARE(w.action(QStringLiteral("aKassza"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+        // the register maker's tool starts from the program's folder, through the desktop
+        QStringList started;
+        SetProgramStarter([&started](const QString& path) {
+            started << path;
+            return false;
+        });
+        Workstation().penztargepTipus = 1;
+        PromptRecorder prompts;
+        w.trigger(QStringLiteral("aPenztargepExe"));
+        SetProgramStarter({});
+        Workstation().penztargepTipus = 0;
+        QCOMPARE(started.size(), 1);
+        QVERIFY(started.first().startsWith(QCoreApplication::applicationDirPath()));
+        QCOMPARE(prompts.errors(), QStringList{QStringLiteral("A program nem indítható: ") + started.first()});
         w.close();
     }
     ScriptedDialogs dialogs;

@@ -105,7 +105,8 @@ void TestMainWindowBusinessDay::shiftClosedElsewhereLocksAtDayClosing()
         QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
 
     // another program closes the shift; "Nap zárása" finds it closed
-    ExecSql(QStringLiteral("CALL sp_napzar(CURDATE(), 1, 'masik')"));
+    ExecSql(QStringLiteral("SET @felhasznalo = 'masik'"));
+    ExecSql(QStringLiteral("CALL sp_napzar(CURDATE(), 1)"));
     int opened = 0;
     BusinessDayHooks().closeDay = [&opened](const QDate&, int, QWidget*) { return ++opened > 0; };
     w.trigger(QStringLiteral("aNapZar"));

@@ -241,8 +241,10 @@ void TestBusinessDay::closeDayThroughTheClosing()
     bool closeIt = false;
     BusinessDayHooks().closeDay = [&](const QDate& day, int shift, QWidget*) {
         handed << QStringLiteral("%1/%2").arg(day.toString(QStringLiteral("yyyy.MM.dd"))).arg(shift);
-        if (closeIt)
-            ExecSql(QStringLiteral("CALL sp_napzar(%1, %2, 'anna')").arg(SqlDate(day)).arg(shift));
+        if (closeIt) {
+            ExecSql(QStringLiteral("SET @felhasznalo = 'anna'"));
+            ExecSql(QStringLiteral("CALL sp_napzar(%1, %2)").arg(SqlDate(day)).arg(shift));
+        }
         return closeIt;
     };
     PromptRecorder prompts;

@@ -134,21 +134,23 @@ void TestBusinessDayDb::dayAndShiftToWorkIn()
 void TestBusinessDayDb::closingAShift()
 {
     QCOMPARE(openDay(), QStringLiteral("0|1"));
-    ExecSql(QStringLiteral("CALL sp_napzar(CURDATE(), 1, 'anna')"));
+    ExecSql(QStringLiteral("SET @felhasznalo = 'anna'"));
+    ExecSql(QStringLiteral("CALL sp_napzar(CURDATE(), 1)"));
     QCOMPARE(QueryRow(QStringLiteral("SELECT lezarva, lezarta, zarasidopontja IS NOT NULL, ntak_kuldve FROM naplezar "
                                      "WHERE nap = CURDATE() AND muszak = 1")),
              QStringLiteral("I|anna|1|N"));
     // a second closing is refused and changes nothing
-    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_napzar(CURDATE(), 1, 'bela')")), QStringLiteral("Lezárt műszak."));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_napzar(CURDATE(), 1)")), QStringLiteral("Lezárt műszak."));
     QCOMPARE(QueryStr(QStringLiteral("SELECT lezarta FROM naplezar WHERE nap = CURDATE() AND muszak = 1"), QString()),
              QStringLiteral("anna"));
     // the next start works in the next shift
     QCOMPARE(openDay(), QStringLiteral("0|2"));
     // a shift without a row (opened before the reporting was on) gets one, closed
-    ExecSql(QStringLiteral("CALL sp_napzar(%1, 1, 'anna')").arg(DayRelative(-7)));
+    ExecSql(QStringLiteral("SET @felhasznalo = 'anna'"));
+    ExecSql(QStringLiteral("CALL sp_napzar(%1, 1)").arg(DayRelative(-7)));
     QCOMPARE(QueryRow(QStringLiteral("SELECT lezarva FROM naplezar WHERE nap = %1").arg(DayRelative(-7))),
              QStringLiteral("I"));
-    QVERIFY(!StatementRefusal(QStringLiteral("CALL sp_napzar(CURDATE(), 0, 'anna')")).isEmpty());
+    QVERIFY(!StatementRefusal(QStringLiteral("CALL sp_napzar(CURDATE(), 0)")).isEmpty());
 }
 
 void TestBusinessDayDb::unsentClosings()

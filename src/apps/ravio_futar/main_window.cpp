@@ -62,7 +62,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QProcess>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -425,7 +424,7 @@ void Tfrm_Main::buildCommands()
              if (tool.isEmpty())
                  return;
              const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(tool);
-             if (!QProcess::startDetached(path, {}))
+             if (!StartProgram(path))
                  ShowError(QStringLiteral("A program nem indítható: ") + path, this);
          }},
         {"aPenztargep", QStringLiteral("Pénztárgép kapcsolat"), QKeySequence(), right(&UserRights::rendszergazda),
