@@ -142,6 +142,29 @@ BEGIN
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
+-- Inside the caller's transaction, before the sale is registered on the
+-- fiscal device: locks the order and refuses, as sp_konyvel would, one that
+-- was handed over or cancelled meanwhile. Another workstation handing over
+-- the same order waits for this transaction and is then refused, so the sale
+-- is never registered twice.
+CREATE PROCEDURE sp_kiadhato(IN prendeles INT)
+BEGIN
+  DECLARE v_kiadva CHAR(1) DEFAULT NULL;
+  DECLARE v_statusz INT DEFAULT 0;
+  DECLARE v_storno CHAR(1) DEFAULT 'N';
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sp_kiadhato: nincs nyitott tranzakció.';
+  END IF;
+  SELECT kiadva, statusz, storno INTO v_kiadva, v_statusz, v_storno
+    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
+  IF v_kiadva IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
+  END IF;
+  IF v_kiadva = 'I' OR v_statusz >= 3 OR v_storno = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már ki lett adva futárnak.';
+  END IF;
+END //
+
 -- Corrects the courier of a handed-over order to pfutar. The caller passes
 -- what it saw of the order when the user chose the command: the courier
 -- pvoltfutar and the settled flag pvoltelszamol (futelszamol). The order row

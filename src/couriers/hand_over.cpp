@@ -11,23 +11,29 @@ bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& 
 {
     const int kind = Workstation().penztargepTipus;
     const FiscalRegistration& fiscal = FiscalRegister();
-    if ((kind == 1 || kind == 2) && RegisterBoxTicked()) {
-        if (fiscal.send)
-            fiscal.send(order);
-    } else if (kind == 3 || kind == 4) {
-        // a fiscal printer must register the sale: without a link to it
-        // the order stays where it is (the link shows its own refusals)
-        if (!fiscal.send) {
-            ShowError(QStringLiteral("Nincs válasz."));
-            return false;
-        }
-        if (fiscal.send(order) != QLatin1String("0"))
-            return false;
+    const bool printer = kind == 3 || kind == 4;
+    // a fiscal printer must register the sale: without a link to it the
+    // order stays where it is
+    if (printer && !fiscal.send) {
+        ShowError(QStringLiteral("Nincs válasz."));
+        return false;
     }
+    const bool registers = printer || ((kind == 1 || kind == 2) && RegisterBoxTicked() && fiscal.send);
     {
-        // the log line stays only when the hand-over itself went through;
-        // the booking sets the courier, the hand-over time and status 3
+        // The order stays locked from the check to the booking: a second
+        // workstation handing it over at the same time waits here and is
+        // then refused, so the sale reaches the device once. The receipt
+        // number the printer gives is kept with the hand-over; a refusal of
+        // the printer leaves everything as it was. The log line stays only
+        // when the hand-over itself went through; the booking sets the
+        // courier, the hand-over time and status 3.
         Transaction t;
+        if (registers) {
+            ExecSql(QStringLiteral("CALL sp_kiadhato(%1);").arg(order));
+            const QString code = fiscal.send(order);
+            if (printer && code != QLatin1String("0"))
+                return false;   // the link has shown why
+        }
         BookHandOver(order, courier);
         t.commit();
     }

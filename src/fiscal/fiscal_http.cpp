@@ -21,9 +21,7 @@ const QString FiscatNoAnswer = QStringLiteral("Nincs válasz.");
 // Fiscat.log holds the commands and answers as they are, without time stamps.
 void FiscatLogLine(const QString& line)
 {
-    QFile file(QDir(WorkstationFolder()).filePath(QStringLiteral("Fiscat.log")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QLatin1Char('\n')).toUtf8());
+    AppendLogLine(line, QStringLiteral("Fiscat.log"), false);
 }
 
 // Decodes a chunked HTTP body; empty when it is cut short.
@@ -63,7 +61,7 @@ QByteArray FiscatPost(const FiscatSettings& settings, const QByteArray& body)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
-        socket.write("POST /Request HTTP/1.1\r\nHost: " + settings.host.toUtf8() + ':'
+        socket.write("POST " + settings.path.toUtf8() + " HTTP/1.1\r\nHost: " + settings.host.toUtf8() + ':'
                      + QByteArray::number(settings.port)
                      + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -102,6 +100,8 @@ QByteArray FiscatPost(const FiscatSettings& settings, const QByteArray& body)
     timer.start(settings.timeoutMs);
     socket.connectToHost(settings.host, settings.port);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // the loop is gone: closing must not run its handlers again
+    QObject::disconnect(&socket, nullptr, nullptr, nullptr);
     socket.abort();
     if (!done)
         return {};

@@ -14,6 +14,7 @@ class QWidget;
 struct FiscatSettings {
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 15000;
+    QString path = QStringLiteral("/Request");
     int timeoutMs = FiscalAnswerTimeoutMs;
     bool logging = false;   // Fiscat.log and Penztargep.log
 };

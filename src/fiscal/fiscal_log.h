@@ -1,11 +1,12 @@
 #pragma once
 // The logs of the fiscal devices: one text file per device kind in the
-// workstation folder, each line stamped with the time, so a conversation
-// with a register or a fiscal printer can be followed afterwards.
+// workstation folder, one line per entry stamped with the time, so a
+// conversation with a register or a fiscal printer can be followed
+// afterwards. A failing write is ignored: a log never stops a registration.
 
-#include <QString>
+#include "core/workstation.h"
 
-// Appends "yyyy.MM.dd hh:mm:ss.zzz " + line to the log file of that name in
-// the workstation folder (created when missing). A failing write is ignored:
-// a log never stops a registration.
-void AppendFiscalLog(const QString& fileName, const QString& line);
+inline void AppendFiscalLog(const QString& fileName, const QString& line)
+{
+    AppendLogLine(line, fileName, true);
+}

@@ -5,7 +5,9 @@
 #include "core/prompt.h"
 #include "core/text_util.h"
 #include "core/workstation.h"
+#include "core/device_conversation.h"
 #include "couriers/fiscal_register.h"
+#include "fiscal/printer_protocols.h"
 #include "fiscal/serial_register.h"
 
 #include <QSqlQuery>
@@ -21,13 +23,13 @@ std::unique_ptr<RegisterLink>& LinkSlot()
 
 RegisterLink::PrinterProtocol& FiscatProtocolSlot()
 {
-    static RegisterLink::PrinterProtocol p;
+    static RegisterLink::PrinterProtocol p = RegisterOnFiscat;
     return p;
 }
 
 RegisterLink::PrinterProtocol& MolsoftProtocolSlot()
 {
-    static RegisterLink::PrinterProtocol p;
+    static RegisterLink::PrinterProtocol p = RegisterOnMolsoft;
     return p;
 }
 
@@ -43,6 +45,16 @@ QByteArray RegisterBytes(const QString& text)
     return text.toLatin1();
 }
 
+RegisterLink::RegisterLink() = default;
+RegisterLink::~RegisterLink() = default;
+
+MolsoftDriver& RegisterLink::molsoftDriver()
+{
+    if (!m_molsoft)
+        m_molsoft = std::make_unique<MolsoftDriver>();
+    return *m_molsoft;
+}
+
 void RegisterLink::Log(const QString& fileName, const QString& text, bool withTime) const
 {
     if (settings.penztarGepLog)
@@ -53,12 +65,21 @@ void RegisterLink::RegisterOrder(qint64 order, qint64 storno, QString& code, QSt
                                  bool cancel)
 {
     RegisterResult r;
+    RegisterOrder(order, storno, r, received, cancel);
+    code = r.code;
+    message = r.message;
+}
+
+void RegisterLink::RegisterOrder(qint64 order, qint64 storno, RegisterResult& result, double received, bool cancel)
+{
+    RegisterResult& r = result;
+    r = RegisterResult();
     const int kind = settings.penztargepTipus;
     if (kind == 0) {
-        code = QStringLiteral("0");
-        message.clear();
+        r.code = QStringLiteral("0");
         return;
     }
+    const DeviceConversation conversation;
     if (kind == 1 && !cancel)
         RegisterFiscat(order, received, r);
     else if (kind == 2 && !cancel)
@@ -74,8 +95,6 @@ void RegisterLink::RegisterOrder(qint64 order, qint64 storno, QString& code, QSt
         else
             r.message = QStringLiteral("Nincs válasz.");
     }
-    code = r.code;
-    message = r.message;
 }
 
 void RegisterLink::RegisterFiscat(qint64 order, double received, RegisterResult& r)
@@ -128,6 +147,11 @@ RegisterLink* CurrentRegisterLink()
     return LinkSlot().get();
 }
 
+void ResetFiscalPrinterProtocols()
+{
+    SetFiscalPrinterProtocols(RegisterOnFiscat, RegisterOnMolsoft);
+}
+
 void SetFiscalPrinterProtocols(RegisterLink::PrinterProtocol fiscat, RegisterLink::PrinterProtocol molsoft)
 {
     FiscatProtocolSlot() = std::move(fiscat);
@@ -150,13 +174,13 @@ RegisterLink& StartRegisterLink(QWidget*)
         RegisterLink* link = CurrentRegisterLink();
         if (!link)
             return QStringLiteral("999");
-        QString code, message;
-        link->RegisterOrder(order, -1, code, message, 0, false);
-        // a fiscal printer's refusal stops the hand-over: the user sees why
+        RegisterResult r;
+        link->RegisterOrder(order, -1, r, 0, false);
+        // a fiscal printer's refusal stops the hand-over: the user sees why, once
         const int kind = link->settings.penztargepTipus;
-        if ((kind == 3 || kind == 4) && code != QLatin1String("0"))
-            ShowError(message.isEmpty() ? QStringLiteral("Nincs válasz.") : message);
-        return code;
+        if ((kind == 3 || kind == 4) && r.code != QLatin1String("0") && !r.shown)
+            ShowError(r.message.isEmpty() ? QStringLiteral("Nincs válasz.") : r.message);
+        return r.code;
     };
     return *slot;
 }

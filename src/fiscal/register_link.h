@@ -15,22 +15,36 @@ class QWidget;
 struct RegisterResult {
     QString code = QStringLiteral("999");   // "0": registered
     QString message;
+    bool shown = false;   // the conversation has already shown the failure
 };
+
+class MolsoftDriver;
 
 class RegisterLink {
 public:
+    RegisterLink();
+    ~RegisterLink();
+    RegisterLink(const RegisterLink&) = delete;
+    RegisterLink& operator=(const RegisterLink&) = delete;
+
     RegisterSettings settings;
 
     // A fiscal printer's conversation: order, storno document number,
-    // received amount, cancel flag; fills the result. It shows nothing
-    // itself: a refusal's message (e.g. "F999: Kifogyott a papír", "Nincs
-    // válasz.") goes into the result and the hand-over shows it once.
+    // received amount, cancel flag; fills the result. A refusal's message
+    // (e.g. "F999: Kifogyott a papír", "Nincs válasz.") goes into the
+    // result; the hand-over shows it once, unless the conversation already
+    // did (shown).
     using PrinterProtocol = std::function<void(RegisterLink& link, qint64 order, qint64 storno, double received,
                                                bool cancel, RegisterResult& result)>;
     PrinterProtocol fiscatPrinter;    // kind 3
     PrinterProtocol molsoftPrinter;   // kind 4
 
+    // The Molsoft driver's connection, kept open from one registration to
+    // the next.
+    MolsoftDriver& molsoftDriver();
+
     void RegisterOrder(qint64 order, qint64 storno, QString& code, QString& message, double received, bool cancel);
+    void RegisterOrder(qint64 order, qint64 storno, RegisterResult& result, double received, bool cancel);
 
     // A log line into a device log of the workstation folder; nothing while
     // logging is off.
@@ -39,6 +53,7 @@ public:
 private:
     void RegisterFiscat(qint64 order, double received, RegisterResult& r);
     void RegisterJota(qint64 order, RegisterResult& r);
+    std::unique_ptr<MolsoftDriver> m_molsoft;
 };
 
 // The device text converted to the bytes the registers read.
@@ -47,9 +62,12 @@ QByteArray RegisterBytes(const QString& text);
 // The link of this workstation; null while there is none.
 RegisterLink* CurrentRegisterLink();
 // Creates the link (settings read from the workstation folder) and connects
-// the courier hand-over to it; logs "Init". The printer hooks of an earlier
-// link are kept.
+// the courier hand-over to it; logs "Init". The fiscal printers talk their
+// own protocols (printer_protocols.h) unless other ones were set.
 RegisterLink& StartRegisterLink(QWidget* parent = nullptr);
 void EndRegisterLink();
-// The fiscal printers' protocols the program provides; every link gets them.
+// Other protocols for the fiscal printers (a test's); every link gets them.
+// Empty ones leave that kind without a conversation ("Nincs válasz.").
 void SetFiscalPrinterProtocols(RegisterLink::PrinterProtocol fiscat, RegisterLink::PrinterProtocol molsoft);
+// Back to the printers' own protocols.
+void ResetFiscalPrinterProtocols();

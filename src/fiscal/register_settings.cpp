@@ -1,9 +1,9 @@
 #include "fiscal/register_settings.h"
 
+#include "core/ini_file.h"
 #include "core/workstation.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace {
 
@@ -12,80 +12,108 @@ QString RegisterIniPath(const char* name)
     return QDir(WorkstationFolder()).filePath(QString::fromLatin1(name));
 }
 
+// Flags written as 1/0; "true"/"false" of an older file are read too.
+bool RegisterIniBool(const IniFile& ini, const QString& section, const char* key, bool def)
+{
+    const QString value = ini.readString(section, QString::fromLatin1(key)).trimmed().toLower();
+    if (value == QLatin1String("true"))
+        return true;
+    if (value == QLatin1String("false"))
+        return false;
+    return ini.readBool(section, QString::fromLatin1(key), def);
+}
+
+const QString kPortSection = QStringLiteral("ComPort");
+const QString kRegisterSection = QStringLiteral("Penztargep");
+
 }   // namespace
 
 SerialSettings LoadSerialSettings()
 {
-    QSettings ini(RegisterIniPath("Penztargep-Port.ini"), QSettings::IniFormat);
+    const IniFile ini(RegisterIniPath("Penztargep-Port.ini"));
     SerialSettings s;
-    ini.beginGroup(QStringLiteral("ComPort"));
-    s.port = ini.value(QStringLiteral("Port"), s.port).toString();
-    s.baud = ini.value(QStringLiteral("BaudRate"), s.baud).toInt();
-    s.dataBits = ini.value(QStringLiteral("DataBits"), s.dataBits).toInt();
-    s.parity = ini.value(QStringLiteral("Parity"), s.parity).toInt();
-    s.stopBits = ini.value(QStringLiteral("StopBits"), s.stopBits).toInt();
-    s.flowControl = ini.value(QStringLiteral("FlowControl"), s.flowControl).toInt();
-    s.dtr = ini.value(QStringLiteral("DTR"), s.dtr).toBool();
-    s.rts = ini.value(QStringLiteral("RTS"), s.rts).toBool();
+    s.port = ini.readString(kPortSection, QStringLiteral("Port"), s.port);
+    s.baud = ini.readInt(kPortSection, QStringLiteral("BaudRate"), s.baud);
+    s.dataBits = ini.readInt(kPortSection, QStringLiteral("DataBits"), s.dataBits);
+    s.parity = ini.readInt(kPortSection, QStringLiteral("Parity"), s.parity);
+    s.stopBits = ini.readInt(kPortSection, QStringLiteral("StopBits"), s.stopBits);
+    s.flowControl = ini.readInt(kPortSection, QStringLiteral("FlowControl"), s.flowControl);
+    s.dtr = RegisterIniBool(ini, kPortSection, "DTR", s.dtr);
+    s.rts = RegisterIniBool(ini, kPortSection, "RTS", s.rts);
     return s;
 }
 
-void SaveSerialSettings(const SerialSettings& s)
+bool SaveSerialSettings(const SerialSettings& s)
 {
-    QSettings ini(RegisterIniPath("Penztargep-Port.ini"), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("ComPort"));
-    ini.setValue(QStringLiteral("Port"), s.port);
-    ini.setValue(QStringLiteral("BaudRate"), s.baud);
-    ini.setValue(QStringLiteral("DataBits"), s.dataBits);
-    ini.setValue(QStringLiteral("Parity"), s.parity);
-    ini.setValue(QStringLiteral("StopBits"), s.stopBits);
-    ini.setValue(QStringLiteral("FlowControl"), s.flowControl);
-    ini.setValue(QStringLiteral("DTR"), s.dtr);
-    ini.setValue(QStringLiteral("RTS"), s.rts);
+    IniFile ini(RegisterIniPath("Penztargep-Port.ini"));
+    ini.writeString(kPortSection, QStringLiteral("Port"), s.port);
+    ini.writeInt(kPortSection, QStringLiteral("BaudRate"), s.baud);
+    ini.writeInt(kPortSection, QStringLiteral("DataBits"), s.dataBits);
+    ini.writeInt(kPortSection, QStringLiteral("Parity"), s.parity);
+    ini.writeInt(kPortSection, QStringLiteral("StopBits"), s.stopBits);
+    ini.writeInt(kPortSection, QStringLiteral("FlowControl"), s.flowControl);
+    ini.writeBool(kPortSection, QStringLiteral("DTR"), s.dtr);
+    ini.writeBool(kPortSection, QStringLiteral("RTS"), s.rts);
+    return ini.save();
 }
 
 RegisterSettings LoadRegisterSettings()
 {
-    QSettings ini(RegisterIniPath("Penztargep.ini"), QSettings::IniFormat);
+    const IniFile ini(RegisterIniPath("Penztargep.ini"));
+    const QString& sec = kRegisterSection;
     RegisterSettings s;
-    ini.beginGroup(QStringLiteral("Penztargep"));
-    s.penztargepTipus = ini.value(QStringLiteral("PenztargepTipus"), 0).toInt();
-    s.penztarGepLog = ini.value(QStringLiteral("PenztarGepLog"), false).toBool();
-    s.fiscPgepFiztipkuld = ini.value(QStringLiteral("FiscPgep_Fiztipkuld"), false).toBool();
-    s.jotaOsszegzo = ini.value(QStringLiteral("Jota_Osszegzo"), false).toBool();
-    s.molsoftMsacsrv = ini.value(QStringLiteral("Molsoft_MSACSRV"), QString()).toString();
+    s.penztargepTipus = ini.readInt(sec, QStringLiteral("PenztargepTipus"), 0);
+    s.penztarGepLog = RegisterIniBool(ini, sec, "PenztarGepLog", false);
+    s.fiscPgepFiztipkuld = RegisterIniBool(ini, sec, "FiscPgep_Fiztipkuld", false);
+    s.jotaOsszegzo = RegisterIniBool(ini, sec, "Jota_Osszegzo", false);
+    s.molsoftMsacsrv = ini.readString(sec, QStringLiteral("Molsoft_MSACSRV"));
     while (s.molsoftMsacsrv.endsWith(QLatin1Char('\\')))
         s.molsoftMsacsrv.chop(1);
-    s.molsoftProtokoll = ini.value(QStringLiteral("MolsoftProtokoll"), 0).toInt();
-    s.fiscatLnk = ini.value(QStringLiteral("FiscatLnk"), s.fiscatLnk).toString();
-    s.fiscatAp = ini.value(QStringLiteral("FiscatAP"), QString()).toString();
-    s.fiscatChecksum = ini.value(QStringLiteral("FiscatChecksum"), QString()).toString();
-    s.fiscatNyomtatoIs = ini.value(QStringLiteral("FiscatNyomtatoIs"), false).toBool();
-    s.molsoftNyomtatoIs = ini.value(QStringLiteral("MolsoftNyomtatoIs"), false).toBool();
-    s.fiscatVer = ini.value(QStringLiteral("FiscatVer"), 0).toInt();
+    s.molsoftProtokoll = ini.readInt(sec, QStringLiteral("MolsoftProtokoll"), 0);
+    s.fiscatLnk = ini.readString(sec, QStringLiteral("FiscatLnk"), s.fiscatLnk);
+    s.fiscatAp = ini.readString(sec, QStringLiteral("FiscatAP"));
+    s.fiscatChecksum = ini.readString(sec, QStringLiteral("FiscatChecksum"));
+    s.fiscatNyomtatoIs = RegisterIniBool(ini, sec, "FiscatNyomtatoIs", false);
+    s.molsoftNyomtatoIs = RegisterIniBool(ini, sec, "MolsoftNyomtatoIs", false);
+    s.fiscatVer = ini.readInt(sec, QStringLiteral("FiscatVer"), 0);
+    s.molsoftHost = ini.readString(sec, QStringLiteral("MolsoftHost"), s.molsoftHost).trimmed();
+    if (s.molsoftHost.isEmpty())
+        s.molsoftHost = QStringLiteral("127.0.0.1");
+    s.molsoftPort = ini.readInt(sec, QStringLiteral("MolsoftPort"), s.molsoftPort);
+    if (s.molsoftPort <= 0 || s.molsoftPort > 65535)
+        s.molsoftPort = 6811;
+    s.valaszIdo = ini.readInt(sec, QStringLiteral("ValaszIdo"), s.valaszIdo);
+    if (s.valaszIdo <= 0)
+        s.valaszIdo = 30;
     if (s.penztargepTipus == 1 || s.penztargepTipus == 2)
         s.serial = LoadSerialSettings();
     return s;
 }
 
-void SaveRegisterSettings(const RegisterSettings& s)
+bool SaveRegisterSettings(const RegisterSettings& s)
 {
+    bool saved = false;
     {
-        QSettings ini(RegisterIniPath("Penztargep.ini"), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Penztargep"));
-        ini.setValue(QStringLiteral("PenztargepTipus"), s.penztargepTipus);
-        ini.setValue(QStringLiteral("PenztarGepLog"), s.penztarGepLog);
-        ini.setValue(QStringLiteral("FiscPgep_Fiztipkuld"), s.fiscPgepFiztipkuld);
-        ini.setValue(QStringLiteral("Jota_Osszegzo"), s.jotaOsszegzo);
-        ini.setValue(QStringLiteral("Molsoft_MSACSRV"), s.molsoftMsacsrv);
-        ini.setValue(QStringLiteral("MolsoftProtokoll"), s.molsoftProtokoll);
-        ini.setValue(QStringLiteral("FiscatLnk"), s.fiscatLnk);
-        ini.setValue(QStringLiteral("FiscatAP"), s.fiscatAp);
-        ini.setValue(QStringLiteral("FiscatChecksum"), s.fiscatChecksum);
-        ini.setValue(QStringLiteral("FiscatNyomtatoIs"), s.fiscatNyomtatoIs);
-        ini.setValue(QStringLiteral("MolsoftNyomtatoIs"), s.molsoftNyomtatoIs);
-        ini.setValue(QStringLiteral("FiscatVer"), s.fiscatVer);
+        IniFile ini(RegisterIniPath("Penztargep.ini"));
+        const QString& sec = kRegisterSection;
+        ini.writeInt(sec, QStringLiteral("PenztargepTipus"), s.penztargepTipus);
+        ini.writeBool(sec, QStringLiteral("PenztarGepLog"), s.penztarGepLog);
+        ini.writeBool(sec, QStringLiteral("FiscPgep_Fiztipkuld"), s.fiscPgepFiztipkuld);
+        ini.writeBool(sec, QStringLiteral("Jota_Osszegzo"), s.jotaOsszegzo);
+        ini.writeString(sec, QStringLiteral("Molsoft_MSACSRV"), s.molsoftMsacsrv);
+        ini.writeInt(sec, QStringLiteral("MolsoftProtokoll"), s.molsoftProtokoll);
+        ini.writeString(sec, QStringLiteral("FiscatLnk"), s.fiscatLnk);
+        ini.writeString(sec, QStringLiteral("FiscatAP"), s.fiscatAp);
+        ini.writeString(sec, QStringLiteral("FiscatChecksum"), s.fiscatChecksum);
+        ini.writeBool(sec, QStringLiteral("FiscatNyomtatoIs"), s.fiscatNyomtatoIs);
+        ini.writeBool(sec, QStringLiteral("MolsoftNyomtatoIs"), s.molsoftNyomtatoIs);
+        ini.writeInt(sec, QStringLiteral("FiscatVer"), s.fiscatVer);
+        ini.writeString(sec, QStringLiteral("MolsoftHost"), s.molsoftHost);
+        ini.writeInt(sec, QStringLiteral("MolsoftPort"), s.molsoftPort);
+        ini.writeInt(sec, QStringLiteral("ValaszIdo"), s.valaszIdo);
+        saved = ini.save();
     }
     if (s.penztargepTipus == 1 || s.penztargepTipus == 2)
-        SaveSerialSettings(s.serial);
+        saved = SaveSerialSettings(s.serial) && saved;
+    return saved;
 }

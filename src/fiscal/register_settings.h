@@ -29,14 +29,20 @@ struct RegisterSettings {
     bool fiscatNyomtatoIs = false;
     bool molsoftNyomtatoIs = false;
     int fiscatVer = 0;
+    // Where the Molsoft driver listens, and how long a fiscal printer's
+    // service or driver has to answer (seconds).
+    QString molsoftHost = QStringLiteral("127.0.0.1");
+    int molsoftPort = 6811;
+    int valaszIdo = 30;
     SerialSettings serial;
 };
 
 // Penztargep.ini; the serial settings are loaded only for the cash
 // registers (kinds 1 and 2), the others keep the defaults.
 RegisterSettings LoadRegisterSettings();
-// Writes Penztargep.ini and, for kinds 1 and 2, Penztargep-Port.ini.
-void SaveRegisterSettings(const RegisterSettings& s);
+// Writes Penztargep.ini and, for kinds 1 and 2, Penztargep-Port.ini; false
+// when a file could not be written.
+bool SaveRegisterSettings(const RegisterSettings& s);
 
 SerialSettings LoadSerialSettings();
-void SaveSerialSettings(const SerialSettings& s);
+bool SaveSerialSettings(const SerialSettings& s);

@@ -1,12 +1,13 @@
 #include "fiscal/register_window.h"
 
+#include "core/desktop.h"
+#include "core/prompt.h"
 #include "core/workstation.h"
 #include "fiscal/register_link.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
@@ -15,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 Tfrm_Penztargep::Tfrm_Penztargep(const RegisterSettings& settings, QWidget* parent) : QDialog(parent), m_base(settings)
@@ -89,15 +90,34 @@ Tfrm_Penztargep::Tfrm_Penztargep(const RegisterSettings& settings, QWidget* pare
     auto* molsoftForm = new QFormLayout(molsoftBox);
     molsoftForm->addRow(QStringLiteral("MSACSRV driver útvonal."), eMsacsrv);
     molsoftForm->addRow(QStringLiteral("Protokoll"), cbMolsoftProtokoll);
+    eMolsoftHost = new QLineEdit(this);
+    eMolsoftHost->setObjectName(QStringLiteral("eMolsoftHost"));
+    sMolsoftPort = new QSpinBox(this);
+    sMolsoftPort->setObjectName(QStringLiteral("sMolsoftPort"));
+    sMolsoftPort->setRange(1, 65535);
+    molsoftForm->addRow(QStringLiteral("Driver címe"), eMolsoftHost);
+    molsoftForm->addRow(QStringLiteral("Driver portja"), sMolsoftPort);
     molsoftForm->addRow(cbMolsoftNyomtatoIs);
+
+    // how long the fiscal printers' service or driver may take to answer
+    sValaszIdo = new QSpinBox(this);
+    sValaszIdo->setObjectName(QStringLiteral("sValaszIdo"));
+    sValaszIdo->setRange(1, 600);
+    sValaszIdo->setSuffix(QStringLiteral(" mp"));
+    m_answerBox = new QWidget(this);
+    auto* answerForm = new QFormLayout(m_answerBox);
+    answerForm->setContentsMargins(0, 0, 0, 0);
+    answerForm->addRow(QStringLiteral("Várakozás a válaszra"), sValaszIdo);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Mégsem"));
     auto* openLog = buttons->addButton(QStringLiteral("Log megnyitása"), QDialogButtonBox::ActionRole);
     openLog->setObjectName(QStringLiteral("bLog"));
-    connect(openLog, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(WorkstationFolder()).filePath(QStringLiteral("Fiscat.log"))));
+    connect(openLog, &QPushButton::clicked, this, [this] {
+        const QString log = QDir(WorkstationFolder()).filePath(QStringLiteral("Fiscat.log"));
+        if (!OpenLocalFile(log))
+            ShowError(QStringLiteral("A napló nem nyitható meg: ") + log, this);
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -110,6 +130,7 @@ Tfrm_Penztargep::Tfrm_Penztargep(const RegisterSettings& settings, QWidget* pare
     layout->addWidget(m_serialBox);
     layout->addWidget(fiscatBox);
     layout->addWidget(molsoftBox);
+    layout->addWidget(m_answerBox);
     layout->addWidget(buttons);
 
     // the controls from the settings
@@ -130,6 +151,9 @@ Tfrm_Penztargep::Tfrm_Penztargep(const RegisterSettings& settings, QWidget* pare
     eMsacsrv->setText(settings.molsoftMsacsrv);
     cbMolsoftProtokoll->setCurrentIndex(qBound(0, settings.molsoftProtokoll, 1));
     cbMolsoftNyomtatoIs->setChecked(settings.molsoftNyomtatoIs);
+    eMolsoftHost->setText(settings.molsoftHost);
+    sMolsoftPort->setValue(settings.molsoftPort);
+    sValaszIdo->setValue(settings.valaszIdo);
     m_fiscatBox = fiscatBox;
     m_molsoftBox = molsoftBox;
     connect(m_kind, &QButtonGroup::idClicked, this, &Tfrm_Penztargep::showKind);
@@ -143,6 +167,7 @@ void Tfrm_Penztargep::showKind(int kind)
     m_serialBox->setVisible(kind == 1 || kind == 2);
     m_fiscatBox->setVisible(kind == 3);
     m_molsoftBox->setVisible(kind == 4);
+    m_answerBox->setVisible(kind == 3 || kind == 4);
 }
 
 RegisterSettings Tfrm_Penztargep::settings() const
@@ -164,6 +189,11 @@ RegisterSettings Tfrm_Penztargep::settings() const
         s.molsoftMsacsrv.chop(1);
     s.molsoftProtokoll = cbMolsoftProtokoll->currentIndex();
     s.molsoftNyomtatoIs = cbMolsoftNyomtatoIs->isChecked();
+    s.molsoftHost = eMolsoftHost->text().trimmed();
+    if (s.molsoftHost.isEmpty())
+        s.molsoftHost = QStringLiteral("127.0.0.1");
+    s.molsoftPort = sMolsoftPort->value();
+    s.valaszIdo = sValaszIdo->value();
     return s;
 }
 
@@ -176,7 +206,10 @@ bool EditRegisterSettings(QWidget* parent)
     if (w.exec() != QDialog::Accepted)
         return false;
     link->settings = w.settings();
-    SaveRegisterSettings(link->settings);
+    if (!SaveRegisterSettings(link->settings))
+        ShowError(QStringLiteral("A beállítások nem menthetők: ")
+                      + QDir(WorkstationFolder()).filePath(QStringLiteral("Penztargep.ini")),
+                  parent);
     if (link->settings.penztargepTipus == 0)
         EndRegisterLink();
     return true;

@@ -29,6 +29,10 @@ private:
     QLineEdit* eMsacsrv;
     QComboBox* cbMolsoftProtokoll;
     QCheckBox* cbMolsoftNyomtatoIs;
+    QLineEdit* eMolsoftHost;
+    QSpinBox* sMolsoftPort;
+    QSpinBox* sValaszIdo;
+    QWidget* m_answerBox = nullptr;
     QLineEdit* eFiscatLnk;
     QLineEdit* eFiscatAp;
     QLineEdit* eFiscatChecksum;

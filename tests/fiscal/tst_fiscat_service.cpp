@@ -84,8 +84,8 @@ void TestFiscatService::receiptFollowsTheSequence()
     QFile log(workstation.file(QStringLiteral("Fiscat.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logText = QString::fromUtf8(log.readAll());
-    QVERIFY(logText.startsWith(QStringLiteral("ofr[TAB]0[TAB]000000[TAB]0[TAB][TAB]\n")));
-    QVERIFY(logText.contains(QStringLiteral("\npmt[TAB][TAB][TAB]P[TAB]1235[TAB]\n")));
+    QVERIFY(logText.startsWith(QStringLiteral("ofr[TAB]0[TAB]000000[TAB]0[TAB][TAB]\r\n")));
+    QVERIFY(logText.contains(QStringLiteral("\npmt[TAB][TAB][TAB]P[TAB]1235[TAB]\r\n")));
     QVERIFY(logText.contains(QStringLiteral("<ReceiptNo>0042, 101</ReceiptNo>")));
     QFile registerLog(workstation.file(QStringLiteral("Penztargep.log")));
     QVERIFY(registerLog.open(QIODevice::ReadOnly));

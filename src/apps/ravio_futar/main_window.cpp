@@ -10,6 +10,7 @@
 #include "catalogue/code_tables.h"
 #include "catalogue/item_import.h"
 #include "catalogue/price_list.h"
+#include "core/device_conversation.h"
 #include "couriers/fiscal_register.h"
 #include "fiscal/register_link.h"
 #include "fiscal/register_window.h"
@@ -428,7 +429,18 @@ void Tfrm_Main::buildCommands()
                  ShowError(QStringLiteral("A program nem indítható: ") + path, this);
          }},
         {"aPenztargep", QStringLiteral("Pénztárgép kapcsolat"), QKeySequence(), right(&UserRights::rendszergazda),
-         [this] { EditRegisterSettings(this); }},
+         [this] {
+             if (!EditRegisterSettings(this))
+                 return;
+             // the window's own copy of the kind follows the dialog, so the
+             // next hand-over and the controls shown go by the new device
+             const RegisterLink* link = CurrentRegisterLink();
+             const int kind = link ? link->settings.penztargepTipus : 0;
+             Workstation().penztargepTipus = kind;
+             iniLoaded();
+             if (QAction* item = findChild<QAction*>(QStringLiteral("cbPenztargepreItem")))
+                 item->setVisible(kind == 1 || kind == 2);
+         }},
         {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
              const qint64 order = m_board->currentOrder();
              if (order >= 0 && OrderPrinters().closingLabels)
@@ -928,9 +940,11 @@ void Tfrm_Main::autoRefresh()
 
 void Tfrm_Main::refreshAndPrintNew()
 {
-    // A question shown inside a refresh must not let the next tick run it again.
-    // While the server is away the reconnect timer tries; it refreshes when it is back.
-    if (m_refreshBusy || MainConnectionLost())
+    // A question shown inside a refresh must not let the next tick run it again,
+    // nor may a tick run while a fiscal device is being spoken to (inside a
+    // hand-over). While the server is away the reconnect timer tries; it
+    // refreshes when it is back.
+    if (m_refreshBusy || MainConnectionLost() || DeviceConversationRunning())
         return;
     QScopedValueRollback<bool> busy(m_refreshBusy, true);
     const qint64 keep = m_board->currentOrder();
@@ -977,7 +991,7 @@ void Tfrm_Main::refreshAndPrintNew()
 
 void Tfrm_Main::pollCallerId()
 {
-    if (m_callerIdBusy)
+    if (m_callerIdBusy || DeviceConversationRunning())
         return;
     QScopedValueRollback<bool> busy(m_callerIdBusy, true);
     const QString path = Workstation().atInputFile;
