@@ -9,7 +9,6 @@
 #include <QTcpServer>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FiscatServiceSim::Fault)
 
 namespace {
 

@@ -56,3 +56,5 @@ private:
     int m_receiptsClosed = 0;
     enum class Stage { Idle, Open, Lines, Paid } m_stage = Stage::Idle;
 };
+
+Q_DECLARE_METATYPE(FiscatServiceSim::Fault)

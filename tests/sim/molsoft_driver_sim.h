@@ -56,3 +56,5 @@ private:
     int m_malformed = 0;
     int m_accepted = 0;
 };
+
+Q_DECLARE_METATYPE(MolsoftDriverSim::Fault)
