@@ -6,6 +6,9 @@
 #   .run/spool        every print job (plain-text tickets as bytes, graphic ones as PDF)
 # Options:
 #   --offscreen FILE  run without a display and save a screenshot to FILE
+#   --fiscal          hand-overs register on a simulated Fiscat fiscal printer
+#                     (ravio-fiscal-sim, loopback only; what it receives goes
+#                     to .run/fiscal-sim.log)
 #   --reset           drop the demo database and load it again
 #   --stop            stop the private server and exit
 set -euo pipefail
@@ -17,10 +20,12 @@ ws_dir="$run_dir/workstation"
 db_name=ravio_demo
 offscreen=""
 reset=0
+fiscal=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --offscreen) offscreen="${2:-$run_dir/screenshot.png}"; shift 2 || shift ;;
     --reset) reset=1; shift ;;
+    --fiscal) fiscal=1; shift ;;
     --stop) ravio_db_stop "$db_dir"; exit 0 ;;
     *) say "Unknown option: $1"; exit 2 ;;
   esac
@@ -75,6 +80,22 @@ done
 export RAVIO_PRINT_SPOOL="${RAVIO_PRINT_SPOOL:-$run_dir/spool}"
 mkdir -p "$RAVIO_PRINT_SPOOL"
 "$RAVIO_BUILD/bin/ravio-setup" demo-printers --workstation "$ws_dir" --spool "$RAVIO_PRINT_SPOOL"
+
+# The fiscal printer: the simulator lives as long as this demo's program
+# (it watches this process, which the program takes over).
+if [ "$fiscal" -eq 1 ]; then
+  port_file="$run_dir/fiscal-sim.ports"
+  rm -f "$port_file"
+  ( "$RAVIO_BUILD/bin/ravio-fiscal-sim" --fiscat-port 0 --molsoft-port 0 --port-file "$port_file" \
+      --watch-pid $$ >"$run_dir/fiscal-sim.log" 2>&1 & )
+  for _ in $(seq 1 100); do [ -s "$port_file" ] && break; sleep 0.05; done
+  fiscat_port=$(sed -n 's/^fiscat=//p' "$port_file" 2>/dev/null || true)
+  [ -n "$fiscat_port" ] || { say "The fiscal printer simulator did not start, see $run_dir/fiscal-sim.log"; exit 1; }
+  "$RAVIO_BUILD/bin/ravio-setup" demo-fiscal --workstation "$ws_dir" --kind 3 --device-port "$fiscat_port"
+  say "Hand-overs register on the simulated Fiscat printer (127.0.0.1:$fiscat_port); it logs to $run_dir/fiscal-sim.log"
+else
+  "$RAVIO_BUILD/bin/ravio-setup" demo-fiscal --workstation "$ws_dir" --kind 0
+fi
 
 if [ -n "$offscreen" ]; then
   QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/RavioFutar" --screenshot "$offscreen"

@@ -14,6 +14,9 @@
 #include "couriers/dispatch_actions.h"
 #include "couriers/fiscal_register.h"
 #include "fiscal/register_link.h"
+#include "fiscal/register_settings.h"
+#include "fiscal/register_window.h"
+#include "sim/fiscat_service_sim.h"
 #include "sim/pty_register.h"
 #include "orders/board.h"
 #include "orders/discount_bonus.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -112,6 +116,8 @@ private slots:
     void fiscalRegister();
     void batchStopsAtFiscalRefusal();
     void cashRegisterFollowsTheBox();
+    void fiscalPrinterStopsTheBatch();
+    void registerSettingsChangeTheWindow();
     void printsAfterHandOver();
     void correctCourier_data();
     void correctCourier();
@@ -429,6 +435,72 @@ void TestCouriers::cashRegisterFollowsTheBox()
     QCOMPARE(reg.received(), text);   // the second order only
     QVERIFY(prompts.errors().isEmpty());
     EndRegisterLink();
+    w->close();
+}
+
+// Marked orders handed over through a fiscal printer that runs out of paper
+// at the second receipt: the first is handed over with its receipt, the
+// refusal is shown once, and the rest keep their marks for the next try.
+void TestCouriers::fiscalPrinterStopsTheBatch()
+{
+    FiscatServiceSim sim;
+    sim.setFault(7, FiscatServiceSim::Fault::PaperOut);   // the second receipt's opening
+    RegisterSettings settings;
+    settings.penztargepTipus = 3;
+    settings.fiscatLnk = QStringLiteral("http://127.0.0.1:%1/Request").arg(sim.port());
+    QVERIFY(SaveRegisterSettings(settings));
+    QList<qint64> orders;
+    for (int i = 0; i < 3; ++i) {
+        orders << addOrder(2, QStringLiteral("jelolve='I'"));
+        ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar, afakulcs) "
+                               "VALUES (%1, 1, 'L1', 'Lángos', 1, 1500, 27)")
+                    .arg(orders.last()));
+    }
+    auto w = openWindow();
+    Workstation().penztargepTipus = 3;
+    StartRegisterLink(w.get());
+    PromptRecorder prompts;
+    PickNext(QStringLiteral("KOVACS"));
+    w->trigger(QStringLiteral("aKiadFutar"));
+    QCOMPARE(prompts.errors(), QStringList{QStringLiteral("F999: Kifogyott a papír")});
+    QCOMPARE(OrderRow(orders.at(0)), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(OrderRow(orders.at(1)), QStringLiteral("2||N|I"));
+    QCOMPARE(OrderRow(orders.at(2)), QStringLiteral("2||N|I"));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM penztargep_nyugta"), -1), 1);
+    QCOMPARE(sim.receiptsClosed(), 1);
+    EndRegisterLink();
+    Workstation().penztargepTipus = 0;
+    ExecSql(QStringLiteral("DELETE FROM penztargep_nyugta"));
+    w->close();
+}
+
+// The window goes by the device chosen in the settings: the box and the
+// maker's tool appear for a cash register, and a hand-over afterwards uses
+// the new device.
+void TestCouriers::registerSettingsChangeTheWindow()
+{
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET rendszergazda = 'I' WHERE felhasznalo = 'admin'"));
+    auto w = openWindow();
+    QAction* box = w->findChild<QAction*>(QStringLiteral("cbPenztargepreItem"));
+    QVERIFY(box);
+    QVERIFY(!box->isVisible());
+    WhenModal<Tfrm_Penztargep>([](Tfrm_Penztargep* d) {
+        d->findChild<QRadioButton*>(QStringLiteral("rbTipus1"))->click();
+        d->accept();
+    });
+    w->trigger(QStringLiteral("aPenztargep"));
+    QCOMPARE(Workstation().penztargepTipus, 1);
+    QVERIFY(box->isVisible());
+    QVERIFY(w->action(QStringLiteral("aPenztargepExe"))->isVisible());
+    WhenModal<Tfrm_Penztargep>([](Tfrm_Penztargep* d) {
+        d->findChild<QRadioButton*>(QStringLiteral("rbTipus0"))->click();
+        d->accept();
+    });
+    w->trigger(QStringLiteral("aPenztargep"));
+    QCOMPARE(Workstation().penztargepTipus, 0);
+    QVERIFY(!box->isVisible());
+    QVERIFY(!w->action(QStringLiteral("aPenztargepExe"))->isVisible());
+    QVERIFY(!CurrentRegisterLink());
     w->close();
 }
 

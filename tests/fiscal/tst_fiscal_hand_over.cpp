@@ -7,6 +7,7 @@
 
 #include "core/db.h"
 #include "core/device_conversation.h"
+#include "core/ini_file.h"
 #include "core/workstation_settings.h"
 #include "couriers/hand_over.h"
 #include "fiscal/register_link.h"
@@ -19,6 +20,7 @@
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -52,6 +54,7 @@ private slots:
     void molsoftRefusalIsShownOnce();
     void secondStationIsRefusedWithoutRegistering();
     void timersWaitDuringTheConversation();
+    void demoSimulatorProgram();
 
 private:
     qint64 addOrder();
@@ -270,6 +273,54 @@ void TestFiscalHandOver::timersWaitDuringTheConversation()
     QVERIFY(HandOverOrder(addOrder(), QStringLiteral("KOVACS")));
     QCOMPARE(during, QList<bool>{true});
     QVERIFY(!DeviceConversationRunning());
+}
+
+// The demo's pieces: the simulator as a program of its own, the set-up step
+// that points the workstation at it, a hand-over registered there, and the
+// set-up step that takes the simulator's settings away again.
+void TestFiscalHandOver::demoSimulatorProgram()
+{
+    QProcess sim;
+    const QString portFile = m_folder->file(QStringLiteral("ports"));
+    sim.start(QStringLiteral(RAVIO_BIN_DIR "/ravio-fiscal-sim"),
+              {QStringLiteral("--fiscat-port"), QStringLiteral("0"), QStringLiteral("--molsoft-port"), QStringLiteral("0"),
+               QStringLiteral("--port-file"), portFile, QStringLiteral("--watch-pid"),
+               QString::number(QCoreApplication::applicationPid())});
+    QVERIFY(sim.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 5000);
+    QFile ports(portFile);
+    QVERIFY(ports.open(QIODevice::ReadOnly));
+    const QString fiscatPort = QString::fromUtf8(ports.readAll()).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('='), 1);
+    QVERIFY(fiscatPort.toInt() > 0);
+
+    const auto setup = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(RAVIO_BIN_DIR "/ravio-setup"),
+                QStringList{QStringLiteral("demo-fiscal"), QStringLiteral("--workstation"), m_folder->path()} + args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(setup({QStringLiteral("--kind"), QStringLiteral("3"), QStringLiteral("--device-port"), fiscatPort}));
+    QCOMPARE(IniFile(IniPath()).readInt(QStringLiteral("Penztargep"), QStringLiteral("PenztargepTipus"), -1), 3);
+    Workstation().penztargepTipus = 3;
+    StartRegisterLink();
+    const qint64 order = addOrder();
+    QVERIFY(HandOverOrder(order, QStringLiteral("KOVACS")));
+    QCOMPARE(orderState(order), QStringLiteral("3|I|KOVACS|FISCAT 0042 101"));
+    QByteArray shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown += sim.readAllStandardOutput()).contains("Fiscat: cfr"), 5000);
+    QVERIFY(shown.contains("Fiscat: ofr[TAB]0[TAB]000000"));
+    sim.kill();
+    sim.waitForFinished(5000);
+
+    QVERIFY(setup({QStringLiteral("--kind"), QStringLiteral("0")}));
+    QCOMPARE(LoadRegisterSettings().penztargepTipus, 0);
+    QCOMPARE(IniFile(IniPath()).readInt(QStringLiteral("Penztargep"), QStringLiteral("PenztargepTipus"), -1), 0);
+    // a device the user set up himself stays
+    RegisterSettings own;
+    own.penztargepTipus = 4;
+    QVERIFY(SaveRegisterSettings(own));
+    QVERIFY(setup({QStringLiteral("--kind"), QStringLiteral("0")}));
+    QCOMPARE(LoadRegisterSettings().penztargepTipus, 4);
 }
 
 RAVIO_TEST_MAIN(TestFiscalHandOver)

@@ -4,7 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-FiscatServiceSim::FiscatServiceSim()
+FiscatServiceSim::FiscatServiceSim(quint16 port)
 {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
@@ -17,7 +17,7 @@ FiscatServiceSim::FiscatServiceSim()
             });
         }
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
     m_port = m_server->serverPort();
 }
 

@@ -27,7 +27,8 @@ public:
         CutShort,     // the connection closes before the announced length came
     };
 
-    FiscatServiceSim();
+    // port 0: an ephemeral port
+    explicit FiscatServiceSim(quint16 port = 0);
     ~FiscatServiceSim() override;
 
     quint16 port() const { return m_port; }

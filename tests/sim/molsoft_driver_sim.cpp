@@ -26,7 +26,7 @@ bool MolsoftSimWellFormed(const QByteArray& document)
 
 }   // namespace
 
-MolsoftDriverSim::MolsoftDriverSim()
+MolsoftDriverSim::MolsoftDriverSim(quint16 port)
 {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
@@ -46,7 +46,7 @@ MolsoftDriverSim::MolsoftDriverSim()
             });
         }
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
     m_port = m_server->serverPort();
 }
 

@@ -26,7 +26,8 @@ public:
         NoResult,     // an XmlResult without a ResCode
     };
 
-    MolsoftDriverSim();
+    // port 0: an ephemeral port
+    explicit MolsoftDriverSim(quint16 port = 0);
     ~MolsoftDriverSim() override;
 
     quint16 port() const { return m_port; }

@@ -7,6 +7,7 @@
 #include "core/schema_loader.h"
 #include "core/stored_connections.h"
 #include "core/workstation.h"
+#include "fiscal/register_settings.h"
 #include "print/printers.h"
 
 #include <QCommandLineParser>
@@ -19,9 +20,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ravio set-up: create-database | store-connection | demo-printers"));
+    parser.setApplicationDescription(QStringLiteral("Ravio set-up: create-database | store-connection | demo-printers | demo-fiscal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-database, store-connection or demo-printers"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-database, store-connection, demo-printers or demo-fiscal"));
     parser.addOptions({
         {QStringLiteral("host"), QStringLiteral("Server host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("port"), QStringLiteral("Server port"), QStringLiteral("port"), QStringLiteral("3306")},
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
          QStringLiteral("text")},
         {QStringLiteral("spool"), QStringLiteral("Print spool folder whose printer list the demo printers join"),
          QStringLiteral("dir")},
+        {QStringLiteral("kind"), QStringLiteral("demo-fiscal: the fiscal device kind (0: none, 3: Fiscat, 4: Molsoft)"),
+         QStringLiteral("n"), QStringLiteral("0")},
+        {QStringLiteral("device-port"), QStringLiteral("demo-fiscal: the simulated device's port"), QStringLiteral("port")},
         {QStringLiteral("connection-env"),
          QStringLiteral("Environment variable holding the connection string (keeps the password off the command line)"),
          QStringLiteral("name")},
@@ -130,6 +134,43 @@ int main(int argc, char** argv)
                         return 1;
                     }
                 }
+            }
+            return 0;
+        }
+        if (command == QLatin1String("demo-fiscal")) {
+            // The demo workstation's fiscal printer on the simulator
+            // (ravio-fiscal-sim), or, with kind 0, no device again; settings
+            // a user made without the simulator are left alone.
+            const QString dir = parser.value(QStringLiteral("workstation"));
+            QDir().mkpath(dir);
+            SetWorkstationFolder(QDir(dir).absolutePath());
+            const int kind = parser.value(QStringLiteral("kind")).toInt();
+            const QString registerIni = QDir(dir).filePath(QStringLiteral("Penztargep.ini"));
+            const QString marker = QStringLiteral("Szimulator");
+            if (kind == 0 && IniFile(registerIni).readString(QStringLiteral("Demo"), marker).isEmpty())
+                return 0;
+            RegisterSettings s = LoadRegisterSettings();
+            s.penztargepTipus = kind;
+            s.penztarGepLog = kind != 0;
+            const int port = parser.value(QStringLiteral("device-port")).toInt();
+            if (kind == 3)
+                s.fiscatLnk = QStringLiteral("http://127.0.0.1:%1/Request").arg(port);
+            if (kind == 4)
+                s.molsoftPort = port;
+            IniFile main(IniPath());
+            main.writeInt(QStringLiteral("Penztargep"), QStringLiteral("PenztargepTipus"), kind);
+            if (!SaveRegisterSettings(s) || !main.save()) {
+                err << "Cannot write the fiscal settings in " << dir << "\n";
+                return 1;
+            }
+            IniFile demo(registerIni);
+            if (kind == 0)
+                demo.eraseSection(QStringLiteral("Demo"));
+            else
+                demo.writeString(QStringLiteral("Demo"), marker, QStringLiteral("1"));
+            if (!demo.save()) {
+                err << "Cannot write " << registerIni << "\n";
+                return 1;
             }
             return 0;
         }
