@@ -140,8 +140,23 @@ void HandOverCurrent(const DispatchContext& context)
     QString courier, name;
     if (!PickCourierWithName(QString(), courier, name, context.owner))
         return;
+    if (!context.errorBox) {
+        // the caller shows the error; the board shows what the database holds now
+        try {
+            HandOverOrder(order, courier, RefreshOf(context), context.registerSale);
+        } catch (...) {
+            const std::exception_ptr failed = std::current_exception();
+            try {
+                RefreshBoard(context);
+            } catch (...) {
+                // the hand-over's error is the one the user must see
+            }
+            std::rethrow_exception(failed);
+        }
+        return;
+    }
     try {
-        HandOverOrder(order, courier, RefreshOf(context));
+        HandOverOrder(order, courier, RefreshOf(context), context.registerSale);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Hiba: ") + ErrorText(e), context.owner);
     }
@@ -181,7 +196,7 @@ void HandOverMarked(const DispatchContext& context)
     // summary are read again once, after the last order or the error.
     try {
         for (qint64 order : orders)
-            if (!HandOverOrder(order, courier))
+            if (!HandOverOrder(order, courier, {}, context.registerSale))
                 break;   // one refusal is enough: the rest would be refused alike
     } catch (...) {
         const std::exception_ptr failed = std::current_exception();

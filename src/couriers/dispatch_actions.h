@@ -21,8 +21,13 @@ struct DispatchContext {
     // same order is still current.
     std::function<bool(qint64& order)> refreshAndKeep;
     std::function<void()> refreshSummary;
-    // True while the business day's shift is closed.
+    // True while the business day's shift is closed; empty: never checked.
     std::function<bool()> shiftClosed;
+    // The hand-over registers the sale on the workstation's fiscal register.
+    bool registerSale = true;
+    // An error of the single hand-over is shown here as "Hiba: " + its text;
+    // without it the error goes on to the caller (the central error handler).
+    bool errorBox = true;
 };
 
 // Why the courier of the board's order may not be corrected (empty: it

@@ -7,9 +7,9 @@
 #include "couriers/fiscal_register.h"
 #include "orders/order_printing.h"
 
-bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh)
+bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh, bool registerSale)
 {
-    const int kind = Workstation().penztargepTipus;
+    const int kind = registerSale ? Workstation().penztargepTipus : 0;
     const FiscalRegistration& fiscal = FiscalRegister();
     if ((kind == 1 || kind == 2) && RegisterBoxTicked()) {
         if (fiscal.send)

@@ -18,5 +18,7 @@ struct HandOverRefresh {
 // written. A refusal of the
 // database (the order was handed over or cancelled meanwhile) and any other
 // error go on to the caller with nothing written. Returns false when the
-// register refused (the user has seen why).
-bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh = {});
+// register refused (the user has seen why). Without registerSale the fiscal
+// register is left out whatever its kind (the dispatch station registers
+// nothing).
+bool HandOverOrder(qint64 order, const QString& courier, const HandOverRefresh& refresh = {}, bool registerSale = true);

@@ -1,14 +1,25 @@
 #include "apps/futar/main_window.h"
-#include "print/printers.h"
+#include "core/db.h"
 #include "tickets/install_prints.h"
+#include "ui/application.h"
 #include "ui/program_start.h"
-#include "ui/startup.h"
 
 int main(int argc, char** argv)
 {
-    PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
+    RavioApplication app(argc, argv);
+    InitProgram(QString::fromLocal8Bit(argv[0]));
     InstallOrderPrinters();
-    StartupOptions options;
-    options.refuseCourierOnly = false;
-    return RunProgram(argc, argv, QStringLiteral("Ravio.Futár"), options, [] { return std::make_unique<Tfrm_Main>(); });
+    PrepareUnattendedRun(app.arguments());
+    ApplyRunOptions(nullptr, app.arguments());
+    int rc = 0;
+    {
+        dispatch::Tfrm_Main window;
+        if (window.startupFailed() && !ScreenshotTaken())
+            return 1;
+        window.show();
+        ApplyRunOptions(&window, app.arguments());
+        rc = app.exec();
+    }
+    CloseMainConnection();
+    return rc;
 }

@@ -88,7 +88,6 @@
 #include <QTcpSocket>
 #include <QTime>
 #include <QTimer>
-#include <QWheelEvent>
 #include <exception>
 #include <QVBoxLayout>
 
@@ -211,7 +210,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_closeTimer->setInterval(100);
     connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
     resize(1024, 700);
-    qApp->installEventFilter(this);
+    new WheelAsArrowKeys(this);
 
     Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
     m_failed = !startup.run();
@@ -345,10 +344,12 @@ void Tfrm_Main::buildCommands()
              if (CourierTurnoverPeriod(ServerDate(), from, to))
                  ShowCourierTurnover(from, to, this);
          }},
-        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, [this] { reprint(false); }},
+        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {},
+         [this] { ReprintOrder(m_board->currentOrder(), false); }},
         {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {},
-         [this] { reprint(true); }},
-        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
+         [this] { ReprintOrder(m_board->currentOrder(), true); }},
+        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {},
+         [this] { ShowOrderWithPrints(m_board->currentOrder(), this); }},
         {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
         {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
         {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] {
@@ -429,11 +430,8 @@ void Tfrm_Main::buildCommands()
          }},
         {"aPenztargep", QStringLiteral("Pénztárgép kapcsolat"), QKeySequence(), right(&UserRights::rendszergazda),
          [this] { EditRegisterSettings(this); }},
-        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
-             const qint64 order = m_board->currentOrder();
-             if (order >= 0 && OrderPrinters().closingLabels)
-                 OrderPrinters().closingLabels(order);
-         }},
+        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
+         [this] { PrintOrderLabels(m_board->currentOrder(), true); }},
         {"aNyomtato", QStringLiteral("Nyomtatók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditPrinters(this); }},
         // the right is checked after the shift's state, with a message of its own
         {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), {}, [this] {
@@ -1136,12 +1134,7 @@ void Tfrm_Main::openMap(bool ofOrder)
 {
     QUrl url;
     if (ofOrder) {
-        if (m_board->currentOrder() < 0)
-            return;
-        QStringList parts;
-        for (const char* field : {"cim_irsz", "cim_varos", "cim_cim", "cim_hazszam"})
-            parts << NullToStr(m_board->currentValue(QLatin1String(field)));
-        url = MapSearchUrl(VendorLink(VendorKey::Map), parts);
+        url = m_board->currentMapUrl();
     } else {
         url = m_customers->currentMapUrl();
     }
@@ -1182,18 +1175,6 @@ void Tfrm_Main::cancelOrder()
     refreshSummary();
 }
 
-void Tfrm_Main::reprint(bool kitchen)
-{
-    const qint64 order = m_board->currentOrder();
-    if (order < 0)
-        return;
-    const OrderPrinting& print = OrderPrinters();
-    if (kitchen && print.kitchenTickets)
-        print.kitchenTickets(order, true, true);
-    else if (!kitchen && print.receipt)
-        print.receipt(order, true);
-}
-
 void Tfrm_Main::markOrder()
 {
     const qint64 order = m_board->currentOrder();
@@ -1204,20 +1185,6 @@ void Tfrm_Main::markOrder()
     const int row = m_board->DBGrid2->currentIndex().row();
     if (row + 1 < m_board->rowCount())
         m_board->DBGrid2->selectRow(row + 1);
-}
-
-void Tfrm_Main::viewOrder()
-{
-    const qint64 order = m_board->currentOrder();
-    if (order < 0)
-        return;
-    const OrderPrinting& print = OrderPrinters();
-    std::function<void(qint64)> kitchen, receipt;
-    if (print.kitchenTickets)
-        kitchen = [print](qint64 o) { print.kitchenTickets(o, true, false); };
-    if (print.receipt)
-        receipt = [print](qint64 o) { print.receipt(o, true); };
-    ShowOrder(order, kitchen, receipt, this);
 }
 
 void Tfrm_Main::deleteOldData()
@@ -1319,21 +1286,4 @@ void Tfrm_Main::online(bool openWeb)
         OpenWebUrl(QUrl(VendorLink(VendorKey::RelayWeb) + QString::fromLatin1(QUrl::toPercentEncoding(id))));
     else
         SetClipboardText(id);
-}
-
-bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
-{
-    // A wheel notch is an arrow key on the focused control: grids move one row per notch.
-    if (event->type() == QEvent::Wheel) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus) {
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta != 0) {
-                QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-                QApplication::sendEvent(focus, &key);
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
