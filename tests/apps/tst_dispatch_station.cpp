@@ -7,6 +7,7 @@
 #include "apps/futar/main_window.h"
 #include "core/db.h"
 #include "core/ini_file.h"
+#include "core/lookups.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/workstation.h"
@@ -123,7 +124,7 @@ private slots:
     void batchHandsOverMarkedOrders();
     void noFiscalRegister_data();
     void noFiscalRegister();
-    void printsAfterHandOver();
+    void handOverEarnsBonusConsumesStockAndPrints();
     void courierReturns();
     void reprints();
     void orderView();
@@ -152,7 +153,7 @@ void TestDispatchStation::init()
     ResetProgramState(m_db);
     Beall() = TBeall();
     ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N', vannaplozas = 'I', csakegykonyha = 'N', idokoz = 5"));
-    for (const char* table : {"rendeles_sor", "rendeles", "naplozas", "futar", "ugyfel", "cikkszam"})
+    for (const char* table : {"rendeles_sor", "rendeles", "naplozas", "futar", "ugyfel", "cikkgyujto", "cikkszam"})
         ExecSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     ExecSql(QStringLiteral("INSERT IGNORE INTO raktar (raktar, raktar_nev) VALUES (1, 'Másik konyha')"));
     ExecSql(QStringLiteral("INSERT INTO futar (futar, futar_nev, beosztas, raktar, ofutar, torolve) VALUES "
@@ -466,7 +467,7 @@ void TestDispatchStation::noFiscalRegister()
     w->close();
 }
 
-void TestDispatchStation::printsAfterHandOver()
+void TestDispatchStation::handOverEarnsBonusConsumesStockAndPrints()
 {
     ExecSql(QStringLiteral("UPDATE ugyfel SET bonusz = 10 WHERE ugyfel = 1"));
     {
@@ -474,7 +475,16 @@ void TestDispatchStation::printsAfterHandOver()
         ini.writeBool(QStringLiteral("Alapertek"), QStringLiteral("FutarUtanNyom"), true);
         QVERIFY(ini.save());
     }
+    // a portion of the soup takes 0.3 kg of beef: two portions go with the hand-over
+    ExecSql(QStringLiteral("INSERT INTO gyujto (gyujto, gyujto_kod, gyujto_nev, mert) VALUES (1, 'MARHA', 'Marhahús', 3)"));
+    FillStockRows();
+    ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar, ezkoret, aktiv) VALUES "
+                           "(1, 'GUL', 'Gulyásleves', 750, 'N', 'I')"));
+    ExecSql(QStringLiteral("INSERT INTO cikkgyujto (cikkazon, gyujto, db) VALUES (1, 1, 0.3)"));
     const qint64 order = addOrder(2);
+    ExecSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar) "
+                           "VALUES (%1, 1, 'GUL', 'Gulyásleves', 2, 750)")
+                .arg(order));
     auto w = openStation();
     QStringList printed;
     OrderPrinters().receipt = [&](qint64 o, bool direct) {
@@ -488,6 +498,8 @@ void TestDispatchStation::printsAfterHandOver()
     QCOMPARE(printed, (QStringList{QStringLiteral("receipt %1 1").arg(order), QStringLiteral("voucher %1").arg(order)}));
     // the bonus was earned with the hand-over
     QCOMPARE(QueryFloat(QStringLiteral("SELECT bonuszft FROM rendeles WHERE rendeles = %1").arg(order), -1), 150.0);
+    // ...and the stock consumed, once
+    QCOMPARE(QueryFloat(QStringLiteral("SELECT db FROM keszlet WHERE raktar = 0 AND gyujto = 1"), 99), -0.6);
     w->close();
 }
 

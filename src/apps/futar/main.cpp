@@ -1,25 +1,19 @@
 #include "apps/futar/main_window.h"
-#include "core/db.h"
+#include "print/printers.h"
 #include "tickets/install_prints.h"
-#include "ui/application.h"
 #include "ui/program_start.h"
+#include "ui/startup.h"
 
+// The dispatch station at the packing counter.
 int main(int argc, char** argv)
 {
-    RavioApplication app(argc, argv);
-    InitProgram(QString::fromLocal8Bit(argv[0]));
-    InstallOrderPrinters();
-    PrepareUnattendedRun(app.arguments());
-    ApplyRunOptions(nullptr, app.arguments());
-    int rc = 0;
-    {
-        dispatch::Tfrm_Main window;
-        if (window.startupFailed() && !ScreenshotTaken())
-            return 1;
-        window.show();
-        ApplyRunOptions(&window, app.arguments());
-        rc = app.exec();
-    }
-    CloseMainConnection();
-    return rc;
+    const auto install = [] {
+        PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
+        InstallOrderPrinters();
+    };
+    return RunMainWindow(argc, argv, install, [](bool& failed) {
+        auto station = std::make_unique<dispatch::Tfrm_Main>();
+        failed = station->startupFailed();
+        return station;
+    });
 }

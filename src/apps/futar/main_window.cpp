@@ -15,8 +15,8 @@
 #include "orders/board.h"
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
-#include "print/printers.h"
 #include "ui/form_conventions.h"
+#include "ui/program_start.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace dispatch {
 
@@ -245,14 +246,7 @@ void Tfrm_Main::loggedIn(bool loginRequired)
 
 void Tfrm_Main::ownerLoaded()
 {
-    const Session& s = CurrentSession();
-    setWindowTitle(QStringLiteral("Ravio.Futár V") + kProgramVersion + QStringLiteral(": [") + s.ownerName
-                   + QStringLiteral(" (") + s.displayName + QStringLiteral(")]"));
-}
-
-int Tfrm_Main::loadPrinters()
-{
-    return RegisteredPrinterCount();
+    setWindowTitle(MainWindowCaption(QStringLiteral("Ravio.Futár")));
 }
 
 void Tfrm_Main::datasetsReady()
@@ -299,29 +293,12 @@ void Tfrm_Main::autoRefresh()
 void Tfrm_Main::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_shown)
+    if (std::exchange(m_shown, true))
         return;
-    m_shown = true;
-    whenShown();
-}
-
-void Tfrm_Main::whenShown()
-{
-    if (m_failed) {
-        m_closeTimer->start();
-        return;
-    }
-    if (Workstation().teljesKep) {
-        setGeometry(WorkArea());
-    } else {
-        int left = 10, top = 10, height = this->height(), width = this->width();
-        LoadFormPlacement(objectName(), left, top, height, width);
-        resize(width, height);
-        move(left, top);
-    }
-    QFont f = font();
-    f.setPointSize(DialogFontSize());
-    setFont(f);
+    if (m_failed)
+        m_closeTimer->start();   // the start-up failed: the window closes at once
+    else
+        PlaceMainWindow(this);
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event)
@@ -329,9 +306,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
     if (!m_failed && !m_saved) {
         m_saved = true;
         m_refreshTimer->stop();
-        CloseMainConnection();
-        SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
-        SaveWorkstationOnExit();
+        SaveMainWindowOnExit(this);
     }
     event->accept();
 }

@@ -46,7 +46,6 @@ public:
     void loggedIn(bool loginRequired) override;
     void ownerLoaded() override;
     void datasetsReady() override;
-    int loadPrinters() override;
     void timersReady() override;
 
 protected:
@@ -62,7 +61,6 @@ private:
     };
     void buildCommands();
     void buildMenus();
-    void whenShown();
     void changeFontSize(int step);
     void openMap();
     void showAbout();

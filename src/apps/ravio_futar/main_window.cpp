@@ -57,6 +57,7 @@
 #include "ui/code_table.h"
 #include "ui/form_conventions.h"
 #include "ui/login_dialog.h"
+#include "ui/program_start.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -697,9 +698,7 @@ void Tfrm_Main::loggedIn(bool loginRequired)
 
 void Tfrm_Main::ownerLoaded()
 {
-    const Session& s = CurrentSession();
-    setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion + QStringLiteral(": [") + s.ownerName
-                   + QStringLiteral(" (") + s.displayName + QStringLiteral(")]"));
+    setWindowTitle(MainWindowCaption(QStringLiteral("Ravio Futár")));
 }
 
 int Tfrm_Main::loadPrinters()
@@ -756,17 +755,7 @@ void Tfrm_Main::whenShown()
         return;
     }
     const WorkstationSettings& ws = Workstation();
-    if (ws.teljesKep) {
-        setGeometry(WorkArea());
-    } else {
-        int left = 10, top = 10, height = this->height(), width = this->width();
-        LoadFormPlacement(objectName(), left, top, height, width);
-        resize(width, height);
-        move(left, top);
-    }
-    QFont f = font();
-    f.setPointSize(DialogFontSize());
-    setFont(f);
+    PlaceMainWindow(this);
     const ShownSteps& steps = m_shownSteps;
     if (!ws.atInputFile.isEmpty())
         m_callerIdTimer->start();
@@ -816,10 +805,8 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         m_callerIdTimer->stop();
         m_reconnectTimer->stop();
         SetMainConnectionWatcher({});
-        CloseMainConnection();
-        SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
         Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
-        SaveWorkstationOnExit();
+        SaveMainWindowOnExit(this);
     }
     event->accept();
 }
