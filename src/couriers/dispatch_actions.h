@@ -13,6 +13,8 @@ class QWidget;
 
 // What the commands work on; the main window fills it.
 struct DispatchContext {
+    DispatchContext() = default;
+    DispatchContext(OrderBoard* b, QWidget* w, QAction* handOver) : board(b), owner(w), handOverAction(handOver) {}
     OrderBoard* board = nullptr;
     QWidget* owner = nullptr;
     // The hand-over command, disabled while a hand-over runs.

@@ -5,11 +5,14 @@
 // order view, the font size and what it writes back at exit.
 
 #include "apps/futar/main_window.h"
+#include "core/codepage.h"
 #include "core/db.h"
 #include "core/ini_file.h"
 #include "core/lookups.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/desktop.h"
+#include "core/vendor_links.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
 #include "couriers/courier_picker.h"
@@ -18,6 +21,7 @@
 #include "orders/board.h"
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
+#include "sim/tcp_proxy.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
@@ -112,6 +116,7 @@ private slots:
     void init();
     void cleanup();
     void startsOnTheKitchenBoard();
+    void storedConnectionsUpTo100();
     void commands_data();
     void commands();
     void menus();
@@ -130,6 +135,8 @@ private slots:
     void orderView();
     void closingLabels();
     void fontSize();
+    void helpAndMap();
+    void databaseAwayAndBack();
     void exitWritesTheIniFile();
     void failedStartWritesNothing();
 
@@ -225,6 +232,36 @@ void TestDispatchStation::startsOnTheKitchenBoard()
     QCOMPARE(courierOnly.userPanel()->text(), QStringLiteral("felhasználó: futarpult"));
     courierOnly.close();
     w->close();
+}
+
+// The stored connections are offered as in the main program, up to number
+// 100, under the main program's caption; the one chosen is the one opened.
+void TestDispatchStation::storedConnectionsUpTo100()
+{
+    {
+        IniFile ini(IniPath());
+        ConnectionParams p = m_db.params();
+        p.host = QStringLiteral("127.0.0.1");
+        for (const auto& [number, name] : {std::pair{57, "Ötvenhetedik"}, std::pair{100, "Századik"}}) {
+            p.displayName = QString::fromUtf8(name);
+            ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr%1").arg(number), ScrambleText(p.toConnectionString()));
+        }
+        QVERIFY(ini.save());
+    }
+    ScriptedDialogs dialogs;
+    dialogs.chooseAnswer = 2;
+    dispatch::Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    QCOMPARE(dialogs.entriesSeen,
+             (QStringList{QStringLiteral("1; Teszt"), QStringLiteral("57; Ötvenhetedik"), QStringLiteral("100; Századik")}));
+    QCOMPARE(CurrentSession().displayName, QStringLiteral("Századik"));
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" (Századik)]")));
+    // cancelled: the program does not start
+    ScriptedDialogs cancelled;
+    cancelled.chooseAnswer = -1;
+    dispatch::Tfrm_Main none(&cancelled);
+    QVERIFY(none.startupFailed());
+    w.close();
 }
 
 void TestDispatchStation::commands_data()
@@ -652,6 +689,87 @@ void TestDispatchStation::fontSize()
     w->trigger(QStringLiteral("aBetuCsokkent"));
     QCOMPARE(Workstation().fontSize, 8);
     QCOMPARE(w->font().pointSize(), 8);
+    w->close();
+}
+
+void TestDispatchStation::helpAndMap()
+{
+    const qint64 order = addOrder(2);
+    ExecSql(QStringLiteral("UPDATE ugyfel SET cim_irsz = '1134', cim_varos = 'Budapest', cim_cim = 'Váci út', "
+                           "cim_hazszam = '12.' WHERE ugyfel = 1"));
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto w = openStation();
+    QVERIFY(w->board()->locate(order));
+    w->trigger(QStringLiteral("aSugo"));
+    w->trigger(QStringLiteral("aTerkep2"));
+    SetUrlOpener({});
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(0), QUrl(VendorLink(VendorKey::Help)));
+    // the map of the order's delivery address
+    QVERIFY(opened.at(1).toString().startsWith(VendorLink(VendorKey::Map)));
+    QVERIFY2(opened.at(1).toString(QUrl::FullyDecoded).endsWith(QStringLiteral("q=1134+Budapest+Váci út+12.")),
+             qPrintable(opened.at(1).toString(QUrl::FullyDecoded)));
+    // an empty address in the INI file switches the help link off
+    {
+        IniFile ini(IniPath());
+        ini.writeString(QStringLiteral("Szolgaltato"), VendorKey::Help, QString());
+        QVERIFY(ini.save());
+    }
+    opened.clear();
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    w->trigger(QStringLiteral("aSugo"));
+    SetUrlOpener({});
+    QVERIFY(opened.isEmpty());
+    w->close();
+}
+
+// The server goes away and comes back: the refresh timer keeps the rows and
+// shows the state without a box, and reads the board again once it is back.
+void TestDispatchStation::databaseAwayAndBack()
+{
+    const qint64 first = addOrder(2);
+    const ConnectionParams server = m_db.params();
+    TcpProxy proxy(server.host.isEmpty() ? QStringLiteral("127.0.0.1") : server.host, quint16(server.port));
+    const auto direct = qScopeGuard([this] { OpenMainConnection(m_db.params()); });
+    auto w = openStation();
+    ConnectionParams viaProxy = m_db.params();
+    viaProxy.socket.clear();
+    viaProxy.host = QStringLiteral("127.0.0.1");
+    viaProxy.ioTimeout = 5;
+    viaProxy.port = proxy.port();
+    OpenMainConnection(viaProxy);
+    w->autoRefresh();
+    QCOMPARE(BoardOrders(w->board()), QStringList{QString::number(first)});
+    QVERIFY(w->connectionPanel()->isHidden());
+
+    PromptRecorder prompts;
+    proxy.setRefusing(true);
+    proxy.cut();
+    w->autoRefresh();
+    w->autoRefresh();   // the next tick tries the server again
+    QVERIFY(prompts.entries().isEmpty());
+    QCOMPARE(BoardOrders(w->board()), QStringList{QString::number(first)});
+    QVERIFY(!w->connectionPanel()->isHidden());
+
+    // another workstation closes an order meanwhile
+    QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik_pult"), m_db.params());
+    {
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO rendeles (datum, ido, dat_kiadni, ido_kiadni, raktar, statusz, lezarva, ar) "
+                                      "VALUES (CURDATE(), CURTIME(), CURDATE(), CURTIME(), 0, 2, 'I', 900)")));
+    }
+    proxy.setRefusing(false);
+    w->autoRefresh();
+    QVERIFY(w->connectionPanel()->isHidden());
+    QCOMPARE(BoardOrders(w->board()).size(), 2);
+    QVERIFY(prompts.entries().isEmpty());
     w->close();
 }
 

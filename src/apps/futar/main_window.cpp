@@ -183,10 +183,7 @@ DispatchContext Tfrm_Main::dispatchContext()
     // The dispatch station books no money and talks to no fiscal device:
     // the hand-over skips the register and the shift's state, and its
     // errors go to the central error handler as they are.
-    DispatchContext c;
-    c.board = m_board;
-    c.owner = this;
-    c.handOverAction = m_actions.value(QStringLiteral("aKiadFutar"));
+    DispatchContext c(m_board, this, m_actions.value(QStringLiteral("aKiadFutar")));
     c.registerSale = false;
     c.errorBox = false;
     return c;

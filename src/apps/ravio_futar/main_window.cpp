@@ -998,10 +998,7 @@ void Tfrm_Main::setShiftClosed(bool closed)
 
 DispatchContext Tfrm_Main::dispatchContext()
 {
-    DispatchContext c;
-    c.board = m_board;
-    c.owner = this;
-    c.handOverAction = m_actions.value(QStringLiteral("aKiadFutar"));
+    DispatchContext c(m_board, this, m_actions.value(QStringLiteral("aKiadFutar")));
     c.refreshAndKeep = [this](qint64& order) { return refreshAndKeep(order); };
     c.refreshSummary = [this] { refreshSummary(); };
     c.shiftClosed = [this] { return m_shiftClosed; };
