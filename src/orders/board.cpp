@@ -331,8 +331,11 @@ bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == DBGrid2) {
         // a typed character starts the search
+        // (at the dispatch station a letter or a digit)
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool starts = !text.isEmpty()
+            && (m_kind == BoardKind::Main ? text.at(0).isPrint() : text.at(0).isLetterOrNumber());
+        if (starts && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             Edit2->setFocus();
             Edit2->setText(text.toLower());
             Edit2->setCursorPosition(Edit2->text().size());
@@ -341,6 +344,9 @@ bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == Edit2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         DBGrid2->setFocus();
+        return true;
+    } else if (watched == Edit2 && m_kind == BoardKind::Dispatch && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        DBGrid2->setFocus();   // the station's arrows go back to the grid as well
         return true;
     }
     return QWidget::eventFilter(watched, event);

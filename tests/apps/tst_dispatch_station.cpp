@@ -122,6 +122,7 @@ private slots:
     void menus();
     void filtersShowTheKitchensOrders();
     void rowColours();
+    void searchAndSort();
     void handOverCurrentOrder();
     void handOverRefusals_data();
     void handOverRefusals();
@@ -378,6 +379,40 @@ void TestDispatchStation::rowColours()
     QCOMPARE(colours(preOrder), QStringLiteral("#ff00ff #ffd2ff"));   // magenta on light pink
     QCOMPARE(colours(late), QStringLiteral("#800000 #ffffb9"));       // maroon on light yellow
     QCOMPARE(colours(marked), QStringLiteral("#000000 #ffffff"));     // default colours
+    w->close();
+}
+
+void TestDispatchStation::searchAndSort()
+{
+    ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (2, 'Bodnár Béla'), (3, 'Antal Ádám')"));
+    const qint64 kiss = addOrder(2);
+    const qint64 bodnar = addOrder(2, QStringLiteral("ugyfel=2"));
+    const qint64 antal = addOrder(2, QStringLiteral("ugyfel=3"));
+    auto w = openStation();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    OrderBoard* board = w->board();
+    QCOMPARE(BoardOrders(board), (QStringList{QString::number(kiss), QString::number(bodnar), QString::number(antal)}));
+    // a title click sorts by the column; the serial number title twice reverses
+    board->sortByColumn(board->model->record().indexOf(QStringLiteral("ugyfel_nev")));
+    QCOMPARE(BoardOrders(board), (QStringList{QString::number(antal), QString::number(bodnar), QString::number(kiss)}));
+    const int ssz = board->model->record().indexOf(QStringLiteral("ssz"));
+    board->sortByColumn(ssz);
+    board->sortByColumn(ssz);
+    QCOMPARE(BoardOrders(board), (QStringList{QString::number(antal), QString::number(bodnar), QString::number(kiss)}));
+    board->sortByColumn(ssz);
+    QCOMPARE(BoardOrders(board).first(), QString::number(kiss));
+    // typed in the grid: the search by the sort column starts; Down returns to the grid
+    board->sortByColumn(board->model->record().indexOf(QStringLiteral("ugyfel_nev")));
+    board->DBGrid2->setFocus();
+    QTest::keyClicks(board->DBGrid2, QStringLiteral("b"));
+    QTRY_VERIFY(board->Edit2->hasFocus());
+    QCOMPARE(board->Edit2->text(), QStringLiteral("b"));
+    QCOMPARE(board->currentOrder(), bodnar);
+    QTest::keyClicks(board->Edit2, QStringLiteral("o"));
+    QCOMPARE(board->currentOrder(), bodnar);
+    QTest::keyClick(board->Edit2, Qt::Key_Down);
+    QTRY_VERIFY(board->DBGrid2->hasFocus());
     w->close();
 }
 
