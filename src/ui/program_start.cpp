@@ -12,6 +12,9 @@
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -147,6 +150,25 @@ QString MainWindowCaption(const QString& programName)
     const Session& s = CurrentSession();
     return programName + QStringLiteral(" V") + kProgramVersion + QStringLiteral(": [") + s.ownerName + QStringLiteral(" (")
         + s.displayName + QStringLiteral(")]");
+}
+
+QLabel* AddConnectionPanel(QMainWindow* window)
+{
+    auto* panel = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik."), window);
+    panel->setObjectName(QStringLiteral("lKapcsolat"));
+    panel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
+    window->statusBar()->addPermanentWidget(panel);
+    panel->hide();
+    return panel;
+}
+
+QTimer* AddCloseTimer(QWidget* window)
+{
+    auto* timer = new QTimer(window);
+    timer->setSingleShot(true);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, window, &QWidget::close);
+    return timer;
 }
 
 void PlaceMainWindow(QWidget* window)

@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QMainWindow;
+class QTimer;
 class QWidget;
 
 // The version message, or empty when the versions agree.
@@ -43,6 +46,14 @@ int RunMainWindow(int argc, char** argv, const std::function<void()>& installSer
 // A main window's caption once the owner is known: the program's name, its
 // version, the restaurant and the connection's display name.
 QString MainWindowCaption(const QString& programName);
+
+// The red panel at the right of a main window's status bar that says the
+// database cannot be reached; hidden until then.
+QLabel* AddConnectionPanel(QMainWindow* window);
+
+// The short timer that closes a main window whose start-up failed, 100 ms
+// after it is started (once the window has been shown).
+QTimer* AddCloseTimer(QWidget* window);
 
 // A main window when first shown: the whole work area with [Kepernyo]
 // TeljesKep, else the placement the INI file keeps; the workstation's font size.

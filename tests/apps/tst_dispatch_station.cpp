@@ -22,6 +22,7 @@
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
 #include "sim/tcp_proxy.h"
+#include "support/courier_steps.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
@@ -47,35 +48,6 @@ namespace {
 
 const QString kStationTaken = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
 
-// The next courier picker chooses the code, or is cancelled for an empty one.
-void StationPicks(const QString& code)
-{
-    WhenModal<Tfrm_FutarValaszt>([code](Tfrm_FutarValaszt* d) {
-        if (code.isEmpty() || !d->locateCode(code))
-            d->reject();
-        else
-            d->bKivalaszt->click();
-    });
-}
-
-QString StationOrderRow(qint64 order)
-{
-    QSqlQuery q = RunSql(QStringLiteral("SELECT statusz, COALESCE(futar, ''), kiadva, jelolve FROM rendeles WHERE rendeles = %1")
-                             .arg(order));
-    return q.next() ? QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                        q.value(2).toString(), q.value(3).toString())
-                    : QStringLiteral("<none>");
-}
-
-QStringList StationLogLines()
-{
-    QStringList out;
-    QSqlQuery q = RunSql(QStringLiteral("SELECT mit FROM naplozas WHERE mit LIKE 'Fut%' ORDER BY naplozas"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 // The visible titles of the board, left to right.
 QStringList VisibleTitles(const OrderBoard* board)
 {
@@ -96,6 +68,19 @@ QStringList BoardOrders(const OrderBoard* board)
     for (int r = 0; r < board->rowCount(); ++r)
         out << board->model->data(board->model->index(r, c), Qt::EditRole).toString();
     return out;
+}
+
+// The receipt and the kitchen tickets write what they would print into printed.
+void RecordReprints(QStringList& printed)
+{
+    OrderPrinters().receipt = [&printed](qint64 o, bool direct) {
+        printed << QStringLiteral("receipt %1 direct=%2").arg(o).arg(direct);
+        return true;
+    };
+    OrderPrinters().kitchenTickets = [&printed](qint64 o, bool direct, bool reprint) {
+        printed << QStringLiteral("kitchen %1 direct=%2 reprint=%3").arg(o).arg(direct).arg(reprint);
+        return true;
+    };
 }
 
 QStringList MenuCaptions(const QMenu* menu)
@@ -422,11 +407,11 @@ void TestDispatchStation::handOverCurrentOrder()
     auto w = openStation();
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
-    StationPicks(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(prompts.entries().isEmpty());
-    QCOMPARE(StationOrderRow(order), QStringLiteral("3|KOVACS|I|N"));
-    QCOMPARE(StationLogLines(), QStringList{QStringLiteral("Futárnak kiad: %1 - KOVACS").arg(order)});
+    QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futárnak kiad: %1 - KOVACS").arg(order)});
     // the board has been read again: the order left the kitchen's list
     QVERIFY(!BoardOrders(w->board()).contains(QString::number(order)));
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
@@ -449,13 +434,13 @@ void TestDispatchStation::handOverRefusals()
     auto w = openStation();
     w->trigger(filter);
     QVERIFY(w->board()->locate(order));
-    const QString before = StationOrderRow(order);
+    const QString before = HandOverState(order);
     PromptRecorder prompts;
     ModalGuard guard(3000);   // no picker may open
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(prompts.errors(), QStringList{kStationTaken});
-    QCOMPARE(StationOrderRow(order), before);
-    QVERIFY(StationLogLines().isEmpty());
+    QCOMPARE(HandOverState(order), before);
+    QVERIFY(CourierLogLines().isEmpty());
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
     w->close();
 }
@@ -466,9 +451,9 @@ void TestDispatchStation::cancelledPickerChangesNothing()
     auto w = openStation();
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
-    StationPicks(QString());
+    PickCourierNext(QString());
     w->trigger(QStringLiteral("aKiadFutar"));
-    QCOMPARE(StationOrderRow(order), QStringLiteral("2||N|N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
     QVERIFY(prompts.entries().isEmpty());
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
     w->close();
@@ -486,12 +471,12 @@ void TestDispatchStation::batchHandsOverMarkedOrders()
     auto w = openStation();
     QVERIFY(w->board()->locate(current));
     PromptRecorder prompts;
-    StationPicks(QStringLiteral("SZABO"));
+    PickCourierNext(QStringLiteral("SZABO"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(prompts.entries().isEmpty());
     for (qint64 order : {a, b, c})
-        QCOMPARE(StationOrderRow(order), QStringLiteral("3|SZABO|I|N"));
-    QCOMPARE(StationOrderRow(current), QStringLiteral("2||N|N"));
+        QCOMPARE(HandOverState(order), QStringLiteral("3|SZABO|I|N"));
+    QCOMPARE(HandOverState(current), QStringLiteral("2||N|N"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM rendeles WHERE jelolve = 'I'"), -1), 0);
     QCOMPARE(BoardOrders(w->board()), QStringList{QString::number(current)});
     w->close();
@@ -531,11 +516,11 @@ void TestDispatchStation::noFiscalRegister()
     QVERIFY(!QFile::exists(m_ws->file(QStringLiteral("Penztargep.log"))));
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
-    StationPicks(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(prompts.errors().isEmpty());
     QVERIFY(registered.isEmpty());
-    QCOMPARE(StationOrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
     w->close();
 }
 
@@ -565,7 +550,7 @@ void TestDispatchStation::handOverEarnsBonusConsumesStockAndPrints()
     };
     OrderPrinters().bonusVoucher = [&](qint64 o) { printed << QStringLiteral("voucher %1").arg(o); };
     QVERIFY(w->board()->locate(order));
-    StationPicks(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(printed, (QStringList{QStringLiteral("receipt %1 1").arg(order), QStringLiteral("voucher %1").arg(order)}));
     // the bonus was earned with the hand-over
@@ -581,7 +566,7 @@ void TestDispatchStation::courierReturns()
     const qint64 other = addOrder(3, QStringLiteral("futar='SZABO', kiadva='I'"));
     auto w = openStation();
     w->trigger(QStringLiteral("aSzur3"));
-    StationPicks(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aFutVissza"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(mine), -1), 4);
     QCOMPARE(QueryInt(QStringLiteral("SELECT statusz FROM rendeles WHERE rendeles = %1").arg(other), -1), 3);
@@ -594,14 +579,7 @@ void TestDispatchStation::reprints()
     const qint64 order = addOrder(2);
     auto w = openStation();
     QStringList printed;
-    OrderPrinters().receipt = [&](qint64 o, bool direct) {
-        printed << QStringLiteral("receipt %1 direct=%2").arg(o).arg(direct);
-        return true;
-    };
-    OrderPrinters().kitchenTickets = [&](qint64 o, bool direct, bool reprint) {
-        printed << QStringLiteral("kitchen %1 direct=%2 reprint=%3").arg(o).arg(direct).arg(reprint);
-        return true;
-    };
+    RecordReprints(printed);
     QVERIFY(w->board()->locate(order));
     w->trigger(QStringLiteral("aNyomtat"));
     w->trigger(QStringLiteral("aNyomtat2"));
@@ -626,14 +604,7 @@ void TestDispatchStation::orderView()
                 .arg(order));
     auto w = openStation();
     QStringList printed;
-    OrderPrinters().receipt = [&](qint64 o, bool direct) {
-        printed << QStringLiteral("receipt %1 direct=%2").arg(o).arg(direct);
-        return true;
-    };
-    OrderPrinters().kitchenTickets = [&](qint64 o, bool direct, bool reprint) {
-        printed << QStringLiteral("kitchen %1 direct=%2 reprint=%3").arg(o).arg(direct).arg(reprint);
-        return true;
-    };
+    RecordReprints(printed);
     QVERIFY(w->board()->locate(order));
     QStringList seen;
     WhenModal<Tfrm_Megnez>([&](Tfrm_Megnez* v) {

@@ -18,6 +18,7 @@
 #include "orders/order_entry_window.h"
 #include "orders/order_printing.h"
 #include "print/printers.h"
+#include "support/courier_steps.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/print_spool.h"
@@ -42,24 +43,6 @@
 #include <thread>
 
 namespace {
-
-// The courier picker of whichever program chooses the code.
-void BothPick(const QString& code)
-{
-    WhenModal<Tfrm_FutarValaszt>([code](Tfrm_FutarValaszt* d) {
-        if (!d->locateCode(code))
-            d->reject();
-        else
-            d->bKivalaszt->click();
-    });
-}
-
-QString BothOrderRow(qint64 order)
-{
-    QSqlQuery q = RunSql(QStringLiteral("SELECT statusz, COALESCE(futar, ''), kiadva FROM rendeles WHERE rendeles = %1").arg(order));
-    return q.next() ? QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
-                    : QStringLiteral("<none>");
-}
 
 int HandOverLines(qint64 order)
 {
@@ -218,7 +201,7 @@ void TestDispatchWithMain::closedInTheMainProgramReachesTheStation()
     main.trigger(QStringLiteral("aRendeles"));
     const qint64 order = main.board()->currentOrder();
     QVERIFY(order > 0);
-    QCOMPARE(BothOrderRow(order), QStringLiteral("2||N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
 
     // the station sees it at its next refresh, not before
     QVERIFY(!Lists(station.board(), order));
@@ -227,9 +210,9 @@ void TestDispatchWithMain::closedInTheMainProgramReachesTheStation()
 
     // handed over at the station
     QVERIFY(station.board()->locate(order));
-    BothPick(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     station.trigger(QStringLiteral("aKiadFutar"));
-    QCOMPARE(BothOrderRow(order), QStringLiteral("3|KOVACS|I"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
     QVERIFY(!Lists(station.board(), order));
 
     // ...and so in the main program after its refresh
@@ -264,12 +247,12 @@ void TestDispatchWithMain::staleRowIsNotHandedOverTwice()
     QVERIFY(station.board()->locate(order));
     QVERIFY(main.board()->locate(order));
     PromptRecorder prompts;
-    BothPick(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     if (stationFirst)
         station.trigger(QStringLiteral("aKiadFutar"));
     else
         main.trigger(QStringLiteral("aKiadFutar"));
-    QCOMPARE(BothOrderRow(order), QStringLiteral("3|KOVACS|I"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
 
     {
         ModalGuard guard(3000);   // a picker would be a fault: it is closed, and the test fails below
@@ -290,7 +273,7 @@ void TestDispatchWithMain::staleRowIsNotHandedOverTwice()
         QCOMPARE(pickers, 0);
     }
     QCOMPARE(prompts.errors(), QStringList());
-    QCOMPARE(BothOrderRow(order), QStringLiteral("3|KOVACS|I"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
     QCOMPARE(HandOverLines(order), 1);
     station.close();
 }
@@ -347,7 +330,7 @@ void TestDispatchWithMain::bothAtOnceOneWins()
         other.join();
     QCOMPARE(otherError, QString());
     QCOMPARE(prompts.errors(), QStringList{refusal});
-    QCOMPARE(BothOrderRow(order), QStringLiteral("3|SZABO|I"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|SZABO|I|N"));
     QCOMPARE(HandOverLines(order), 1);
     // the station's board shows the winner's hand-over at once
     if (atStation)

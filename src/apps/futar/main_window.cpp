@@ -40,8 +40,6 @@ StartupDialogs& StationDialogs()
     static StartupDialogs dialogs;
     return dialogs;
 }
-
-const QString kNoConnection = QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik.");
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(parent)
@@ -53,21 +51,14 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_userPanel = new QLabel(this);
     m_userPanel->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->addWidget(m_userPanel, 1);
-    m_connectionPanel = new QLabel(kNoConnection, this);
-    m_connectionPanel->setObjectName(QStringLiteral("lKapcsolat"));
-    m_connectionPanel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
-    statusBar()->addPermanentWidget(m_connectionPanel);
-    m_connectionPanel->hide();
+    m_connectionPanel = AddConnectionPanel(this);
 
     buildCommands();
     buildMenus();
 
     m_refreshTimer = new QTimer(this);
     connect(m_refreshTimer, &QTimer::timeout, this, &Tfrm_Main::autoRefresh);
-    m_closeTimer = new QTimer(this);
-    m_closeTimer->setSingleShot(true);
-    m_closeTimer->setInterval(100);
-    connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    m_closeTimer = AddCloseTimer(this);
     resize(1024, 700);
     new WheelAsArrowKeys(this);
 

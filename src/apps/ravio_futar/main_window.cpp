@@ -182,11 +182,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
         statusBar()->addWidget(panel, i == 0 ? 3 : 1);
         m_statusPanels << panel;
     }
-    m_connectionPanel = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik."), this);
-    m_connectionPanel->setObjectName(QStringLiteral("lKapcsolat"));
-    m_connectionPanel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
-    statusBar()->addPermanentWidget(m_connectionPanel);
-    m_connectionPanel->hide();
+    m_connectionPanel = AddConnectionPanel(this);
     // the current customer: its position in the list, its e-mail address, the list's order
     connect(m_customers, &CustomerPanel::positionChanged, statusPanel(1), &QLabel::setText);
     connect(m_customers, &CustomerPanel::emailChanged, statusPanel(2), &QLabel::setText);
@@ -206,10 +202,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_reconnectTimer = new QTimer(this);
     m_reconnectTimer->setInterval(5000);
     connect(m_reconnectTimer, &QTimer::timeout, this, &Tfrm_Main::tryReconnect);
-    m_closeTimer = new QTimer(this);
-    m_closeTimer->setSingleShot(true);
-    m_closeTimer->setInterval(100);
-    connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    m_closeTimer = AddCloseTimer(this);
     resize(1024, 700);
     new WheelAsArrowKeys(this);
 
