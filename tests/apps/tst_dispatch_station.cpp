@@ -41,6 +41,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -398,6 +399,13 @@ void TestDispatchStation::searchAndSort()
     QCOMPARE(board->currentOrder(), bodnar);
     QTest::keyClick(board->Edit2, Qt::Key_Down);
     QTRY_VERIFY(board->DBGrid2->hasFocus());
+    // a notch of the wheel is one press of Down (back) or Up (forward)
+    for (const auto& [delta, expected] : {std::pair{-120, kiss}, std::pair{120, bodnar}}) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(board->DBGrid2->viewport(), &wheel);
+        QCOMPARE(board->currentOrder(), expected);
+    }
     w->close();
 }
 

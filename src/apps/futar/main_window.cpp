@@ -34,14 +34,6 @@
 
 namespace dispatch {
 
-namespace {
-StartupDialogs& StationDialogs()
-{
-    static StartupDialogs dialogs;
-    return dialogs;
-}
-} // namespace
-
 Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
@@ -64,7 +56,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
 
     StartupOptions options;
     options.refuseCourierOnly = false;   // the courier-only users work here
-    Startup startup(dialogs ? *dialogs : StationDialogs(), *this, options);
+    Startup startup(dialogs ? *dialogs : DefaultStartupDialogs(), *this, options);
     m_failed = !startup.run();
     if (!m_failed)
         TranslateForm(this);

@@ -108,12 +108,6 @@ public:
         return QSqlQueryModel::data(index, role);
     }
 };
-
-StartupDialogs& DefaultDialogs()
-{
-    static StartupDialogs dialogs;
-    return dialogs;
-}
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(parent)
@@ -206,7 +200,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     resize(1024, 700);
     new WheelAsArrowKeys(this);
 
-    Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
+    Startup startup(dialogs ? *dialogs : DefaultStartupDialogs(), *this);
     m_failed = !startup.run();
     if (!m_failed) {
         TranslateForm(this);
