@@ -3,8 +3,11 @@
 # with demo data. Everything lives below .run/ in the checkout:
 #   .run/db           the private MariaDB server (data, socket, logs)
 #   .run/workstation  the workstation folder (INI file, printer registry, logs)
+#   .run/futar        the dispatch station's workstation folder (--futar)
 #   .run/spool        every print job (plain-text tickets as bytes, graphic ones as PDF)
 # Options:
+#   --futar           start the dispatch station (Futar) instead, on the same demo
+#                     database: run it beside a running main program
 #   --offscreen FILE  run without a display and save a screenshot to FILE
 #   --fiscal          hand-overs register on a simulated Fiscat fiscal printer
 #                     (ravio-fiscal-sim, loopback only; what it receives goes
@@ -21,8 +24,10 @@ db_name=ravio_demo
 offscreen=""
 reset=0
 fiscal=0
+program=RavioFutar
 while [ $# -gt 0 ]; do
   case "$1" in
+    --futar) program=Futar; ws_dir="$run_dir/futar"; shift ;;
     --offscreen) offscreen="${2:-$run_dir/screenshot.png}"; shift 2 || shift ;;
     --reset) reset=1; shift ;;
     --fiscal) fiscal=1; shift ;;
@@ -31,13 +36,16 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# One demo at a time: a second start says so instead of opening another copy.
+# One copy of each program at a time: a second start says so instead of
+# opening another copy (the main program and the dispatch station may run
+# side by side).
 pid_file="$run_dir/demo.pid"
+[ "$program" = Futar ] && pid_file="$run_dir/futar.pid"
 if [ -z "$offscreen" ] && [ -f "$pid_file" ]; then
   running=$(cat "$pid_file" 2>/dev/null || true)
   if [ -n "$running" ] && kill -0 "$running" 2>/dev/null \
-     && tr '\0' ' ' <"/proc/$running/cmdline" 2>/dev/null | grep -q RavioFutar; then
-    say "The demo is already running (process $running). Close it first, or stop its server: scripts/demo.sh --stop"
+     && tr '\0' ' ' <"/proc/$running/cmdline" 2>/dev/null | grep -q "bin/$program"; then
+    say "The demo's $program is already running (process $running). Close it first, or stop its server: scripts/demo.sh --stop"
     exit 1
   fi
 fi
@@ -70,7 +78,11 @@ export RAVIO_HOME="$ws_dir"
 # shows the database choice, then the login (admin / pirosfa).
 # The connection string (with its password) travels in the environment, never
 # on a command line other users could read.
-for name in "Demó étterem" "Demó étterem - második pult"; do
+# The dispatch station, a workstation of its own at the packing counter,
+# keeps one connection to the same database: it goes straight to the login.
+names=("Demó étterem" "Demó étterem - második pult")
+[ "$program" = Futar ] && names=("Demó étterem")
+for name in "${names[@]}"; do
   RAVIO_DEMO_CONNECTION="$db_name;127.0.0.1;$RAVIO_DB_PORT;ravio;$RAVIO_DB_PASSWORD;$name" \
     "$RAVIO_BUILD/bin/ravio-setup" store-connection --workstation "$ws_dir" --connection-env RAVIO_DEMO_CONNECTION
 done
@@ -98,11 +110,11 @@ else
 fi
 
 if [ -n "$offscreen" ]; then
-  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/RavioFutar" --screenshot "$offscreen"
+  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/$program" --screenshot "$offscreen"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   say "No display found (DISPLAY is empty): run 'scripts/demo.sh --offscreen shot.png' to start the program offscreen and save a screenshot of its window."
   exit 1
 fi
 echo $$ >"$pid_file"   # the program takes this process over
-exec "$RAVIO_BUILD/bin/RavioFutar"
+exec "$RAVIO_BUILD/bin/$program"

@@ -71,6 +71,23 @@ void RefreshBoard(const DispatchContext& context)
         refresh.board();
 }
 
+// Runs the hand-over; when it fails the board is read again (what the
+// database holds now) and the failure goes on to the caller.
+void RefreshingOnError(const DispatchContext& context, const std::function<void()>& handOver)
+{
+    try {
+        handOver();
+    } catch (...) {
+        const std::exception_ptr failed = std::current_exception();
+        try {
+            RefreshBoard(context);
+        } catch (...) {
+            // the hand-over's error is the one the user must see
+        }
+        std::rethrow_exception(failed);
+    }
+}
+
 void RefreshSummary(const DispatchContext& context)
 {
     if (context.refreshSummary)
@@ -140,6 +157,11 @@ void HandOverCurrent(const DispatchContext& context)
     QString courier, name;
     if (!PickCourierWithName(QString(), courier, name, context.owner))
         return;
+    if (!context.errorBox) {
+        // the caller shows the error; the board shows what the database holds now
+        RefreshingOnError(context, [&] { HandOverOrder(order, courier, RefreshOf(context)); });
+        return;
+    }
     try {
         HandOverOrder(order, courier, RefreshOf(context));
     } catch (const std::exception& e) {
@@ -179,19 +201,11 @@ void HandOverMarked(const DispatchContext& context)
     // marks of orders not handed over (an error stopped the batch, or the
     // register refused one) stay for the next try. The board and the
     // summary are read again once, after the last order or the error.
-    try {
+    RefreshingOnError(context, [&] {
         for (qint64 order : orders)
             if (!HandOverOrder(order, courier))
                 break;   // one refusal is enough: the rest would be refused alike
-    } catch (...) {
-        const std::exception_ptr failed = std::current_exception();
-        try {
-            RefreshBoard(context);
-        } catch (...) {
-            // the hand-over's error is the one the user must see
-        }
-        std::rethrow_exception(failed);
-    }
+    });
     RefreshBoard(context);
     RefreshSummary(context);
 }

@@ -13,6 +13,8 @@ class QWidget;
 
 // What the commands work on; the main window fills it.
 struct DispatchContext {
+    DispatchContext() = default;
+    DispatchContext(OrderBoard* b, QWidget* w, QAction* handOver) : board(b), owner(w), handOverAction(handOver) {}
     OrderBoard* board = nullptr;
     QWidget* owner = nullptr;
     // The hand-over command, disabled while a hand-over runs.
@@ -21,8 +23,11 @@ struct DispatchContext {
     // same order is still current.
     std::function<bool(qint64& order)> refreshAndKeep;
     std::function<void()> refreshSummary;
-    // True while the business day's shift is closed.
+    // True while the business day's shift is closed; empty: never checked.
     std::function<bool()> shiftClosed;
+    // An error of the single hand-over is shown here as "Hiba: " + its text;
+    // without it the error goes on to the caller (the central error handler).
+    bool errorBox = true;
 };
 
 // Why the courier of the board's order may not be corrected (empty: it

@@ -7,7 +7,9 @@
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/workstation.h"
+#include "core/vendor_links.h"
 #include "core/workstation_settings.h"
+#include "customers/customer_panel.h"
 #include "orders/board_rules.h"
 #include "ui/grid_utils.h"
 
@@ -36,6 +38,14 @@ const QStringList kBoardTitles{QStringLiteral("Sorszám"), QStringLiteral("Dátu
                           QStringLiteral("Cím"),     QStringLiteral("Fiz.mód"), QStringLiteral("Ár"),
                           QStringLiteral("Nyom?"),   QStringLiteral("Jelölve")};
 const QString kWidths = QStringLiteral("06;10;06;10;08;18;26;10;06;f64;f64");
+// The dispatch station's board: what the packing counter needs to see.
+const QStringList kDispatchVisible{QStringLiteral("ssz"),        QStringLiteral("dat_kiadni"), QStringLiteral("ido_kiadni"),
+                                   QStringLiteral("futar"),      QStringLiteral("ugyfel_nev"), QStringLiteral("cimstr"),
+                                   QStringLiteral("ar"),         QStringLiteral("pld")};
+const QStringList kDispatchTitles{QStringLiteral("Sorszám"), QStringLiteral("Dátum"), QStringLiteral("Idő"),
+                                  QStringLiteral("Futár"),   QStringLiteral("Ügyfél"), QStringLiteral("Cím"),
+                                  QStringLiteral("Ár"),      QStringLiteral("Nyom?")};
+const QString kDispatchWidths = QStringLiteral("06;10;06;10;22;34;08;f64");
 
 QTime TimeOf(const QVariant& v)
 {
@@ -66,7 +76,7 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         s.szamlazando = NullToStr(row.value(QStringLiteral("szamlazando"))) == QLatin1String("I");
         s.storno = NullToStr(row.value(QStringLiteral("storno"))) == QLatin1String("I");
         s.menuzik = NullToStr(row.value(QStringLiteral("menuzik"))) == QLatin1String("I");
-        s.jelolve = NullToStr(row.value(QStringLiteral("jelolve"))) == QLatin1String("I");
+        s.jelolve = m_marksColoured && NullToStr(row.value(QStringLiteral("jelolve"))) == QLatin1String("I");
         const RowColors c = BoardRowColors(s, m_clock ? m_clock() : Now().time());
         return role == Qt::BackgroundRole ? QVariant(c.background) : QVariant(c.text);
     }
@@ -74,7 +84,7 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         if (field == QLatin1String("ssz"))
             return v.isNull() ? QVariant() : QVariant(ZeroPad(NullToInt(v), 3, QLatin1Char('0')));
-        if (field == QLatin1String("brutto"))
+        if (field == QLatin1String("brutto") || field == QLatin1String("ar"))
             return v.isNull() ? QVariant() : QVariant(FormatFloat(Workstation().formatFt, NullToFloat(v)));
         if (field == QLatin1String("pld") || field == QLatin1String("jelolve"))
             return QVariant();   // shown as icons
@@ -94,16 +104,17 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         if (field == QLatin1String("jelolve"))
             return NullToStr(v) == QLatin1String("I") ? QVariant(marked) : QVariant();
     }
-    if (role == Qt::TextAlignmentRole && field == QLatin1String("brutto"))
+    if (role == Qt::TextAlignmentRole && (field == QLatin1String("brutto") || field == QLatin1String("ar")))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return QSqlQueryModel::data(index, role);
 }
 
-OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), m_lines(BoardQueryLines())
+OrderBoard::OrderBoard(QWidget* parent, BoardKind kind) : QWidget(parent), m_kind(kind), m_lines(BoardQueryLines())
 {
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     model = new BoardModel(this);
+    model->setMarksColoured(kind == BoardKind::Main);
     DBGrid2->setModel(model);
     UseProgramDateFormat(DBGrid2);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,7 +134,10 @@ OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), m_lines(BoardQueryLin
     lMegjegyzes = new QLabel(this);
     lMegjegyzes->setWordWrap(true);
     lRovidMegjegyzes = new QLabel(this);
-    auto* shortTitle = new QLabel(QStringLiteral("<a href=\"#\">Rövid megjegyzés</a>"), this);
+    // the main program edits the short note from its title; the dispatch station only shows it
+    auto* shortTitle = new QLabel(kind == BoardKind::Main ? QStringLiteral("<a href=\"#\">Rövid megjegyzés</a>")
+                                                          : QStringLiteral("Rövid megjegyzés:"),
+                                  this);
     connect(shortTitle, &QLabel::linkActivated, this, &OrderBoard::shortNoteClicked);
     auto* details = new QHBoxLayout;
     for (auto [title, label] : {std::pair{QStringLiteral("Státusz"), lStatusz}, std::pair{QStringLiteral("Kért kiszállítás"), lKertIdo},
@@ -157,6 +171,16 @@ int OrderBoard::rowCount() const
     return model->rowCount();
 }
 
+QUrl OrderBoard::currentMapUrl() const
+{
+    if (currentOrder() < 0)
+        return QUrl();
+    QStringList parts;
+    for (const char* field : {"cim_irsz", "cim_varos", "cim_cim", "cim_hazszam"})
+        parts << NullToStr(currentValue(QLatin1String(field)));
+    return MapSearchUrl(VendorLink(VendorKey::Map), parts);
+}
+
 void OrderBoard::open()
 {
     // The board is built before the settings are read: the direction of the
@@ -165,7 +189,9 @@ void OrderBoard::open()
         m_serialSuffix = Beall().fuggoforditottsorrend;
         m_suffixLoaded = true;
     }
-    SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, Beall().csakegykonyha), true);
+    // the dispatch station always watches its own kitchen
+    const bool oneKitchen = m_kind == BoardKind::Main && Beall().csakegykonyha;
+    SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, oneKitchen), true);
     SetSqlOrderBy(m_lines, BoardOrderColumns(m_sortColumn, m_serialSuffix), false);
     QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
     m_open = true;
@@ -179,21 +205,27 @@ void OrderBoard::layoutColumns()
 {
     const QSqlRecord rec = model->record();
     QHeaderView* header = DBGrid2->horizontalHeader();
+    const bool main = m_kind == BoardKind::Main;
+    const QStringList& visible = main ? kVisible : kDispatchVisible;
+    const QStringList& titles = main ? kBoardTitles : kDispatchTitles;
     for (int c = 0; c < rec.count(); ++c)
-        DBGrid2->setColumnHidden(c, !kVisible.contains(rec.fieldName(c)));
-    const QVector<int> widths = ComputeColumnWidths(kWidths, DBGrid2->viewport()->width() + 44);
+        DBGrid2->setColumnHidden(c, !visible.contains(rec.fieldName(c)));
+    const QVector<int> widths = ComputeColumnWidths(main ? kWidths : kDispatchWidths, DBGrid2->viewport()->width() + 44);
     QVector<QPair<int, int>> fitted;
-    for (int i = 0; i < kVisible.size(); ++i) {
-        const int logical = rec.indexOf(kVisible.at(i));
+    for (int i = 0; i < visible.size(); ++i) {
+        const int logical = rec.indexOf(visible.at(i));
         if (logical < 0)
             continue;
-        model->setHeaderData(logical, Qt::Horizontal, kBoardTitles.at(i));
+        model->setHeaderData(logical, Qt::Horizontal, titles.at(i));
         header->moveSection(header->visualIndex(logical), i);
         if (i < widths.size() && widths.at(i) > 0)
             fitted.append({logical, widths.at(i)});
     }
     // times and prices always readable; the address gives way first
-    FitColumnWidths(DBGrid2, fitted, {rec.indexOf(QStringLiteral("cimstr")), rec.indexOf(QStringLiteral("szallmod_nev"))});
+    QList<int> giveWay{rec.indexOf(QStringLiteral("cimstr"))};
+    if (main)
+        giveWay << rec.indexOf(QStringLiteral("szallmod_nev"));
+    FitColumnWidths(DBGrid2, fitted, giveWay);
 }
 
 void OrderBoard::resizeEvent(QResizeEvent* event)
@@ -299,8 +331,11 @@ bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == DBGrid2) {
         // a typed character starts the search
+        // (at the dispatch station a letter or a digit)
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool starts = !text.isEmpty()
+            && (m_kind == BoardKind::Main ? text.at(0).isPrint() : text.at(0).isLetterOrNumber());
+        if (starts && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             Edit2->setFocus();
             Edit2->setText(text.toLower());
             Edit2->setCursorPosition(Edit2->text().size());
@@ -309,6 +344,9 @@ bool OrderBoard::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == Edit2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         DBGrid2->setFocus();
+        return true;
+    } else if (watched == Edit2 && m_kind == BoardKind::Dispatch && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        DBGrid2->setFocus();   // the station's arrows go back to the grid as well
         return true;
     }
     return QWidget::eventFilter(watched, event);

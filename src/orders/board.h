@@ -6,12 +6,18 @@
 #include <QSqlQueryModel>
 #include <QStringList>
 #include <QTime>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 class QTableView;
+
+// Whose board: the main program's, or the dispatch station's narrower one
+// (fewer columns, always the workstation's own kitchen, marks not coloured,
+// the short note shown but not edited).
+enum class BoardKind { Main, Dispatch };
 
 // The grid model: the rows of the query, with the board's colours and formats.
 class BoardModel : public QSqlQueryModel {
@@ -22,16 +28,20 @@ public:
     void setHighlighted(int column) { m_highlighted = column; }
     // The time of day the lateness is measured against (tests fix it).
     void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
+    // Marked rows get their own colour (the main program's board).
+    void setMarksColoured(bool on) { m_marksColoured = on; }
 
 private:
     int m_highlighted = -1;
+    bool m_marksColoured = true;
     std::function<QTime()> m_clock;
 };
 
 class OrderBoard : public QWidget {
     Q_OBJECT
 public:
-    explicit OrderBoard(QWidget* parent = nullptr);
+    explicit OrderBoard(QWidget* parent = nullptr, BoardKind kind = BoardKind::Main);
+    BoardKind kind() const { return m_kind; }
 
     // Opens the board with a status filter (0 all, 1-5, 99 cancelled).
     void setFilter(int filter);
@@ -49,6 +59,9 @@ public:
     QString sortColumn() const { return m_sortColumn; }
     QStringList queryLines() const { return m_lines; }
     int rowCount() const;
+    // The map service's search page for the current order's delivery
+    // address; empty without an order or without a map address.
+    QUrl currentMapUrl() const;
 
     QTableView* DBGrid2;
     QLineEdit* Edit2;
@@ -74,6 +87,7 @@ private:
     void showDetails();
     int columnOf(const QString& field) const;
 
+    BoardKind m_kind;
     QStringList m_lines;
     int m_filter = 2;
     QString m_sortColumn = QStringLiteral("rendeles");

@@ -1,5 +1,7 @@
 #include "orders/order_view.h"
 
+#include "orders/order_printing.h"
+
 #include "core/dataset.h"
 #include "core/db.h"
 #include "core/error_handler.h"
@@ -102,6 +104,8 @@ Tfrm_Megnez::Tfrm_Megnez(qint64 order, std::function<void(qint64)> printKitchen,
     bBezar = new QPushButton(QStringLiteral("Bezár"), this);
     bKonyha->setVisible(bool(printKitchen));
     bFogyasztas->setVisible(bool(printReceipt));
+    bKonyha->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7));
+    bFogyasztas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
     statusLine = new QLabel(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bKonyha);
@@ -168,4 +172,17 @@ void ShowOrder(qint64 order, std::function<void(qint64)> printKitchen, std::func
 {
     Tfrm_Megnez dlg(order, std::move(printKitchen), std::move(printReceipt), parent);
     dlg.exec();
+}
+
+void ShowOrderWithPrints(qint64 order, QWidget* parent)
+{
+    if (order < 0)
+        return;
+    const OrderPrinting& print = OrderPrinters();
+    std::function<void(qint64)> kitchen, receipt;
+    if (print.kitchenTickets)
+        kitchen = [print](qint64 o) { print.kitchenTickets(o, true, false); };
+    if (print.receipt)
+        receipt = [print](qint64 o) { print.receipt(o, true); };
+    ShowOrder(order, kitchen, receipt, parent);
 }

@@ -45,3 +45,7 @@ private:
 
 void ShowOrder(qint64 order, std::function<void(qint64)> printKitchen = {}, std::function<void(qint64)> printReceipt = {},
                QWidget* parent = nullptr);
+// The board's "Megnéz": the view with the workstation's prints of the order
+// ("Konyha": the kitchen tickets, "Fogyasztási lista": the receipt, both
+// straight to the printer).
+void ShowOrderWithPrints(qint64 order, QWidget* parent = nullptr);

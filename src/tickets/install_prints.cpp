@@ -21,7 +21,9 @@ void InstallOrderPrinters()
         return PrintKitchenTickets(order, direct, reprint);
     };
     print.receipt = [](qint64 order, bool direct) { return PrintReceipt(order, direct); };
-    print.closingLabels = [](qint64 order) { PrintClosingLabels(order, QApplication::activeWindow()); };
+    print.closingLabels = [](qint64 order, bool askSideDishes) {
+        PrintClosingLabels(order, QApplication::activeWindow(), askSideDishes);
+    };
     print.bonusVoucher = [](qint64 order) { PrintBonusVoucher(order); };
     SideDishLabelPrinter() = [](qint64 order, const QString& code) { PrintSideDishLabel(order, code); };
     BonusListPrinter() = [](const QString& sql) { PrintBonusList(sql); };

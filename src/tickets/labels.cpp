@@ -172,7 +172,7 @@ QString LabelTemplatePath()
     return QDir(WorkstationFolder()).absoluteFilePath(name);
 }
 
-void PrintClosingLabels(qint64 order, QWidget* parent)
+void PrintClosingLabels(qint64 order, QWidget* parent, bool askSideDishes)
 {
     LabelTemplate labelTemplate;
     if (!LoadTemplate(labelTemplate, parent))
@@ -189,7 +189,7 @@ void PrintClosingLabels(qint64 order, QWidget* parent)
         if (!PrintRaw(Workstation().bixNyomtato, bytes))
             return;
     }
-    if (AskYesNoTr(QStringLiteral("Köretekhez nyomtassak címkét?"), QStringLiteral("Kérdés"), parent))
+    if (askSideDishes && AskYesNoTr(QStringLiteral("Köretekhez nyomtassak címkét?"), QStringLiteral("Kérdés"), parent))
         ShowSideDishLabels(order);
 }
 

@@ -42,10 +42,11 @@ QByteArray LabelJobBytes(const LabelTemplate& labelTemplate, const LabelValues& 
 QString LabelTemplatePath();
 
 // "Záró címke": one label job per row of vw_bix for the order (each job also
-// saved as Nesze1.txt in the workstation folder), then the question whether
-// the side dishes get labels too, which opens the side-dish list. A missing
-// template says "Nem létező file." and prints nothing.
-void PrintClosingLabels(qint64 order, QWidget* parent = nullptr);
+// saved as Nesze1.txt in the workstation folder), then, with
+// askSideDishes, the question whether the side dishes get labels too, which
+// opens the side-dish list. A missing template says "Nem létező file." and
+// prints nothing.
+void PrintClosingLabels(qint64 order, QWidget* parent = nullptr, bool askSideDishes = true);
 
 // "Zárócimke" of the side-dish list: one label of the item for the order,
 // saved as Nesze2.txt.

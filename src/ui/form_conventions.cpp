@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QApplication>
 #include <QValidator>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -252,4 +254,30 @@ QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& can
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+WheelAsArrowKeys::WheelAsArrowKeys(QObject* parent) : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+WheelAsArrowKeys::~WheelAsArrowKeys()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool WheelAsArrowKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        if (QWidget* focus = QApplication::focusWidget()) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0) {
+                QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(focus, &key);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 // sky blue, and Enter moving to the next control.
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 class QDialog;
@@ -45,3 +46,15 @@ inline QColor SkyBlue() { return QColor(166, 202, 240); }
 // presses OK from anywhere in the dialog; Mégsem rejects it. OK's own
 // handler is the caller's.
 QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
+
+// A program's main window: each notch of the mouse wheel acts as one press
+// of Up (wheel forward) or Down (wheel back) on the focused control, in every
+// window of the program, for as long as the filter (a child of its parent) lives.
+class WheelAsArrowKeys : public QObject {
+public:
+    explicit WheelAsArrowKeys(QObject* parent);
+    ~WheelAsArrowKeys() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

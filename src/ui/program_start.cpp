@@ -7,10 +7,14 @@
 #include "core/stored_connections.h"
 #include "core/version.h"
 #include "core/workstation.h"
+#include "core/workstation_settings.h"
 #include "ui/application.h"
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -116,4 +120,75 @@ int RunProgram(int argc, char** argv, const QString& displayName, const StartupO
     CloseMainConnection();
     SaveWorkstationOnExit();
     return rc;
+}
+
+int RunMainWindow(int argc, char** argv, const std::function<void()>& installServices,
+                  const std::function<std::unique_ptr<QWidget>(bool& startupFailed)>& makeWindow)
+{
+    RavioApplication app(argc, argv);
+    InitProgram(QString::fromLocal8Bit(argv[0]));
+    if (installServices)
+        installServices();
+    PrepareUnattendedRun(app.arguments());
+    ApplyRunOptions(nullptr, app.arguments());
+    int rc = 0;
+    {
+        bool failed = false;
+        std::unique_ptr<QWidget> window = makeWindow(failed);
+        if (failed && !ScreenshotTaken())
+            return 1;
+        window->show();
+        ApplyRunOptions(window.get(), app.arguments());
+        rc = app.exec();
+    }
+    CloseMainConnection();
+    return rc;
+}
+
+QString MainWindowCaption(const QString& programName)
+{
+    const Session& s = CurrentSession();
+    return programName + QStringLiteral(" V") + kProgramVersion + QStringLiteral(": [") + s.ownerName + QStringLiteral(" (")
+        + s.displayName + QStringLiteral(")]");
+}
+
+QLabel* AddConnectionPanel(QMainWindow* window)
+{
+    auto* panel = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik."), window);
+    panel->setObjectName(QStringLiteral("lKapcsolat"));
+    panel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
+    window->statusBar()->addPermanentWidget(panel);
+    panel->hide();
+    return panel;
+}
+
+QTimer* AddCloseTimer(QWidget* window)
+{
+    auto* timer = new QTimer(window);
+    timer->setSingleShot(true);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, window, &QWidget::close);
+    return timer;
+}
+
+void PlaceMainWindow(QWidget* window)
+{
+    if (Workstation().teljesKep) {
+        window->setGeometry(WorkArea());
+    } else {
+        int left = 10, top = 10, height = window->height(), width = window->width();
+        LoadFormPlacement(window->objectName(), left, top, height, width);
+        window->resize(width, height);
+        window->move(left, top);
+    }
+    QFont f = window->font();
+    f.setPointSize(DialogFontSize());
+    window->setFont(f);
+}
+
+void SaveMainWindowOnExit(QWidget* window)
+{
+    CloseMainConnection();
+    SaveFormPlacement(window->objectName(), window->pos().x(), window->pos().y(), window->height(), window->width());
+    SaveWorkstationOnExit();
 }

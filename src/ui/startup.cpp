@@ -36,6 +36,12 @@ bool StartupDialogs::login()
     return Login();
 }
 
+StartupDialogs& DefaultStartupDialogs()
+{
+    static StartupDialogs dialogs;
+    return dialogs;
+}
+
 std::function<int()>& PrinterRegistryLoader()
 {
     static std::function<int()> loader;

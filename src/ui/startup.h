@@ -19,6 +19,9 @@ public:
     virtual bool login();
 };
 
+// The real dialogs, for a window that is given none.
+StartupDialogs& DefaultStartupDialogs();
+
 // The window's side of the start-up: each step tells the window what it may
 // now show. Later parts of the program fill these in.
 class StartupHooks {

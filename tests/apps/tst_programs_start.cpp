@@ -3,12 +3,15 @@
 
 #include "core/ini_file.h"
 #include "core/stored_connections.h"
+#include "core/db.h"
+#include "core/workstation.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 
 #include <QImage>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestProgramsStart : public QObject {
@@ -18,11 +21,14 @@ private slots:
     void startsAndExits_data();
     void startsAndExits();
     void loginWindowShownWhenAsked();
+    void versionMismatchStops_data();
     void versionMismatchStops();
+    void startupErrorIsLogged_data();
+    void startupErrorIsLogged();
 
 private:
     struct Run { int exitCode; QString errors; };
-    Run run(const QString& program, const QStringList& args);
+    Run run(const QString& program, const QStringList& args, const QString& home = QString());
     TestDatabase m_db;
     TempWorkstation m_ws;
 };
@@ -39,11 +45,11 @@ void TestProgramsStart::initTestCase()
     QVERIFY(ini.save());
 }
 
-TestProgramsStart::Run TestProgramsStart::run(const QString& program, const QStringList& args)
+TestProgramsStart::Run TestProgramsStart::run(const QString& program, const QStringList& args, const QString& home)
 {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RAVIO_HOME"), m_ws.path());
+    env.insert(QStringLiteral("RAVIO_HOME"), home.isEmpty() ? m_ws.path() : home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("RAVIO_NO_LOGO"), QStringLiteral("1"));
     proc.setProcessEnvironment(env);
@@ -86,15 +92,51 @@ void TestProgramsStart::loginWindowShownWhenAsked()
     QVERIFY(!QImage(shot).isNull());
 }
 
+void TestProgramsStart::versionMismatchStops_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("main") << "RavioFutar";
+    QTest::newRow("dispatch") << "Futar";
+}
+
 void TestProgramsStart::versionMismatchStops()
 {
+    QFETCH(QString, program);
     ExecSql(QStringLiteral("INSERT INTO verzio (verzio) VALUES ('26.0.0.709')"));
-    const Run r = run(QStringLiteral("RavioFutar"), {QStringLiteral("--quit-after"), QStringLiteral("200")});
+    const Run r = run(program, {QStringLiteral("--quit-after"), QStringLiteral("200")});
     ExecSql(QStringLiteral("DELETE FROM verzio WHERE verzio = '26.0.0.709'"));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.errors.contains(QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, adatbázisát\r\n"
                                               "adatbázis : 26.0.0.709\r\nprogram: 26.0.0.708")),
              qPrintable(r.errors));
+}
+
+void TestProgramsStart::startupErrorIsLogged_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("main") << "RavioFutar";
+    QTest::newRow("dispatch") << "Futar";
+}
+
+// A step of the start-up that the database refuses (here a procedure
+// missing from it): the program ends, and the error stands in the program's
+// own log file in its workstation folder.
+void TestProgramsStart::startupErrorIsLogged()
+{
+    QFETCH(QString, program);
+    QSqlQuery show = RunSql(QStringLiteral("SHOW CREATE PROCEDURE sp_gdpr"));
+    QVERIFY(show.next());
+    const QString create = show.value(2).toString();
+    DrainResults(show);
+    QVERIFY(create.startsWith(QStringLiteral("CREATE")));
+    ExecSql(QStringLiteral("DROP PROCEDURE sp_gdpr"));
+    QFile::remove(m_ws.file(program + QStringLiteral(".log")));
+    const Run r = run(program, {QStringLiteral("--quit-after"), QStringLiteral("200")});
+    ExecSql(create);
+    QCOMPARE(r.exitCode, 1);
+    QFile log(m_ws.file(program + QStringLiteral(".log")));
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(r.errors));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("sp_gdpr")));
 }
 
 RAVIO_TEST_GUILESS_MAIN(TestProgramsStart)

@@ -21,6 +21,7 @@
 #include "orders/board.h"
 #include "orders/discount_bonus.h"
 #include "orders/order_printing.h"
+#include "support/courier_steps.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/prompt_recorder.h"
@@ -45,36 +46,6 @@ namespace {
 
 const QString kTaken = QStringLiteral("Ez a tétel már ki lett adva futárnak.");
 const QString kSettled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");
-
-// The next courier picker chooses the code, or is cancelled for an empty one.
-void PickNext(const QString& code)
-{
-    WhenModal<Tfrm_FutarValaszt>([code](Tfrm_FutarValaszt* d) {
-        if (code.isEmpty() || !d->locateCode(code))
-            d->reject();
-        else
-            d->bKivalaszt->click();
-    });
-}
-
-QString OrderRow(qint64 order)
-{
-    QSqlQuery q = RunSql(QStringLiteral("SELECT statusz, COALESCE(futar, ''), kiadva, jelolve FROM rendeles WHERE rendeles = %1")
-                             .arg(order));
-    return q.next() ? QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                        q.value(2).toString(), q.value(3).toString())
-                    : QStringLiteral("<none>");
-}
-
-QStringList LogLines()
-{
-    QStringList out;
-    // the courier commands' lines, without the start-up's own
-    QSqlQuery q = RunSql(QStringLiteral("SELECT mit FROM naplozas WHERE mit LIKE 'Fut%' ORDER BY naplozas"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 
 // Finds the order on the board under whichever status filter shows it.
 bool Locate(Tfrm_Main& w, qint64 order)
@@ -205,11 +176,11 @@ void TestCouriers::handOverCurrentOrder()
     QVERIFY(!w->startupFailed());
     QVERIFY(w->board()->locate(42));
     PromptRecorder prompts;
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(prompts.entries().isEmpty());
-    QCOMPARE(OrderRow(42), QStringLiteral("3|KOVACS|I|N"));
-    QCOMPARE(LogLines(), QStringList{QStringLiteral("Futárnak kiad: 42 - KOVACS")});
+    QCOMPARE(HandOverState(42), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futárnak kiad: 42 - KOVACS")});
     QCOMPARE(w->board()->currentOrder(), 42);   // the board shows the new state
     QCOMPARE(w->board()->currentValue(QStringLiteral("statusz")).toInt(), 3);
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
@@ -237,18 +208,18 @@ void TestCouriers::handOverGuards()
     auto w = openWindow();
     CurrentSession().rights.elokiad = preOrderRight;
     QVERIFY(Locate(*w, order));
-    const QString before = OrderRow(order);
+    const QString before = HandOverState(order);
     PromptRecorder prompts;
     if (refusal.isEmpty())
-        PickNext(QStringLiteral("KOVACS"));
+        PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     if (refusal.isEmpty()) {
         QVERIFY(prompts.errors().isEmpty());
-        QCOMPARE(OrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+        QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
     } else {
         QCOMPARE(prompts.errors(), QStringList{refusal});
-        QCOMPARE(OrderRow(order), before);
-        QVERIFY(LogLines().isEmpty());
+        QCOMPARE(HandOverState(order), before);
+        QVERIFY(CourierLogLines().isEmpty());
     }
     w->close();
 }
@@ -263,7 +234,7 @@ void TestCouriers::closedShiftRefuses()
     PromptRecorder prompts;
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Lezárt műszak.")});
-    QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
     w->setShiftClosed(false);
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
     w->close();
@@ -275,16 +246,16 @@ void TestCouriers::cancelledPickerChangesNothing()
     auto w = openWindow();
     QVERIFY(w->board()->locate(current));
     PromptRecorder prompts;
-    PickNext(QString());
+    PickCourierNext(QString());
     w->trigger(QStringLiteral("aKiadFutar"));
-    QCOMPARE(OrderRow(current), QStringLiteral("2||N|N"));
+    QCOMPARE(HandOverState(current), QStringLiteral("2||N|N"));
     // the batch path as well
     const qint64 marked = addOrder(2, QStringLiteral("jelolve='I'"));
-    PickNext(QString());
+    PickCourierNext(QString());
     w->trigger(QStringLiteral("aKiadFutar"));
-    QCOMPARE(OrderRow(marked), QStringLiteral("2||N|I"));
+    QCOMPARE(HandOverState(marked), QStringLiteral("2||N|I"));
     QVERIFY(prompts.entries().isEmpty());
-    QVERIFY(LogLines().isEmpty());
+    QVERIFY(CourierLogLines().isEmpty());
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
     w->close();
 }
@@ -299,15 +270,15 @@ void TestCouriers::batchHandsOverMarkedOrders()
     auto w = openWindow();
     QVERIFY(w->board()->locate(current));
     PromptRecorder prompts;
-    PickNext(QStringLiteral("SZABO"));
+    PickCourierNext(QStringLiteral("SZABO"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(prompts.entries().isEmpty());
     for (qint64 order : {a, b, c})
-        QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
+        QCOMPARE(HandOverState(order), QStringLiteral("3|SZABO|I|N"));
     // the cursor's unmarked order is not part of the batch; a mark not handed over stays
-    QCOMPARE(OrderRow(current), QStringLiteral("2||N|N"));
-    QCOMPARE(OrderRow(markedPreOrder), QStringLiteral("1||N|I"));
-    QCOMPARE(LogLines(), (QStringList{QStringLiteral("Futárnak kiad: %1 - SZABO").arg(a),
+    QCOMPARE(HandOverState(current), QStringLiteral("2||N|N"));
+    QCOMPARE(HandOverState(markedPreOrder), QStringLiteral("1||N|I"));
+    QCOMPARE(CourierLogLines(), (QStringList{QStringLiteral("Futárnak kiad: %1 - SZABO").arg(a),
                                       QStringLiteral("Futárnak kiad: %1 - SZABO").arg(b),
                                       QStringLiteral("Futárnak kiad: %1 - SZABO").arg(c)}));
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
@@ -322,13 +293,13 @@ void TestCouriers::batchStopsAtError()
     const qint64 c = addOrder(2, QStringLiteral("jelolve='I'"));
     auto w = openWindow();
     PromptRecorder prompts;
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(prompts.errors(), QStringList{kTaken});
-    QCOMPARE(OrderRow(a), QStringLiteral("3|KOVACS|I|N"));
-    QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
-    QCOMPARE(OrderRow(c), QStringLiteral("2||N|I"));
-    QCOMPARE(LogLines(), QStringList{QStringLiteral("Futárnak kiad: %1 - KOVACS").arg(a)});
+    QCOMPARE(HandOverState(a), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(HandOverState(b), QStringLiteral("2||N|I"));
+    QCOMPARE(HandOverState(c), QStringLiteral("2||N|I"));
+    QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futárnak kiad: %1 - KOVACS").arg(a)});
     QVERIFY(w->action(QStringLiteral("aKiadFutar"))->isEnabled());
     w->close();
 }
@@ -366,11 +337,11 @@ void TestCouriers::fiscalRegister()
     FiscalRegister().registerTicked = [ticked] { return ticked; };
     QVERIFY(w->board()->locate(order));
     PromptRecorder prompts;
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(registered, sent ? QList<qint64>{order} : QList<qint64>{});
-    QCOMPARE(OrderRow(order), handedOver ? QStringLiteral("3|KOVACS|I|N") : QStringLiteral("2||N|N"));
-    QCOMPARE(LogLines().size(), handedOver ? 1 : 0);
+    QCOMPARE(HandOverState(order), handedOver ? QStringLiteral("3|KOVACS|I|N") : QStringLiteral("2||N|N"));
+    QCOMPARE(CourierLogLines().size(), handedOver ? 1 : 0);
     // a missing link is the hand-over's own refusal; a linked printer shows its own
     QCOMPARE(prompts.errors(), (kind >= 3 && !hooked) ? QStringList{QStringLiteral("Nincs válasz.")} : QStringList{});
     w->close();
@@ -391,12 +362,12 @@ void TestCouriers::batchStopsAtFiscalRefusal()
     };
     QVERIFY(w->board()->locate(a));
     PromptRecorder prompts;
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(registered, QList<qint64>{a});
-    QCOMPARE(OrderRow(a), QStringLiteral("2||N|I"));
-    QCOMPARE(OrderRow(b), QStringLiteral("2||N|I"));
-    QVERIFY(LogLines().isEmpty());
+    QCOMPARE(HandOverState(a), QStringLiteral("2||N|I"));
+    QCOMPARE(HandOverState(b), QStringLiteral("2||N|I"));
+    QVERIFY(CourierLogLines().isEmpty());
     w->close();
 }
 
@@ -426,9 +397,9 @@ void TestCouriers::cashRegisterFollowsTheBox()
     for (qint64 order : {first, second}) {
         box->setChecked(order == second);
         QVERIFY(w->board()->locate(order));
-        PickNext(QStringLiteral("KOVACS"));
+        PickCourierNext(QStringLiteral("KOVACS"));
         w->trigger(QStringLiteral("aKiadFutar"));
-        QCOMPARE(OrderRow(order), QStringLiteral("3|KOVACS|I|N"));
+        QCOMPARE(HandOverState(order), QStringLiteral("3|KOVACS|I|N"));
     }
     const QByteArray text("TL\xe1ngos\t1\t650\t3\r\nZ\r\n");
     QVERIFY(reg.waitForBytes(text.size()));
@@ -444,7 +415,7 @@ void TestCouriers::cashRegisterFollowsTheBox()
 void TestCouriers::fiscalPrinterStopsTheBatch()
 {
     FiscatServiceSim sim;
-    sim.setFault(7, FiscatServiceSim::Fault::PaperOut);   // the second receipt's opening
+    sim.setFault(5, FiscatServiceSim::Fault::PaperOut);   // the second receipt's opening
     RegisterSettings settings;
     settings.penztargepTipus = 3;
     settings.fiscatLnk = QStringLiteral("http://127.0.0.1:%1/Request").arg(sim.port());
@@ -460,12 +431,12 @@ void TestCouriers::fiscalPrinterStopsTheBatch()
     Workstation().penztargepTipus = 3;
     StartRegisterLink(w.get());
     PromptRecorder prompts;
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(prompts.errors(), QStringList{QStringLiteral("F999: Kifogyott a papír")});
-    QCOMPARE(OrderRow(orders.at(0)), QStringLiteral("3|KOVACS|I|N"));
-    QCOMPARE(OrderRow(orders.at(1)), QStringLiteral("2||N|I"));
-    QCOMPARE(OrderRow(orders.at(2)), QStringLiteral("2||N|I"));
+    QCOMPARE(HandOverState(orders.at(0)), QStringLiteral("3|KOVACS|I|N"));
+    QCOMPARE(HandOverState(orders.at(1)), QStringLiteral("2||N|I"));
+    QCOMPARE(HandOverState(orders.at(2)), QStringLiteral("2||N|I"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM penztargep_nyugta"), -1), 1);
     QCOMPARE(sim.receiptsClosed(), 1);
     EndRegisterLink();
@@ -521,18 +492,18 @@ void TestCouriers::printsAfterHandOver()
     };
     OrderPrinters().bonusVoucher = [&](qint64 o) { printed << QStringLiteral("bónusz %1").arg(o); };
     QVERIFY(w->board()->locate(plain));
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QVERIFY(printed.isEmpty());   // the workstation does not ask for it
     Workstation().futarUtanNyom = true;
     QVERIFY(w->board()->locate(bonus));
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(printed, (QStringList{QStringLiteral("blokk %1 1").arg(bonus), QStringLiteral("bónusz %1").arg(bonus)}));
     // no bonus, no voucher
     printed.clear();
     QVERIFY(w->board()->locate(third));
-    PickNext(QStringLiteral("KOVACS"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aKiadFutar"));
     QCOMPARE(printed, QStringList{QStringLiteral("blokk %1 1").arg(third)});
     // the customer's bonus window lists the voucher the hand-over made
@@ -587,19 +558,19 @@ void TestCouriers::correctCourier()
     auto w = openWindow();
     CurrentSession().rights.futarmodosit = right;
     QVERIFY(Locate(*w, order));
-    const QString before = OrderRow(order);
+    const QString before = HandOverState(order);
     PromptRecorder prompts;
     if (refusal.isEmpty())
-        PickNext(QStringLiteral("KOVACS"));
+        PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aFutJav"));
     if (refusal.isEmpty()) {
         QVERIFY(prompts.errors().isEmpty());
         // only the courier changes
-        QCOMPARE(OrderRow(order), QString(before).replace(QStringLiteral("SZABO"), QStringLiteral("KOVACS")));
-        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
+        QCOMPARE(HandOverState(order), QString(before).replace(QStringLiteral("SZABO"), QStringLiteral("KOVACS")));
+        QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
     } else {
         QCOMPARE(prompts.errors(), QStringList{refusal});
-        QCOMPARE(OrderRow(order), before);
+        QCOMPARE(HandOverState(order), before);
     }
     w->close();
 }
@@ -626,16 +597,16 @@ void TestCouriers::undoHandOver()
     const qint64 order = addOrder(status, status >= 3 ? QStringLiteral("futar='SZABO', kiadva='I'") : QString());
     auto w = openWindow();
     QVERIFY(Locate(*w, order));
-    const QString before = OrderRow(order);
+    const QString before = HandOverState(order);
     PromptRecorder prompts;
     w->trigger(QStringLiteral("aFutarTorol"));
     if (refusal.isEmpty()) {
         QVERIFY(prompts.entries().isEmpty());   // no password set, none asked
-        QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
-        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár kiadást töröl: %1").arg(order)});
+        QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
+        QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futár kiadást töröl: %1").arg(order)});
     } else {
         QCOMPARE(prompts.errors(), QStringList{refusal});
-        QCOMPARE(OrderRow(order), before);
+        QCOMPARE(HandOverState(order), before);
     }
     w->close();
 }
@@ -651,19 +622,19 @@ void TestCouriers::undoWithDeletionPassword()
     prompts.answerInput(QStringLiteral("rossz"));
     w->trigger(QStringLiteral("aFutarTorol"));
     QCOMPARE(prompts.errors(), QStringList{QStringLiteral("Nem megfelelő jelszó")});
-    QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("3|SZABO|I|N"));
     // cancelled: nothing either, and no message
     prompts.clear();
     prompts.answerInput(std::nullopt);
     w->trigger(QStringLiteral("aFutJav"));
     QVERIFY(prompts.errors().isEmpty());
-    QCOMPARE(OrderRow(order), QStringLiteral("3|SZABO|I|N"));
-    QVERIFY(LogLines().isEmpty());
+    QCOMPARE(HandOverState(order), QStringLiteral("3|SZABO|I|N"));
+    QVERIFY(CourierLogLines().isEmpty());
     prompts.clear();
     prompts.answerInput(QStringLiteral("titok"));
     w->trigger(QStringLiteral("aFutarTorol"));
     QVERIFY(prompts.errors().isEmpty());
-    QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+    QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
     w->close();
 }
 
@@ -709,7 +680,7 @@ void TestCouriers::changedMeanwhile()
     };
     PromptRecorder prompts;
     if (!undo)
-        PickNext(QStringLiteral("KOVACS"));
+        PickCourierNext(QStringLiteral("KOVACS"));
     if (undo)
         UndoHandOver(context);
     else
@@ -719,7 +690,7 @@ void TestCouriers::changedMeanwhile()
     if (refusal.isEmpty()) {
         QVERIFY(prompts.errors().isEmpty());
         QCOMPARE(after, QStringLiteral("4|KOVACS|I|N"));
-        QCOMPARE(LogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
+        QCOMPARE(CourierLogLines(), QStringList{QStringLiteral("Futár javít: %1 - KOVACS").arg(order)});
     } else {
         QCOMPARE(prompts.errors(), QStringList{refusal});
         // the other workstation's state stands, and no log line tells otherwise
@@ -729,7 +700,7 @@ void TestCouriers::changedMeanwhile()
         QCOMPARE(after, QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
                                                          q.value(2).toString(), q.value(3).toString()));
         QVERIFY(after != QStringLiteral("3|SZABO|I|N"));
-        QVERIFY(LogLines().isEmpty());
+        QVERIFY(CourierLogLines().isEmpty());
     }
     other.close();
     other = QSqlDatabase();
@@ -745,14 +716,14 @@ void TestCouriers::courierReturns()
     CurrentSession().rights = UserRights{};
     CurrentSession().rights.futarmodosit = false;   // no right is needed
     PromptRecorder prompts;
-    PickNext(QString());
+    PickCourierNext(QString());
     w->trigger(QStringLiteral("aFutarVissza"));
-    QCOMPARE(OrderRow(mine), QStringLiteral("3|KOVACS|I|N"));
-    PickNext(QStringLiteral("KOVACS"));
+    QCOMPARE(HandOverState(mine), QStringLiteral("3|KOVACS|I|N"));
+    PickCourierNext(QStringLiteral("KOVACS"));
     w->trigger(QStringLiteral("aFutarVissza"));
     QVERIFY(prompts.entries().isEmpty());
-    QCOMPARE(OrderRow(mine), QStringLiteral("4|KOVACS|I|N"));
-    QCOMPARE(OrderRow(other), QStringLiteral("3|SZABO|I|N"));
+    QCOMPARE(HandOverState(mine), QStringLiteral("4|KOVACS|I|N"));
+    QCOMPARE(HandOverState(other), QStringLiteral("3|SZABO|I|N"));
     w->close();
 }
 
@@ -979,7 +950,7 @@ void TestCouriers::pickerListAndSearch()
         PromptRecorder prompts;
         w->trigger(QStringLiteral("aKiadFutar"));
         QCOMPARE(listed, 0);
-        QCOMPARE(OrderRow(order), QStringLiteral("2||N|N"));
+        QCOMPARE(HandOverState(order), QStringLiteral("2||N|N"));
     }
     w->close();
 }

@@ -4,11 +4,16 @@
 #include "ui/program_start.h"
 #include "ui/startup.h"
 
+// The dispatch station at the packing counter.
 int main(int argc, char** argv)
 {
-    PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
-    InstallOrderPrinters();
-    StartupOptions options;
-    options.refuseCourierOnly = false;
-    return RunProgram(argc, argv, QStringLiteral("Ravio.Futár"), options, [] { return std::make_unique<Tfrm_Main>(); });
+    const auto install = [] {
+        PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
+        InstallOrderPrinters();
+    };
+    return RunMainWindow(argc, argv, install, [](bool& failed) {
+        auto station = std::make_unique<dispatch::Tfrm_Main>();
+        failed = station->startupFailed();
+        return station;
+    });
 }

@@ -1,25 +1,12 @@
 #include "apps/ravio_futar/main_window.h"
-#include "core/db.h"
 #include "tickets/install_prints.h"
-#include "ui/application.h"
 #include "ui/program_start.h"
 
 int main(int argc, char** argv)
 {
-    RavioApplication app(argc, argv);
-    InitProgram(QString::fromLocal8Bit(argv[0]));
-    InstallOrderPrinters();
-    PrepareUnattendedRun(app.arguments());
-    ApplyRunOptions(nullptr, app.arguments());
-    int rc = 0;
-    {
-        Tfrm_Main window;
-        if (window.startupFailed() && !ScreenshotTaken())
-            return 1;
-        window.show();
-        ApplyRunOptions(&window, app.arguments());
-        rc = app.exec();
-    }
-    CloseMainConnection();
-    return rc;
+    return RunMainWindow(argc, argv, [] { InstallOrderPrinters(); }, [](bool& failed) {
+        auto window = std::make_unique<Tfrm_Main>();
+        failed = window->startupFailed();
+        return window;
+    });
 }

@@ -58,6 +58,7 @@
 #include "ui/code_table.h"
 #include "ui/form_conventions.h"
 #include "ui/login_dialog.h"
+#include "ui/program_start.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -89,7 +90,6 @@
 #include <QTcpSocket>
 #include <QTime>
 #include <QTimer>
-#include <QWheelEvent>
 #include <exception>
 #include <QVBoxLayout>
 
@@ -109,12 +109,6 @@ public:
         return QSqlQueryModel::data(index, role);
     }
 };
-
-StartupDialogs& DefaultDialogs()
-{
-    static StartupDialogs dialogs;
-    return dialogs;
-}
 } // namespace
 
 Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(parent)
@@ -183,11 +177,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
         statusBar()->addWidget(panel, i == 0 ? 3 : 1);
         m_statusPanels << panel;
     }
-    m_connectionPanel = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal – a program magától újra kapcsolódik."), this);
-    m_connectionPanel->setObjectName(QStringLiteral("lKapcsolat"));
-    m_connectionPanel->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; padding: 0 6px; }"));
-    statusBar()->addPermanentWidget(m_connectionPanel);
-    m_connectionPanel->hide();
+    m_connectionPanel = AddConnectionPanel(this);
     // the current customer: its position in the list, its e-mail address, the list's order
     connect(m_customers, &CustomerPanel::positionChanged, statusPanel(1), &QLabel::setText);
     connect(m_customers, &CustomerPanel::emailChanged, statusPanel(2), &QLabel::setText);
@@ -207,14 +197,11 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_reconnectTimer = new QTimer(this);
     m_reconnectTimer->setInterval(5000);
     connect(m_reconnectTimer, &QTimer::timeout, this, &Tfrm_Main::tryReconnect);
-    m_closeTimer = new QTimer(this);
-    m_closeTimer->setSingleShot(true);
-    m_closeTimer->setInterval(100);
-    connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    m_closeTimer = AddCloseTimer(this);
     resize(1024, 700);
-    qApp->installEventFilter(this);
+    new WheelAsArrowKeys(this);
 
-    Startup startup(dialogs ? *dialogs : DefaultDialogs(), *this);
+    Startup startup(dialogs ? *dialogs : DefaultStartupDialogs(), *this);
     m_failed = !startup.run();
     if (!m_failed) {
         TranslateForm(this);
@@ -346,10 +333,12 @@ void Tfrm_Main::buildCommands()
              if (CourierTurnoverPeriod(ServerDate(), from, to))
                  ShowCourierTurnover(from, to, this);
          }},
-        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {}, [this] { reprint(false); }},
+        {"aUjraNyom", QStringLiteral("Újra nyom"), QKeySequence(Qt::CTRL | Qt::Key_F7), {},
+         [this] { ReprintOrder(m_board->currentOrder(), false); }},
         {"aUjraNyom2", QStringLiteral("Újra nyom (konyha példány)"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7), {},
-         [this] { reprint(true); }},
-        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {}, [this] { viewOrder(); }},
+         [this] { ReprintOrder(m_board->currentOrder(), true); }},
+        {"aMegnez", QStringLiteral("Megnéz"), QKeySequence(Qt::ALT | Qt::Key_F7), {},
+         [this] { ShowOrderWithPrints(m_board->currentOrder(), this); }},
         {"aMasol", QStringLiteral("Másol (számlázáshoz)"), QKeySequence(Qt::Key_F3), {}, [this] { copyForInvoicing(); }},
         {"aJelol", QStringLiteral("Jelöl"), QKeySequence(Qt::Key_F8), {}, [this] { markOrder(); }},
         {"aFrissit", QStringLiteral("Frissítés"), QKeySequence(Qt::CTRL | Qt::Key_F12), {}, [this] {
@@ -441,11 +430,8 @@ void Tfrm_Main::buildCommands()
              if (QAction* item = findChild<QAction*>(QStringLiteral("cbPenztargepreItem")))
                  item->setVisible(kind == 1 || kind == 2);
          }},
-        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {}, [this] {
-             const qint64 order = m_board->currentOrder();
-             if (order >= 0 && OrderPrinters().closingLabels)
-                 OrderPrinters().closingLabels(order);
-         }},
+        {"aZaroCimke", QStringLiteral("Záró címke"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
+         [this] { PrintOrderLabels(m_board->currentOrder(), true); }},
         {"aNyomtato", QStringLiteral("Nyomtatók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditPrinters(this); }},
         // the right is checked after the shift's state, with a message of its own
         {"aNapZar", QStringLiteral("Nap zárása"), QKeySequence(), {}, [this] {
@@ -711,9 +697,7 @@ void Tfrm_Main::loggedIn(bool loginRequired)
 
 void Tfrm_Main::ownerLoaded()
 {
-    const Session& s = CurrentSession();
-    setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion + QStringLiteral(": [") + s.ownerName
-                   + QStringLiteral(" (") + s.displayName + QStringLiteral(")]"));
+    setWindowTitle(MainWindowCaption(QStringLiteral("Ravio Futár")));
 }
 
 int Tfrm_Main::loadPrinters()
@@ -770,17 +754,7 @@ void Tfrm_Main::whenShown()
         return;
     }
     const WorkstationSettings& ws = Workstation();
-    if (ws.teljesKep) {
-        setGeometry(WorkArea());
-    } else {
-        int left = 10, top = 10, height = this->height(), width = this->width();
-        LoadFormPlacement(objectName(), left, top, height, width);
-        resize(width, height);
-        move(left, top);
-    }
-    QFont f = font();
-    f.setPointSize(DialogFontSize());
-    setFont(f);
+    PlaceMainWindow(this);
     const ShownSteps& steps = m_shownSteps;
     if (!ws.atInputFile.isEmpty())
         m_callerIdTimer->start();
@@ -830,10 +804,8 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         m_callerIdTimer->stop();
         m_reconnectTimer->stop();
         SetMainConnectionWatcher({});
-        CloseMainConnection();
-        SaveFormPlacement(objectName(), pos().x(), pos().y(), height(), width());
         Workstation().mindentKeres = m_actions.value(QStringLiteral("aKeres"))->isChecked();
-        SaveWorkstationOnExit();
+        SaveMainWindowOnExit(this);
     }
     event->accept();
 }
@@ -1027,10 +999,7 @@ void Tfrm_Main::setShiftClosed(bool closed)
 
 DispatchContext Tfrm_Main::dispatchContext()
 {
-    DispatchContext c;
-    c.board = m_board;
-    c.owner = this;
-    c.handOverAction = m_actions.value(QStringLiteral("aKiadFutar"));
+    DispatchContext c(m_board, this, m_actions.value(QStringLiteral("aKiadFutar")));
     c.refreshAndKeep = [this](qint64& order) { return refreshAndKeep(order); };
     c.refreshSummary = [this] { refreshSummary(); };
     c.shiftClosed = [this] { return m_shiftClosed; };
@@ -1150,12 +1119,7 @@ void Tfrm_Main::openMap(bool ofOrder)
 {
     QUrl url;
     if (ofOrder) {
-        if (m_board->currentOrder() < 0)
-            return;
-        QStringList parts;
-        for (const char* field : {"cim_irsz", "cim_varos", "cim_cim", "cim_hazszam"})
-            parts << NullToStr(m_board->currentValue(QLatin1String(field)));
-        url = MapSearchUrl(VendorLink(VendorKey::Map), parts);
+        url = m_board->currentMapUrl();
     } else {
         url = m_customers->currentMapUrl();
     }
@@ -1196,18 +1160,6 @@ void Tfrm_Main::cancelOrder()
     refreshSummary();
 }
 
-void Tfrm_Main::reprint(bool kitchen)
-{
-    const qint64 order = m_board->currentOrder();
-    if (order < 0)
-        return;
-    const OrderPrinting& print = OrderPrinters();
-    if (kitchen && print.kitchenTickets)
-        print.kitchenTickets(order, true, true);
-    else if (!kitchen && print.receipt)
-        print.receipt(order, true);
-}
-
 void Tfrm_Main::markOrder()
 {
     const qint64 order = m_board->currentOrder();
@@ -1218,20 +1170,6 @@ void Tfrm_Main::markOrder()
     const int row = m_board->DBGrid2->currentIndex().row();
     if (row + 1 < m_board->rowCount())
         m_board->DBGrid2->selectRow(row + 1);
-}
-
-void Tfrm_Main::viewOrder()
-{
-    const qint64 order = m_board->currentOrder();
-    if (order < 0)
-        return;
-    const OrderPrinting& print = OrderPrinters();
-    std::function<void(qint64)> kitchen, receipt;
-    if (print.kitchenTickets)
-        kitchen = [print](qint64 o) { print.kitchenTickets(o, true, false); };
-    if (print.receipt)
-        receipt = [print](qint64 o) { print.receipt(o, true); };
-    ShowOrder(order, kitchen, receipt, this);
 }
 
 void Tfrm_Main::deleteOldData()
@@ -1333,21 +1271,4 @@ void Tfrm_Main::online(bool openWeb)
         OpenWebUrl(QUrl(VendorLink(VendorKey::RelayWeb) + QString::fromLatin1(QUrl::toPercentEncoding(id))));
     else
         SetClipboardText(id);
-}
-
-bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
-{
-    // A wheel notch is an arrow key on the focused control: grids move one row per notch.
-    if (event->type() == QEvent::Wheel) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus) {
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta != 0) {
-                QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-                QApplication::sendEvent(focus, &key);
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -93,7 +93,6 @@ public:
     void timersReady() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,8 +118,6 @@ private:
     void cancelOrder();
     void openMap(bool ofOrder);
     void markOrder();
-    void reprint(bool kitchen);
-    void viewOrder();
     void deleteOldData();
     void deliveryTime();
     void editShortNote();
