@@ -239,6 +239,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     gridRendel = new MnOrderGrid(this);
     gridRendel->setObjectName(QStringLiteral("gridRendel"));
     gridRendel->setModel(orders);
+    connect(orders, &QAbstractItemModel::dataChanged, this, [this] { updateTotal(); });
     gridRendel->setSelectionMode(QAbstractItemView::SingleSelection);
     gridRendel->setSelectionBehavior(QAbstractItemView::SelectItems);
     gridRendel->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -520,6 +521,11 @@ void Tfrm_Main::showOrders()
     orders->load(m_week, m_customer);
     if (orders->rowCount() > 0)
         gridRendel->setCurrentIndex(orders->index(std::min(row, orders->rowCount() - 1), column));
+    updateTotal();
+}
+
+void Tfrm_Main::updateTotal()
+{
     const double total =
         m_customer > 0 ? QueryFloat(QStringLiteral("SELECT ossz FROM vw_mn_ugyfelossz WHERE (ugyfel=%1) AND (het=%2) AND (ev=%3);")
                                         .arg(m_customer)

@@ -119,6 +119,7 @@ private:
     void rebuildCustomers(qint64 keep, bool first);
     void customerChanged();
     void showOrders();
+    void updateTotal();
     void previousWeek();
     void todaysWeek();
     void nextWeek();
