@@ -6,6 +6,7 @@
 #   .run/spool        every print job (plain-text tickets as bytes, graphic ones as PDF)
 # Options:
 #   --offscreen FILE  run without a display and save a screenshot to FILE
+#   --menu            start the weekly menu program (RavioMenu) instead
 #   --reset           drop the demo database and load it again
 #   --stop            stop the private server and exit
 set -euo pipefail
@@ -17,10 +18,12 @@ ws_dir="$run_dir/workstation"
 db_name=ravio_demo
 offscreen=""
 reset=0
+program=RavioFutar
 while [ $# -gt 0 ]; do
   case "$1" in
     --offscreen) offscreen="${2:-$run_dir/screenshot.png}"; shift 2 || shift ;;
     --reset) reset=1; shift ;;
+    --menu) program=RavioMenu; shift ;;
     --stop) ravio_db_stop "$db_dir"; exit 0 ;;
     *) say "Unknown option: $1"; exit 2 ;;
   esac
@@ -31,7 +34,7 @@ pid_file="$run_dir/demo.pid"
 if [ -z "$offscreen" ] && [ -f "$pid_file" ]; then
   running=$(cat "$pid_file" 2>/dev/null || true)
   if [ -n "$running" ] && kill -0 "$running" 2>/dev/null \
-     && tr '\0' ' ' <"/proc/$running/cmdline" 2>/dev/null | grep -q RavioFutar; then
+     && tr '\0' ' ' <"/proc/$running/cmdline" 2>/dev/null | grep -q "$program"; then
     say "The demo is already running (process $running). Close it first, or stop its server: scripts/demo.sh --stop"
     exit 1
   fi
@@ -77,11 +80,11 @@ mkdir -p "$RAVIO_PRINT_SPOOL"
 "$RAVIO_BUILD/bin/ravio-setup" demo-printers --workstation "$ws_dir" --spool "$RAVIO_PRINT_SPOOL"
 
 if [ -n "$offscreen" ]; then
-  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/RavioFutar" --screenshot "$offscreen"
+  QT_QPA_PLATFORM=offscreen exec "$RAVIO_BUILD/bin/$program" --screenshot "$offscreen"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   say "No display found (DISPLAY is empty): run 'scripts/demo.sh --offscreen shot.png' to start the program offscreen and save a screenshot of its window."
   exit 1
 fi
 echo $$ >"$pid_file"   # the program takes this process over
-exec "$RAVIO_BUILD/bin/RavioFutar"
+exec "$RAVIO_BUILD/bin/$program"

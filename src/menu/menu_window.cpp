@@ -247,7 +247,17 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     gridRendel->verticalHeader()->hide();
     gridRendel->horizontalHeader()->setStretchLastSection(true);
     gridRendel->horizontalHeader()->setSectionsClickable(true);
-    KeepColumnWidths(gridRendel, [] { return QStringLiteral("10;20;10;10;10;10;10;10;10"); });
+    gridRendel->setWordWrap(false);
+    // The day columns as wide as their longest title; code and name share the rest.
+    KeepColumnWidths(gridRendel, [this] {
+        const QFontMetrics fm = gridRendel->horizontalHeader()->fontMetrics();
+        const int day = fm.horizontalAdvance(QStringLiteral("Csütörtök")) + 14;
+        const int code = fm.horizontalAdvance(QStringLiteral("Cikkszám")) + 24;
+        // a narrow grid scrolls sideways rather than hide the name
+        const int name = std::max(fm.horizontalAdvance(QStringLiteral("Megnevezés")) * 2,
+                                  gridRendel->viewport()->width() - code - 7 * day - 4);
+        return QStringLiteral("f%1;f%2").arg(code).arg(name) + QStringLiteral(";f%1").arg(day).repeated(7);
+    });
 
     // Left: search and subscribers; right: the orders and their value.
     auto* left = new QWidget(this);
@@ -264,8 +274,8 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     split->setObjectName(QStringLiteral("splitter"));
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(pnlHet);

@@ -1,5 +1,6 @@
 // The three programs start on a workstation with a stored connection, open
-// their main window and exit cleanly; a wrong database version stops them.
+// their main window and exit cleanly; a wrong database version stops them
+// (the weekly menu program only warns).
 
 #include "core/ini_file.h"
 #include "core/stored_connections.h"
@@ -19,6 +20,7 @@ private slots:
     void startsAndExits();
     void loginWindowShownWhenAsked();
     void versionMismatchStops();
+    void menuProgramWarnsOfAnotherVersion();
 
 private:
     struct Run { int exitCode; QString errors; };
@@ -95,6 +97,18 @@ void TestProgramsStart::versionMismatchStops()
     QVERIFY2(r.errors.contains(QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, adatbázisát\r\n"
                                               "adatbázis : 26.0.0.709\r\nprogram: 26.0.0.708")),
              qPrintable(r.errors));
+}
+
+void TestProgramsStart::menuProgramWarnsOfAnotherVersion()
+{
+    ExecSql(QStringLiteral("INSERT INTO verzio (verzio) VALUES ('26.0.0.709')"));
+    const QString shot = m_ws.file(QStringLiteral("menu-version.png"));
+    const Run r = run(QStringLiteral("RavioMenu"), {QStringLiteral("--screenshot"), shot});
+    ExecSql(QStringLiteral("DELETE FROM verzio WHERE verzio = '26.0.0.709'"));
+    // the weekly menu program warns and opens its window all the same
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY2(r.errors.contains(QStringLiteral("adatbázis : 26.0.0.709")), qPrintable(r.errors));
+    QVERIFY(!QImage(shot).isNull());
 }
 
 RAVIO_TEST_GUILESS_MAIN(TestProgramsStart)
