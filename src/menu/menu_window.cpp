@@ -226,6 +226,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     spec.widths = QStringLiteral("10;33;43;14;0;0;0;0");
     spec.shownColumns = 4;
     m_customerGrid = new QueryGrid(gridUgyfel, m_customers, spec, this);
+    HighlightColumn(gridUgyfel, 0);
     KeepColumnWidths(gridUgyfel, [] { return QStringLiteral("10;33;43;14;0;0;0;0"); });
 
     lOssz = new QLabel(this);

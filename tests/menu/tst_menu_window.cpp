@@ -70,6 +70,7 @@ private slots:
     void orderRowsAndBadInput();
     void tourWindowNeedsTheRight();
     void printsNeedTheirDay();
+    void shortcutsFromTheGrids();
 
 private:
     std::unique_ptr<menu::Tfrm_Main> openWindow();
@@ -423,6 +424,28 @@ void TestMenuWindow::printsNeedTheirDay()
     m_prompts->answerYesNoCancel(0);
     w->aOsszAr->trigger();
     QCOMPARE(m_shown, (QStringList{"qrKiszallLista", "qrOsszAr"}));
+}
+
+void TestMenuWindow::shortcutsFromTheGrids()
+{
+    AddMenuOrderRow({2020, 53}, m_anna, QStringLiteral("MENU-A"), {1, 0, 0, 0, 0, 0, 0});
+    auto w = openWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->gridUgyfel->setFocus();
+    QTest::keyClick(w->gridUgyfel, Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(w->week() == (MenuWeek{2021, 1}));
+    QTest::keyClick(w->gridUgyfel, Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(w->week() == (MenuWeek{2020, 53}));
+    // Alt+Down from the first subscriber of the list
+    QTest::keyClick(w->gridUgyfel, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(DeliveryNumber(m_anna), 2);
+    // F11 in the order grid on Monday
+    w->gridRendel->setFocus();
+    w->selectDay(1);
+    m_prompts->answerYesNo(true);
+    QTest::keyClick(w->gridRendel, Qt::Key_F11);
+    QVERIFY(MenuDayClosed({2020, 53}, 1));
 }
 
 RAVIO_TEST_MAIN(TestMenuWindow)
