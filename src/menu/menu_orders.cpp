@@ -49,17 +49,27 @@ MenuWeek StepToNextWeek(const MenuWeek& current)
     return next;
 }
 
+std::array<bool, 7> MenuClosedDays(const MenuWeek& week)
+{
+    std::array<bool, 7> closed{};
+    const QString where = MnWeekWhere(week);
+    // The week's closed state and the rows' flags in one statement.
+    QString sql = QStringLiteral("SELECT nap FROM mn_napzar WHERE ") + where;
+    for (int d = 1; d <= 7; ++d)
+        sql += QStringLiteral(" UNION SELECT %1 FROM mn_rendel WHERE %2 AND (fiz%1 = 'I')").arg(d).arg(where);
+    QSqlQuery q = RunSql(sql + QLatin1Char(';'));
+    while (q.next()) {
+        const int d = q.value(0).toInt();
+        if (d >= 1 && d <= 7)
+            closed[d - 1] = true;
+    }
+    DrainResults(q);
+    return closed;
+}
+
 bool MenuDayClosed(const MenuWeek& week, int day)
 {
-    if (day < 1 || day > 7)
-        return false;
-    const QString where = MnWeekWhere(week);
-    return QueryInt(QStringLiteral("SELECT (EXISTS (SELECT 1 FROM mn_napzar WHERE ") + where
-                        + QStringLiteral(" AND (nap = ") + QString::number(day)
-                        + QStringLiteral(")) OR EXISTS (SELECT 1 FROM mn_rendel WHERE ") + where
-                        + QStringLiteral(" AND (fiz") + QString::number(day) + QStringLiteral(" = 'I')));"),
-                    0)
-        == 1;
+    return day >= 1 && day <= 7 && MenuClosedDays(week).at(day - 1);
 }
 
 void CloseMenuDay(const MenuWeek& week, int day)

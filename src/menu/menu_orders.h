@@ -17,6 +17,8 @@ MenuWeek StepToNextWeek(const MenuWeek& current);
 // A day counts as closed when the week's closed state says so or any row of
 // the week has its flag.
 bool MenuDayClosed(const MenuWeek& week, int day);
+// The closed state of days 1 .. 7 (index 0 .. 6), read at once.
+std::array<bool, 7> MenuClosedDays(const MenuWeek& week);
 // Closes the day for every customer of the week and books it, in one
 // transaction; booking a closed day again books nothing more.
 void CloseMenuDay(const MenuWeek& week, int day);

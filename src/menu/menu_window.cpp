@@ -80,9 +80,7 @@ void MenuOrderModel::load(const MenuWeek& week, qint64 customer)
 {
     beginResetModel();
     m_rows.clear();
-    m_closed.fill(false);
-    for (int d = 1; d <= 7; ++d)
-        m_closed[d - 1] = MenuDayClosed(week, d);
+    m_closed = MenuClosedDays(week);
     if (customer > 0) {
         QSqlQuery q = RunSql(QStringLiteral("SELECT mn_rendel, cikkszam, cikkszam_nev, db1, db2, db3, db4, db5, db6, db7 "
                                             "FROM mn_rendel\nWHERE (ugyfel = %1) AND (ev = %2) AND (het = %3)\n"
