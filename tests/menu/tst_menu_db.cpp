@@ -55,6 +55,7 @@ private slots:
     void renumberingCloseGaps();
     void closingBooksOnceForTheWholeWeek();
     void closedDayIsGuarded();
+    void failedBookingClosesNothing();
     void subscribing();
     void listRows();
     void receiptRows();
@@ -219,6 +220,27 @@ void TestMenuDb::closedDayIsGuarded()
              QStringLiteral("Lezárt napon kiszállított sor nem törölhető."));
     ExecSql(QStringLiteral("DELETE FROM mn_rendel WHERE mn_rendel = %1").arg(empty));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mn_rendel WHERE mn_rendel IN (%1, %2)").arg(a).arg(empty), 0), 1);
+}
+
+void TestMenuDb::failedBookingClosesNothing()
+{
+    const qint64 a = AddMenuOrderRow(kDbWeek, m_anna, QStringLiteral("MENU-A"), {0, 0, 2, 0, 0, 0, 0});
+    // the booking fails after the flags were set: the whole close is undone
+    ExecSql(QStringLiteral("CREATE TRIGGER tr_teszt_konyv BEFORE INSERT ON mn_konyv FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Könyvelés elutasítva.'"));
+    try {
+        CloseMenuDay(kDbWeek, 3);
+        QFAIL("the close went through");
+    } catch (const DbError& e) {
+        QCOMPARE(RefusalText(e), QStringLiteral("Könyvelés elutasítva."));
+    }
+    ExecSql(QStringLiteral("DROP TRIGGER tr_teszt_konyv"));
+    QCOMPARE(MenuClosedFlag(a, 3), QStringLiteral("N"));
+    QVERIFY(!MenuDayClosed(kDbWeek, 3));
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mn_konyv"), -1), 0);
+    // and it closes once the booking works
+    CloseMenuDay(kDbWeek, 3);
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mn_konyv"), -1), 1);
 }
 
 void TestMenuDb::subscribing()
