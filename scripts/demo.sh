@@ -12,6 +12,7 @@
 #   --fiscal          hand-overs register on a simulated Fiscat fiscal printer
 #                     (ravio-fiscal-sim, loopback only; what it receives goes
 #                     to .run/fiscal-sim.log)
+#   --menu            start the weekly menu program (RavioMenu) instead
 #   --reset           drop the demo database and load it again
 #   --stop            stop the private server and exit
 set -euo pipefail
@@ -31,6 +32,7 @@ while [ $# -gt 0 ]; do
     --offscreen) offscreen="${2:-$run_dir/screenshot.png}"; shift 2 || shift ;;
     --reset) reset=1; shift ;;
     --fiscal) fiscal=1; shift ;;
+    --menu) program=RavioMenu; shift ;;
     --stop) ravio_db_stop "$db_dir"; exit 0 ;;
     *) say "Unknown option: $1"; exit 2 ;;
   esac

@@ -59,6 +59,21 @@ public:
         return box.clickedButton() == yes;
     }
 
+    int askYesNoCancel(const QString& text, const QString& caption, QWidget* owner) override
+    {
+        ActiveWindowKeeper keeper;
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+        QPushButton* yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Mégsem"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == yes)
+            return 1;
+        return box.clickedButton() == no ? 0 : -1;
+    }
+
     bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                      QChar passwordChar, QWidget* owner) override
     {
@@ -139,6 +154,11 @@ void ShowInfo(const QString& text, QWidget* owner)
 bool AskYesNo(const QString& text, const QString& caption, QWidget* owner, PromptIcon icon)
 {
     return Prompts().askYesNo(text, caption, icon, owner, false);
+}
+
+int AskYesNoCancel(const QString& text, const QString& caption, QWidget* owner)
+{
+    return Prompts().askYesNoCancel(text, caption, owner);
 }
 
 bool AskToDiscard(const QString& text, const QString& caption, QWidget* owner)

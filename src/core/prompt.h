@@ -17,6 +17,12 @@ public:
     // defaultNo: "Nem" is the default button (a question whose "Igen" throws work away).
     virtual bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner,
                           bool defaultNo) = 0;
+    // "Igen" / "Nem" / "Mégsem": 1, 0, or -1 when cancelled. A service
+    // without a third button answers with its yes/no question.
+    virtual int askYesNoCancel(const QString& text, const QString& caption, QWidget* owner)
+    {
+        return askYesNo(text, caption, PromptIcon::Question, owner, false) ? 1 : 0;
+    }
     // One-field input; false when cancelled. passwordChar 0 shows the text.
     virtual bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                              QChar passwordChar, QWidget* owner) = 0;
@@ -38,6 +44,8 @@ void ShowWarning(const QString& text, QWidget* owner = nullptr);
 void ShowInfo(const QString& text, QWidget* owner = nullptr);
 bool AskYesNo(const QString& text, const QString& caption, QWidget* owner = nullptr,
               PromptIcon icon = PromptIcon::Question);
+// Yes (1), No (0) or Cancel (-1); Escape cancels.
+int AskYesNoCancel(const QString& text, const QString& caption, QWidget* owner = nullptr);
 // A question whose "Igen" throws work or data away: "Nem" is the default
 // button, so a hurried Enter keeps what is there.
 bool AskToDiscard(const QString& text, const QString& caption, QWidget* owner = nullptr);

@@ -41,6 +41,11 @@ public:
         fprintf(stderr, "%s: %s -> Nem\n", qPrintable(caption), qPrintable(text));
         return false;
     }
+    int askYesNoCancel(const QString& text, const QString& caption, QWidget*) override
+    {
+        fprintf(stderr, "%s: %s -> Mégsem\n", qPrintable(caption), qPrintable(text));
+        return -1;
+    }
     bool inputMasked(const QString& caption, const QString&, const QString&, QString&, QChar, QWidget*) override
     {
         fprintf(stderr, "%s -> Mégsem\n", qPrintable(caption));

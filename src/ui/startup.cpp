@@ -128,8 +128,11 @@ bool Startup::steps()
         return false;
     const QString mismatch = VersionMismatchText(QueryStr(QStringLiteral("SELECT MAX(verzio) FROM verzio;"), QString()));
     if (!mismatch.isEmpty()) {
-        ShowError(mismatch);
-        return false;
+        if (m_options.versionMismatchStops) {
+            ShowError(mismatch);
+            return false;
+        }
+        ShowWarning(mismatch);
     }
 
     // 9-10. Translations and settings.

@@ -47,6 +47,9 @@ struct StartupOptions {
     // A courier-only user may not start the main program (the dispatch station is theirs).
     bool refuseCourierOnly = true;
     QString chooseCaption = QStringLiteral("Ravio.Futár program adatbázis választás");
+    // A database of another version stops the start-up; otherwise it is a
+    // warning and the program goes on (the weekly menu program).
+    bool versionMismatchStops = true;
 };
 
 class Startup {

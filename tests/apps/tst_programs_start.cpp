@@ -1,5 +1,6 @@
 // The three programs start on a workstation with a stored connection, open
-// their main window and exit cleanly; a wrong database version stops them.
+// their main window and exit cleanly; a wrong database version stops them
+// (the weekly menu program only warns).
 
 #include "core/ini_file.h"
 #include "core/stored_connections.h"
@@ -25,6 +26,7 @@ private slots:
     void versionMismatchStops();
     void startupErrorIsLogged_data();
     void startupErrorIsLogged();
+    void menuProgramWarnsOfAnotherVersion();
 
 private:
     struct Run { int exitCode; QString errors; };
@@ -137,6 +139,18 @@ void TestProgramsStart::startupErrorIsLogged()
     QFile log(m_ws.file(program + QStringLiteral(".log")));
     QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(r.errors));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("sp_gdpr")));
+}
+
+void TestProgramsStart::menuProgramWarnsOfAnotherVersion()
+{
+    ExecSql(QStringLiteral("INSERT INTO verzio (verzio) VALUES ('26.0.0.709')"));
+    const QString shot = m_ws.file(QStringLiteral("menu-version.png"));
+    const Run r = run(QStringLiteral("RavioMenu"), {QStringLiteral("--screenshot"), shot});
+    ExecSql(QStringLiteral("DELETE FROM verzio WHERE verzio = '26.0.0.709'"));
+    // the weekly menu program warns and opens its window all the same
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY2(r.errors.contains(QStringLiteral("adatbázis : 26.0.0.709")), qPrintable(r.errors));
+    QVERIFY(!QImage(shot).isNull());
 }
 
 RAVIO_TEST_GUILESS_MAIN(TestProgramsStart)

@@ -31,6 +31,7 @@ void PromptRecorder::clear()
 {
     m_entries.clear();
     m_yesNo.clear();
+    m_yesNoCancel.clear();
     m_inputs.clear();
     m_files.clear();
     m_font.reset();
@@ -52,6 +53,16 @@ bool PromptRecorder::askYesNo(const QString& text, const QString& caption, Promp
         return false;
     }
     return m_yesNo.dequeue();
+}
+
+int PromptRecorder::askYesNoCancel(const QString& text, const QString& caption, QWidget*)
+{
+    m_entries.append({Entry::Kind::YesNo, PromptIcon::Question, caption, text, false});
+    if (m_yesNoCancel.isEmpty()) {
+        ++m_unexpected;
+        return -1;
+    }
+    return m_yesNoCancel.dequeue();
 }
 
 bool PromptRecorder::inputMasked(const QString& caption, const QString& prompt, const QString&, QString& text, QChar,

@@ -26,6 +26,8 @@ public:
     // Answers for the next questions, in order. Without a scripted answer a
     // question is answered No / Cancel and counted as unexpected.
     void answerYesNo(bool yes) { m_yesNo.enqueue(yes); }
+    // 1 Igen, 0 Nem, -1 Mégsem; unscripted: Mégsem, counted as unexpected.
+    void answerYesNoCancel(int answer) { m_yesNoCancel.enqueue(answer); }
     void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
     void answerFile(const QString& path) { m_files.enqueue(path); }   // empty: cancelled
     // Every font question gets this font, or is cancelled (refuseFonts).
@@ -43,6 +45,7 @@ public:
 
     void message(PromptIcon icon, const QString& caption, const QString& text, QWidget* owner) override;
     bool askYesNo(const QString& text, const QString& caption, PromptIcon icon, QWidget* owner, bool defaultNo) override;
+    int askYesNoCancel(const QString& text, const QString& caption, QWidget* owner) override;
     bool inputMasked(const QString& caption, const QString& prompt, const QString& mask, QString& text,
                      QChar passwordChar, QWidget* owner) override;
     QString chooseFile(const QString& caption, const QString& startPath, const QString& filter, bool forSaving,
@@ -52,6 +55,7 @@ public:
 private:
     QVector<Entry> m_entries;
     QQueue<bool> m_yesNo;
+    QQueue<int> m_yesNoCancel;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_files;
     std::optional<QFont> m_font;

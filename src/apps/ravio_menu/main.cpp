@@ -1,14 +1,16 @@
-#include "apps/ravio_menu/main_window.h"
+#include "menu/menu_window.h"
 #include "print/printers.h"
-#include "tickets/install_prints.h"
+#include "report/report_services.h"
 #include "ui/program_start.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv)
 {
     PrinterRegistryLoader() = [] { return RegisteredPrinterCount(); };
-    InstallOrderPrinters();
+    InstallReportServices();
     StartupOptions options;
     options.refuseCourierOnly = true;
-    return RunProgram(argc, argv, QStringLiteral("Ravio.Menü"), options, [] { return std::make_unique<Tfrm_Main>(); });
+    // Another database version is only a warning here.
+    options.versionMismatchStops = false;
+    return RunProgram(argc, argv, QStringLiteral("Ravio.Menü"), options, [] { return std::make_unique<menu::Tfrm_Main>(); });
 }
