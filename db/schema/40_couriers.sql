@@ -106,9 +106,6 @@ DELIMITER //
 CREATE PROCEDURE sp_konyvel(IN prendeles INT, IN pfutar VARCHAR(15))
 BEGIN
   DECLARE v_sajat INT DEFAULT 0;
-  DECLARE v_kiadva CHAR(1) DEFAULT NULL;
-  DECLARE v_statusz INT DEFAULT 0;
-  DECLARE v_storno CHAR(1) DEFAULT 'N';
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF v_sajat = 1 THEN ROLLBACK; END IF;
@@ -121,14 +118,7 @@ BEGIN
     START TRANSACTION;
     SET v_sajat = 1;
   END IF;
-  SELECT kiadva, statusz, storno INTO v_kiadva, v_statusz, v_storno
-    FROM rendeles WHERE rendeles = prendeles FOR UPDATE;
-  IF v_kiadva IS NULL THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelés nem található.';
-  END IF;
-  IF v_kiadva = 'I' OR v_statusz >= 3 OR v_storno = 'I' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már ki lett adva futárnak.';
-  END IF;
+  CALL sp_kiadhato(prendeles);
   UPDATE rendeles
      SET futar = pfutar,
          kiadva = 'I',
@@ -142,9 +132,9 @@ BEGIN
   IF v_sajat = 1 THEN COMMIT; END IF;
 END //
 
--- Inside the caller's transaction, before the sale is registered on the
--- fiscal device: locks the order and refuses, as sp_konyvel would, one that
--- was handed over or cancelled meanwhile. Another workstation handing over
+-- Inside the caller's transaction: locks the order and refuses one that was
+-- handed over or cancelled meanwhile. sp_konyvel checks through it, and the
+-- hand-over calls it before the sale is registered on the fiscal device. Another workstation handing over
 -- the same order waits for this transaction and is then refused, so the sale
 -- is never registered twice.
 CREATE PROCEDURE sp_kiadhato(IN prendeles INT)
