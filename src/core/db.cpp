@@ -12,6 +12,7 @@
 namespace {
 
 QString g_lastStatement;
+std::function<void(const QString&)> g_statementObserver;
 QString g_lastAction;
 ConnectionParams g_mainParams;
 int g_transactionDepth = 0;
@@ -274,7 +275,17 @@ void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params)
 }
 
 QString LastStatement() { return g_lastStatement; }
-void SetLastStatement(const QString& sql) { g_lastStatement = sql; }
+void SetLastStatement(const QString& sql)
+{
+    g_lastStatement = sql;
+    if (g_statementObserver)
+        g_statementObserver(sql);
+}
+
+void SetStatementObserver(std::function<void(const QString& sql)> observer)
+{
+    g_statementObserver = std::move(observer);
+}
 QString LastAction() { return g_lastAction; }
 void SetLastAction(const QString& action) { g_lastAction = action; }
 

@@ -85,6 +85,9 @@ void ApplySessionSettings(QSqlDatabase& db, const ConnectionParams& params);
 // Registers read by the central error handler.
 QString LastStatement();
 void SetLastStatement(const QString& sql);
+// Told of every statement sent on the main connection (a test counts them);
+// empty: nobody is told.
+void SetStatementObserver(std::function<void(const QString& sql)> observer);
 QString LastAction();
 void SetLastAction(const QString& action);
 

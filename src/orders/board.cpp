@@ -181,6 +181,13 @@ QUrl OrderBoard::currentMapUrl() const
     return MapSearchUrl(VendorLink(VendorKey::Map), parts);
 }
 
+int OrderBoard::watchedKitchen() const
+{
+    // the dispatch station always watches its own kitchen
+    const bool oneKitchen = m_kind == BoardKind::Main && Beall().csakegykonyha;
+    return oneKitchen ? -1 : CurrentSession().kitchen;
+}
+
 void OrderBoard::open()
 {
     // The board is built before the settings are read: the direction of the
@@ -189,9 +196,8 @@ void OrderBoard::open()
         m_serialSuffix = Beall().fuggoforditottsorrend;
         m_suffixLoaded = true;
     }
-    // the dispatch station always watches its own kitchen
-    const bool oneKitchen = m_kind == BoardKind::Main && Beall().csakegykonyha;
-    SetSqlWhere(m_lines, BoardCondition(m_filter, CurrentSession().kitchen, oneKitchen), true);
+    const int kitchen = watchedKitchen();
+    SetSqlWhere(m_lines, BoardCondition(m_filter, kitchen < 0 ? CurrentSession().kitchen : kitchen, kitchen < 0), true);
     SetSqlOrderBy(m_lines, BoardOrderColumns(m_sortColumn, m_serialSuffix), false);
     QueryModelReopener(model)(m_lines.join(QLatin1Char('\n')));
     m_open = true;

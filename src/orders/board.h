@@ -42,6 +42,8 @@ class OrderBoard : public QWidget {
 public:
     explicit OrderBoard(QWidget* parent = nullptr, BoardKind kind = BoardKind::Main);
     BoardKind kind() const { return m_kind; }
+    // The kitchen whose orders the board shows; -1: every kitchen.
+    int watchedKitchen() const;
 
     // Opens the board with a status filter (0 all, 1-5, 99 cancelled).
     void setFilter(int filter);

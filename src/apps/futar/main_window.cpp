@@ -53,6 +53,24 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
 
     m_refreshTimer = new QTimer(this);
     connect(m_refreshTimer, &QTimer::timeout, this, &Tfrm_Main::autoRefresh);
+    // another station's change reaches the board within a second or two
+    m_changeTimer = new QTimer(this);
+    m_changeTimer->setInterval(BoardWatchIntervalMs);
+    connect(m_changeTimer, &QTimer::timeout, this, [this] {
+        if (m_refreshBusy || m_saved)
+            return;
+        bool due = false;
+        RunAction(objectName(), QStringLiteral("Valtozas"), [&] {
+            try {
+                due = m_changeWatch.due(*m_board);
+            } catch (const DbError& e) {
+                if (!IsLostConnection(e))
+                    throw;   // the regular refresh shows a lost server
+            }
+        });
+        if (due)
+            autoRefresh();
+    });
     m_closeTimer = AddCloseTimer(this);
     resize(1024, 700);
     new WheelAsArrowKeys(this);
@@ -242,8 +260,10 @@ void Tfrm_Main::datasetsReady()
 void Tfrm_Main::timersReady()
 {
     m_refreshTimer->setInterval(qMax(1, Beall().idokoz) * 60000);
-    if (Workstation().autoFrissit)
+    if (Workstation().autoFrissit) {
         m_refreshTimer->start();
+        m_changeTimer->start();
+    }
     SetApplicationTitle(QStringLiteral("Ravio.Futár"));
 }
 
@@ -298,6 +318,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
     if (!m_failed && !m_saved) {
         m_saved = true;
         m_refreshTimer->stop();
+        m_changeTimer->stop();
         EndRegisterLink();
         SaveMainWindowOnExit(this);
     }

@@ -4,6 +4,7 @@
 // its closing labels, the order view. The start-up, the board, the
 // hand-over and every print are the main program's own, from their folders.
 
+#include "orders/board_watch.h"
 #include "ui/startup.h"
 
 #include <QHash>
@@ -76,6 +77,8 @@ private:
     QLabel* m_userPanel = nullptr;
     QLabel* m_connectionPanel = nullptr;
     QTimer* m_refreshTimer = nullptr;   // Timer1
+    QTimer* m_changeTimer = nullptr;    // the change signal, every second
+    BoardChangeWatch m_changeWatch;
     QTimer* m_closeTimer = nullptr;
     bool m_refreshBusy = false;
     bool m_failed = false;

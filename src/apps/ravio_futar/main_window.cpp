@@ -191,6 +191,9 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_Main::updateClock);
     m_refreshTimer = new QTimer(this);
     connect(m_refreshTimer, &QTimer::timeout, this, &Tfrm_Main::autoRefresh);
+    m_changeTimer = new QTimer(this);
+    m_changeTimer->setInterval(BoardWatchIntervalMs);
+    connect(m_changeTimer, &QTimer::timeout, this, [this] { runTimerWork(QStringLiteral("Valtozas"), [this] { refreshOnChange(); }); });
     m_callerIdTimer = new QTimer(this);
     m_callerIdTimer->setInterval(1000);
     connect(m_callerIdTimer, &QTimer::timeout, this, [this] { runTimerWork(QStringLiteral("Timer2"), [this] { pollCallerId(); }); });
@@ -717,8 +720,10 @@ void Tfrm_Main::timersReady()
     m_clockTimer->start();
     updateClock();
     m_refreshTimer->setInterval(qMax(1, Beall().idokoz) * 60000);
-    if (Workstation().autoFrissit)
+    if (Workstation().autoFrissit) {
         m_refreshTimer->start();
+        m_changeTimer->start();
+    }
     SetApplicationTitle(CurrentSession().displayName);
 }
 
@@ -800,6 +805,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
     if (!m_failed && !m_saved) {
         m_saved = true;
         m_refreshTimer->stop();
+        m_changeTimer->stop();
         m_clockTimer->stop();
         m_callerIdTimer->stop();
         m_reconnectTimer->stop();
@@ -959,6 +965,17 @@ void Tfrm_Main::refreshAndPrintNew()
         }
         EndPrintClaim(order, printed);
     }
+}
+
+void Tfrm_Main::refreshOnChange()
+{
+    // Another workstation (or this one) changed an order of the board: read
+    // it again at once instead of at the next regular refresh.
+    if (m_refreshBusy || !m_board || !m_changeWatch.due(*m_board))
+        return;
+    refreshAndPrintNew();
+    // what this refresh changed itself (a status made due, a print) is seen
+    // at the next look and read once more
 }
 
 void Tfrm_Main::pollCallerId()

@@ -3,6 +3,7 @@
 // rights, the status bar and the timers. The board and the customer panel
 // take their places in it.
 
+#include "orders/board_watch.h"
 #include "ui/startup.h"
 
 #include <QHash>
@@ -127,6 +128,7 @@ private:
     void changeFontSize(int step);
     bool refreshAndKeep(qint64& order);
     void refreshAndPrintNew();
+    void refreshOnChange();
     void connectionChanged(bool up);
     void refreshAfterReconnect();
     // A timer's work: a lost database only shows in the status bar (the
@@ -141,6 +143,7 @@ private:
     QVector<QLabel*> m_statusPanels;
     QTimer* m_clockTimer = nullptr;    // Timer4
     QTimer* m_refreshTimer = nullptr;  // Timer1
+    QTimer* m_changeTimer = nullptr;   // the change signal, every second
     QTimer* m_closeTimer = nullptr;    // Timer5
     QTimer* m_callerIdTimer = nullptr; // Timer2
     QTimer* m_reconnectTimer = nullptr;
@@ -156,6 +159,7 @@ private:
     OrderHooks m_orderHooks;
     bool m_shiftClosed = false;
     bool m_refreshBusy = false;
+    BoardChangeWatch m_changeWatch;
     bool m_callerIdBusy = false;
     qint64 m_callerIdSize = -1;
     bool m_failed = false;
