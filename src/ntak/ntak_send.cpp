@@ -218,14 +218,15 @@ NtakSendResult ResendNtakMessage(qint64 logId, qint64 sendingId, qint64 number, 
     const QString text = QueryStr(QStringLiteral("SELECT xmltext FROM ntak_eredmeny WHERE ntak_eredmeny = ")
                                       + QString::number(logId) + QLatin1Char(';'),
                                   QString());
-    NtakSendResult r = SendNtakFile(NtakMessageKind::Resend, sendingId, text, number, day);
+    // the log's single-line form, also for a text stored by another sender
+    NtakSendResult r = SendNtakFile(NtakMessageKind::Resend, sendingId, NtakLogText(text), number, day);
     ExecSql(ResendOutcomeSql(r.outcome, sendingId, r.transactionId));
     return r;
 }
 
 NtakSendResult CancelNtakSummary(const QString& rmsRendelesAzonosito)
 {
-    QSqlQuery q = RunBound(QStringLiteral("CALL sp_ntak_fogyasztas_storno(?)"), {rmsRendelesAzonosito});
+    QSqlQuery q = RunSql(QStringLiteral("CALL sp_ntak_fogyasztas_storno(") + SqlQuote(rmsRendelesAzonosito) + QStringLiteral(");"));
     if (!q.next()) {
         DrainResults(q);
         return {};
@@ -237,7 +238,9 @@ NtakSendResult CancelNtakSummary(const QString& rmsRendelesAzonosito)
 
 NtakSendResult SendShiftClosing(const QDate& day, int shift, const QString& dayType)
 {
-    QSqlQuery q = RunBound(QStringLiteral("CALL sp_ntak_zaras(?, ?, ?)"), {day, shift, dayType.trimmed()});
+    QSqlQuery q = RunSql(QStringLiteral("CALL sp_ntak_zaras(") + SqlDate(day) + QStringLiteral(", ")
+                         + QString::number(shift) + QStringLiteral(", ") + SqlQuote(dayType.trimmed())
+                         + QStringLiteral(");"));
     if (!q.next()) {
         DrainResults(q);
         return {};
