@@ -29,10 +29,9 @@ public:
     {
         if (!index.isValid() || role != Qt::DisplayRole)
             return QVariant();
-        const QSqlRecord r = record(index.row());
         if (index.column() == 0)
-            return NtakLogTypeName(r.value(QStringLiteral("tipus")).toInt());
-        return r.value(QStringLiteral("rogzitve")).toDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+            return NtakLogTypeName(raw(index.row(), "tipus").toInt());
+        return raw(index.row(), "rogzitve").toDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -40,7 +39,15 @@ public:
             return QSqlQueryModel::headerData(section, orientation, role);
         return section == 0 ? QStringLiteral("Típus") : QStringLiteral("Időbélyeg");
     }
-    QString text(int row) const { return record(row).value(QStringLiteral("xmltext")).toString(); }
+    QString text(int row) const { return raw(row, "xmltext").toString(); }
+
+private:
+    // The stored value of a field (record(row) would read through data()).
+    QVariant raw(int row, const char* field) const
+    {
+        const int column = QSqlQueryModel::record().indexOf(QLatin1String(field));
+        return column < 0 ? QVariant() : QSqlQueryModel::data(createIndex(row, column), Qt::DisplayRole);
+    }
 };
 
 } // namespace
