@@ -68,7 +68,7 @@ QString RecollectOrderSql(qint64 order)
 {
     return QStringLiteral("UPDATE ntak_forgalom SET ntak_statusz1 = NULL, ntak_statusz2 = NULL, ntak_kuldve = 'N', "
                           "ntak_kuldve_ido = NULL, ntak_kerdezve = 'N', ntak_kerdezve_ido = NULL WHERE rendel = ")
-           + QString::number(order) + QLatin1Char(';');
+           + QString::number(order) + QStringLiteral(" AND hivatkozott IS NULL;");
 }
 
 Tfrm_RendelesArchivum::Tfrm_RendelesArchivum(int kitchen, QWidget* parent)

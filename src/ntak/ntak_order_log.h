@@ -22,7 +22,8 @@ QString OrderLogCondition(const QDate& day, int kitchen, const QString& text);
 // light yellow; anything not accepted and processed red on light red.
 RowColors OrderLogRowColors(const QString& statusz1, const QString& statusz2);
 // Hands a summary back to the background sender, which collects and sends
-// the order again.
+// the order again; a cancellation row stays as it is (sent again, it would
+// be reported as a sale).
 QString RecollectOrderSql(qint64 order);
 
 class Tfrm_RendelesArchivum : public ListWindow {

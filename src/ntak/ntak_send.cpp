@@ -81,6 +81,7 @@ NtakRelaySettings LoadNtakRelaySettings()
 void SaveNtakRelaySettings(const NtakRelaySettings& s)
 {
     IniFile ini(IniPath());
+    ini.setPrivate(true);   // the file holds the connections too
     ini.writeString(kNtakIniSection, QStringLiteral("Kuldo"), s.url);
     ini.writeInt(kNtakIniSection, QStringLiteral("ValaszIdo"), s.timeoutMs);
     ini.writeString(kNtakIniSection, QStringLiteral("Mappa"), s.folder);
@@ -218,9 +219,16 @@ NtakSendResult ResendNtakMessage(qint64 logId, qint64 sendingId, qint64 number, 
     const QString text = QueryStr(QStringLiteral("SELECT xmltext FROM ntak_eredmeny WHERE ntak_eredmeny = ")
                                       + QString::number(logId) + QLatin1Char(';'),
                                   QString());
+    // A cancellation keeps its own statuses: as an unsent summary the
+    // background sender would report it as a sale.
+    const QString cancellation =
+        QueryStr(QStringLiteral("SELECT rmsRendelesAzonosito FROM ntak_forgalom WHERE ntak_rendeles = ")
+                     + QString::number(sendingId) + QStringLiteral(" AND hivatkozott IS NOT NULL LIMIT 1;"),
+                 QString());
     // the log's single-line form, also for a text stored by another sender
     NtakSendResult r = SendNtakFile(NtakMessageKind::Resend, sendingId, NtakLogText(text), number, day);
-    ExecSql(ResendOutcomeSql(r.outcome, sendingId, r.transactionId));
+    ExecSql(cancellation.isEmpty() ? ResendOutcomeSql(r.outcome, sendingId, r.transactionId)
+                                   : StornoOutcomeSql(r.outcome, cancellation, r.transactionId));
     return r;
 }
 

@@ -53,7 +53,8 @@ NtakSendResult SendNtakFile(NtakMessageKind kind, qint64 logKey, const QString& 
 // The messages; each writes its outcome into the status columns.
 NtakSendResult SendStornoMessage(const NtakStornoRow& row);
 NtakSendResult SendDayClosingMessage(const NtakClosingRow& row);
-// Resends the stored text of log row logId for the summary sendingId.
+// Resends the stored text of log row logId for the summary sendingId (a
+// cancellation keeps its cancellation statuses).
 NtakSendResult ResendNtakMessage(qint64 logId, qint64 sendingId, qint64 number, const QDate& day);
 
 // Opens sp_ntak_fogyasztas_storno for a summary and sends its cancellation.

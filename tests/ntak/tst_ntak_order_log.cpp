@@ -216,7 +216,13 @@ void TestNtakOrderLog::cancel()
     prompts.answerYesNo(true);
     w.aStorno->trigger();
     QCOMPARE(m_relay->requestCount(), 1);
-    QVERIFY(prompts.texts().last().contains(QStringLiteral("Ez a küldés már sztornózva van.")));
+    QVERIFY2(prompts.texts().last().contains(QStringLiteral("Ez a küldés már sztornózva van.")),
+             qPrintable(prompts.texts().join(QLatin1Char('/'))));
+    // handing the order back to the background sender leaves the cancellation as it is
+    ExecSql(RecollectOrderSql(501));
+    QCOMPARE(QueryRows(QStringLiteral("SELECT hivatkozott IS NULL, ntak_kuldve, COALESCE(ntak_statusz1, '-') "
+                                      "FROM ntak_forgalom WHERE rendel = 501 ORDER BY 1")),
+             (QStringList{QStringLiteral("0|I|TOK"), QStringLiteral("1|N|-")}));
 }
 
 RAVIO_TEST_MAIN(TestNtakOrderLog)

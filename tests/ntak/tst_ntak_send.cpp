@@ -43,6 +43,7 @@ private slots:
     void resendPostsTheLogForm();
     void resendOutcomes_data();
     void resendOutcomes();
+    void resendOfACancellation();
     void silentRelayHoldsOneTimeOut();
     void relayDownAnswersAtOnce();
 
@@ -263,6 +264,32 @@ void TestNtakSend::resendOutcomes()
                                      "ntak_kuldve_id, ntak_kerdezve FROM ntak_forgalom WHERE ntak_rendeles = %1")
                           .arg(sending)),
              row);
+}
+
+void TestNtakSend::resendOfACancellation()
+{
+    const QString original = QStringLiteral("0b6a1f4e-2c3d-4e5f-8a9b-0c1d2e3f4a5b");
+    AddNtakSummary(original, 501, QStringLiteral("2024-03-01"));
+    m_relay->script(NtakRelaySim::Kind::Refuse);
+    QVERIFY(CancelNtakSummary(original).sent);
+    const QString key = QueryRow(QStringLiteral("SELECT ntak_rendeles FROM ntak_forgalom WHERE hivatkozott IS NOT NULL"));
+    const int logId = QueryInt(QStringLiteral("SELECT MAX(ntak_eredmeny) FROM ntak_eredmeny WHERE tipus = 1"), 0);
+    // without an answer it stays sent, so the background sender never reports it as a sale
+    m_relay->script(NtakRelaySim::Kind::Drop);
+    ResendNtakMessage(logId, key.toInt(), 1, QDate(2024, 3, 1));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ntak_statusz1, ntak_kuldve FROM ntak_forgalom WHERE ntak_rendeles = %1").arg(key)),
+             QStringLiteral("TNINCS_VALASZ|I"));
+    ResendNtakMessage(logId, key.toInt(), 1, QDate(2024, 3, 1));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ntak_statusz1, ntak_kuldve, ntak_kuldve_id FROM ntak_forgalom "
+                                     "WHERE ntak_rendeles = %1")
+                          .arg(key)),
+             QStringLiteral("TOK|I|") + QString::fromLatin1(NtakRelaySim::transactionId()));
+    QCOMPARE(QString::fromUtf8(m_relay->requests().at(1).jsonField),
+             NtakLogText(QString::fromUtf8(m_relay->requests().at(0).jsonField)));
+    // the summary it cancels is untouched
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ntak_statusz1 FROM ntak_forgalom WHERE rmsRendelesAzonosito = %1")
+                          .arg(SqlQuote(original))),
+             QStringLiteral("OK"));
 }
 
 void TestNtakSend::silentRelayHoldsOneTimeOut()
