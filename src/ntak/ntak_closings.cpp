@@ -222,9 +222,12 @@ void Tfrm_NtakZaras::closeShift()
     ExecSql(QStringLiteral("CALL sp_napzar(") + SqlDate(day) + QStringLiteral(",") + QString::number(shift)
             + QStringLiteral(");"));
     ShowInfo(QStringLiteral("A nap lezárása kész."), this);
-    // the shift is closed whatever the relay answers; a failed send stays
-    // red in the closing log and is sent again from there or at the next start
-    SendShiftClosing(day, shift, cbTipus->currentText().trimmed());
+    // The shift is closed whatever the relay answers, and the dialog ends
+    // even when the send fails (a second press would close the next shift);
+    // a failed send stays red in the closing log and is sent again from
+    // there or at the next start.
+    const QString type = cbTipus->currentText().trimmed();
+    RunAction(objectName(), QStringLiteral("ZarasKuldes"), [&] { SendShiftClosing(day, shift, type); });
     accept();
 }
 

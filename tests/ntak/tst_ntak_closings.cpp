@@ -290,6 +290,23 @@ void TestNtakClosings::shiftClosingDialog()
                                       "COALESCE(ntak_targynaptipus, 0) FROM naplezar ORDER BY nap")),
              (QStringList{QStringLiteral("2024-03-04|2|I|OK|2"), QStringLiteral("2024-03-05|1|N||0")}));
     QCOMPARE(m_relay->requestCount(), 1);
+
+    // a send that fails after the shift was closed still ends the dialog,
+    // so a second press cannot close the next shift
+    ExecSql(QStringLiteral("INSERT INTO naplezar (nap, muszak, lezarva) VALUES ('2024-03-06', 1, 'N')"));
+    Tfrm_NtakZaras failing;
+    failing.cbTipus->setCurrentText(QStringLiteral("FORGALOM_NELKULI_NAP"));
+    ExecSql(QStringLiteral("UPDATE ntak_targynaptipus SET ntak_targynaptipus_nev = 'REGI' WHERE ntak_targynaptipus = 2"));
+    prompts.clear();
+    prompts.answerYesNo(true);
+    failing.aZar->trigger();
+    ExecSql(QStringLiteral("UPDATE ntak_targynaptipus SET ntak_targynaptipus_nev = 'FORGALOM_NELKULI_NAP' "
+                           "WHERE ntak_targynaptipus = 2"));
+    QCOMPARE(failing.result(), int(QDialog::Accepted));
+    QVERIFY(prompts.texts().last().contains(QStringLiteral("Ismeretlen nap típus.")));
+    QCOMPARE(QueryColumn(QStringLiteral("SELECT lezarva FROM naplezar ORDER BY nap")),
+             (QStringList{QStringLiteral("I"), QStringLiteral("I"), QStringLiteral("N")}));
+    QCOMPARE(m_relay->requestCount(), 1);
 }
 
 RAVIO_TEST_MAIN(TestNtakClosings)
