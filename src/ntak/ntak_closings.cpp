@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/workstation.h"
+#include "ntak/ntak_grid.h"
 #include "ntak/ntak_results.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"
@@ -57,7 +58,7 @@ ListWindow::Declaration ClosingsDeclaration()
     ListWindow::Declaration d;
     d.windowName = kClosingsWindow;
     d.title = QStringLiteral("Nap zárások");
-    d.size = QSize(900, 520);
+    d.size = QSize(1000, 520);
     d.query = {QStringLiteral("SELECT"),
                QStringLiteral(" naplezar.*,"),
                QStringLiteral(" ntak_targynaptipus.ntak_targynaptipus_nev,"),
@@ -68,8 +69,13 @@ ListWindow::Declaration ClosingsDeclaration()
                QStringLiteral("WHERE 1=1"),
                QStringLiteral("ORDER BY naplezar.nap DESC, naplezar.muszak;")};
     d.keyField = QStringLiteral("naplezar");
-    d.widths = QStringLiteral("10;10;15;15;10;10;15;15;f48;f48");
     d.describedColumnsOnly = true;
+    d.fitColumns = [](QTableView* grid) {
+        FitNtakColumns(grid, {QStringLiteral("nap"), QStringLiteral("muszak"), QStringLiteral("ntak_targynaptipus_nev"),
+                              QStringLiteral("rogzitve"), QStringLiteral("ntak_statusz1"), QStringLiteral("ntak_statusz2"),
+                              QStringLiteral("ntak_kuldve_ido"), QStringLiteral("ntak_kerdezve_ido"),
+                              QStringLiteral("lezarva"), QStringLiteral("ntak_kesz")});
+    };
     d.locateAfterSearch = false;
     d.highlightColumn = ListWindow::kNoHighlight;
     return d;

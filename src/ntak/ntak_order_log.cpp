@@ -3,6 +3,7 @@
 #include "core/db.h"
 #include "core/prompt.h"
 #include "core/sql_text.h"
+#include "ntak/ntak_grid.h"
 #include "ntak/ntak_results.h"
 #include "ntak/ntak_send.h"
 
@@ -36,11 +37,17 @@ ListWindow::Declaration OrderLogDeclaration()
     d.keyField = QStringLiteral("tetel");
     d.sortField = QStringLiteral("rendelesazon");
     d.secondaryOrder = QStringLiteral("tetel");
-    d.widths = QStringLiteral("05;10;05;10;10;10;20;10;10;10");
     d.describedColumnsOnly = true;
+    d.fitColumns = [](QTableView* grid) {
+        FitNtakColumns(grid, {QStringLiteral("rendelesazon"), QStringLiteral("datum"), QStringLiteral("rendeles"),
+                              QStringLiteral("ntak_rendeles"), QStringLiteral("ntak_statusz1"),
+                              QStringLiteral("ntak_statusz2"), QStringLiteral("cikkszam_nev"), QStringLiteral("ear"),
+                              QStringLiteral("db"), QStringLiteral("ar")});
+    };
     d.locateAfterSearch = false;
     d.searchPlaceholder = QStringLiteral("Termék keresése");
-    d.highlightColumn = -1;
+    // the sorted column's colour would read as a cancellation's
+    d.highlightColumn = ListWindow::kNoHighlight;
     return d;
 }
 

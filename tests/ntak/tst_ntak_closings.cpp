@@ -124,6 +124,13 @@ void TestNtakClosings::resendOne()
     QCOMPARE(QueryRow(QStringLiteral("SELECT ntak_statusz1, COALESCE(ntak_statusz2, ''), ntak_kesz FROM naplezar")),
              QStringLiteral("OK||N"));
     QCOMPARE(w.currentText(QStringLiteral("ntak_statusz1")), QStringLiteral("OK"));
+    // every shown column sorts, on the same row
+    prompts.clear();
+    for (int c = 0; c < w.grid->model()->columnCount(); ++c)
+        if (!w.grid->isColumnHidden(c))
+            w.sortByColumn(c);
+    QVERIFY2(prompts.entries().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('/'))));
+    QCOMPARE(w.currentKeyValue().toInt(), id);
 }
 
 void TestNtakClosings::resendAllCollectsFirst()

@@ -131,7 +131,11 @@ void TestNtakOrderLog::listsTheDaysLines()
     kitchen.setDay(QDate(2024, 3, 1));
     QCOMPARE(kitchen.rowCount(), 2);
     QCOMPARE(kitchen.textAt(0, QStringLiteral("rendeles")), QStringLiteral("503"));
-    QVERIFY(prompts.entries().isEmpty());
+    for (int c = 0; c < all.grid->model()->columnCount(); ++c)
+        if (!all.grid->isColumnHidden(c))
+            all.sortByColumn(c);
+    QCOMPARE(all.rowCount(), 6);
+    QVERIFY2(prompts.entries().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('/'))));
 }
 
 void TestNtakOrderLog::resendStoredSummary()
