@@ -93,8 +93,14 @@ void OpenBusinessDay(QDate& day, int& shift, QWidget* parent)
             BusinessDayResendPause()(kResendPauseMs);
         const QDate d = unsent.at(i).first;
         const int s = unsent.at(i).second;
-        // a failed resend is reported and the next one still gets its turn
-        RunAction(QStringLiteral("frm_Main"), QStringLiteral("ResendClosing"), [&] { hooks.resendClosing(d, s); });
+        // A failed resend is reported and the next one still gets its turn;
+        // a relay that does not answer stops the round, so a relay that is
+        // down holds the start for one wait only.
+        bool answered = true;
+        RunAction(QStringLiteral("frm_Main"), QStringLiteral("ResendClosing"),
+                  [&] { answered = hooks.resendClosing(d, s); });
+        if (!answered)
+            break;
     }
 }
 

@@ -38,7 +38,8 @@ QList<QPair<QDate, int>> UnsentClosings();
 // Opens the business day (sp_napnyit): the day and shift to work in. An
 // older day than the server's only gets the warning; otherwise every unsent
 // closing is handed to the resend, kResendPauseMs apart. A failing resend
-// is reported and the next one follows.
+// is reported and the next one follows; one the relay did not answer ends
+// the round.
 void OpenBusinessDay(QDate& day, int& shift, QWidget* parent = nullptr);
 
 // Writes the day into the panel and tells whether the shift is closed.

@@ -10,8 +10,9 @@
 class QWidget;
 
 struct DayClosingHooks {
-    // Sends the closing of a day and shift again (one left unsent).
-    std::function<void(const QDate& day, int shift)> resendClosing;
+    // Sends the closing of a day and shift again (one left unsent); false
+    // when the relay gave no answer, so the next ones need not wait for it.
+    std::function<bool(const QDate& day, int shift)> resendClosing;
     // Opens the day closing of the day and shift; true when the shift got closed.
     std::function<bool(const QDate& day, int shift, QWidget* parent)> closeDay;
 };

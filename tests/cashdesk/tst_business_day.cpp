@@ -31,6 +31,7 @@ private slots:
     void olderOpenDayOnlyWarns();
     void unsentClosingsResentInTurn();
     void failedResendLetsTheNextGo();
+    void unansweredResendEndsTheRound();
     void dayState_data();
     void dayState();
     void closeDayRefusals_data();
@@ -63,6 +64,7 @@ void TestBusinessDay::init()
     BusinessDayHooks() = DayClosingHooks();
     BusinessDayHooks().resendClosing = [this](const QDate& day, int shift) {
         m_events << QStringLiteral("resend %1/%2").arg(day.toString(QStringLiteral("yyyy.MM.dd"))).arg(shift);
+        return true;
     };
 }
 
@@ -148,6 +150,7 @@ void TestBusinessDay::failedResendLetsTheNextGo()
         m_events << day.toString(QStringLiteral("MM.dd"));
         if (day.day() == 28)
             throw std::runtime_error("nincs válasz");
+        return true;
     };
     TempWorkstation ws;   // the error log goes there
     PromptRecorder prompts;
@@ -156,6 +159,24 @@ void TestBusinessDay::failedResendLetsTheNextGo()
     OpenBusinessDay(day, shift, nullptr);
     QCOMPARE(m_events, (QStringList{QStringLiteral("02.28"), QStringLiteral("pause 500"), QStringLiteral("02.29")}));
     QVERIFY(!prompts.entries().isEmpty());   // the failure was reported
+}
+
+void TestBusinessDay::unansweredResendEndsTheRound()
+{
+    serverMoment(QStringLiteral("2024-03-02 09:00:00"));
+    addDay(QStringLiteral("2024-02-27"), 1, QStringLiteral("I"));
+    addDay(QStringLiteral("2024-02-28"), 1, QStringLiteral("I"));
+    addDay(QStringLiteral("2024-02-29"), 1, QStringLiteral("I"));
+    BusinessDayHooks().resendClosing = [this](const QDate& day, int) {
+        m_events << day.toString(QStringLiteral("MM.dd"));
+        return day.day() != 28;   // the relay is silent from the second one on
+    };
+    PromptRecorder prompts;
+    QDate day;
+    int shift = 0;
+    OpenBusinessDay(day, shift, nullptr);
+    QCOMPARE(m_events, (QStringList{QStringLiteral("02.27"), QStringLiteral("pause 500"), QStringLiteral("02.28")}));
+    QVERIFY(prompts.entries().isEmpty());
 }
 
 void TestBusinessDay::dayState_data()

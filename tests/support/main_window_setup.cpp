@@ -29,5 +29,10 @@ bool StoreTestConnection(const TestDatabase& db, const QString& displayName, int
     p.displayName = displayName;
     IniFile ini(IniPath());
     StoreConnection(ini, p.toConnectionString());
+    // NTAK closings go nowhere outside: a closed loopback port refuses at once
+    if (!ini.hasKey(QStringLiteral("NTAK"), QStringLiteral("Kuldo"))) {
+        ini.writeString(QStringLiteral("NTAK"), QStringLiteral("Kuldo"), QStringLiteral("http://127.0.0.1:1/ntak/ntakSender.php"));
+        ini.writeInt(QStringLiteral("NTAK"), QStringLiteral("ValaszIdo"), 1000);
+    }
     return ini.save();
 }

@@ -4,6 +4,7 @@
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
 #include "cashdesk/business_day.h"
+#include "cashdesk/business_day_hooks.h"
 #include "cashdesk/cash_desk.h"
 #include "cashdesk/cash_report.h"
 #include "cashdesk/day_orders.h"
@@ -14,6 +15,9 @@
 #include "couriers/fiscal_register.h"
 #include "fiscal/register_link.h"
 #include "fiscal/register_window.h"
+#include "ntak/ntak_closings.h"
+#include "ntak/ntak_order_log.h"
+#include "ntak/ntak_sender.h"
 #include "catalogue/vat.h"
 #include "core/dataset.h"
 #include "core/db.h"
@@ -454,8 +458,8 @@ void Tfrm_Main::buildCommands()
          [this] { RunCashReport(this); }},
         {"aKasszaFiztipNyom", QStringLiteral("Bevétel fizetési módonként időszakra"), QKeySequence(),
          right(&UserRights::futelszamolhat), [this] { RunPaymentTypeIncomeReport(this); }},
-        {"aNtakNaplo", QStringLiteral("NTAK napló"), QKeySequence(), {}, {}},
-        {"aZarasok", QStringLiteral("Zárások"), QKeySequence(), {}, {}},
+        {"aNtakNaplo", QStringLiteral("NTAK küldés napló"), QKeySequence(), {}, [this] { ShowNtakOrderLog(-1, this); }},
+        {"aZarasok", QStringLiteral("Zárások napló"), QKeySequence(), {}, [this] { ShowClosings(this); }},
         {"aBesorolas", QStringLiteral("Besorolások"), QKeySequence(), {}, [this] {
              PickFromCodeTable(-1, false, QStringLiteral("besorolas"), false, false, QString(), QVariant(), QStringLiteral("Besorolás"));
          }},
@@ -634,6 +638,9 @@ void Tfrm_Main::buildMenus()
     FiscalRegister().registerTicked = [box = QPointer<QCheckBox>(toRegister)] {
         return box && box->isChecked();
     };
+    // the business day closes its shifts and resends their closings through NTAK
+    BusinessDayHooks().closeDay = [](const QDate&, int, QWidget* parent) { return CloseShift(parent); };
+    BusinessDayHooks().resendClosing = [](const QDate& day, int shift) { return ResendClosing(shift, day); };
 }
 
 void Tfrm_Main::trigger(const QString& name)
@@ -681,8 +688,10 @@ void Tfrm_Main::settingsLoaded()
 {
     const bool ntak = Beall().vanntak;
     m_ntakMenu->menuAction()->setVisible(ntak);
-    for (const char* name : {"aNapZar", "aNtakNaplo", "aZarasok"})
+    for (const char* name : {"aNapZar", "aNtakNaplo", "aZarasok"}) {
         m_actions.value(QLatin1String(name))->setVisible(ntak);
+        m_actions.value(QLatin1String(name))->setEnabled(ntak);
+    }
 }
 
 void Tfrm_Main::loggedIn(bool loginRequired)
@@ -773,8 +782,13 @@ void Tfrm_Main::whenShown()
         else
             RunAction(objectName(), QStringLiteral("Penztargep"), [this] { StartRegisterLink(this); });
     }
-    if (Beall().vanntak && steps.startNtakSender)
-        steps.startNtakSender();
+    if (Beall().vanntak) {
+        if (steps.startNtakSender)
+            steps.startNtakSender();
+        else
+            RunAction(objectName(), QStringLiteral("NtakKuldo"),
+                      [] { StartNtakSender(MainConnectionParams().host); });
+    }
     if (ws.penztargepTipus == 1 || ws.penztargepTipus == 2) {
         if (steps.showRegisterCheckBox)
             steps.showRegisterCheckBox();
