@@ -11,6 +11,7 @@
 #include "core/sql_text.h"
 #include "customers/customer_search.h"
 #include "orders/board_rules.h"
+#include "orders/board_watch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -169,6 +170,14 @@ int main(int argc, char** argv)
                    .arg(big.kitchen / small.kitchen, 0, 'f', 2)
                    .arg(big.all / small.all, 0, 'f', 2)
                    .arg(big.summary / small.summary, 0, 'f', 2);
+        // What every board asks each second: its kitchen's change number.
+        {
+            const double one = Median([] { BoardChangeNumber(0); });
+            const double every = Median([] { BoardChangeNumber(-1); });
+            out << QStringLiteral("board change number (each board, every second): one kitchen %1 ms, every kitchen %2 ms\n")
+                       .arg(one, 0, 'f', 3)
+                       .arg(every, 0, 'f', 3);
+        }
         // The customer search over 60 000 customers and 80 000 addresses: the
         // whole list (at start and after the box is cleared), typed names, and
         // a caller's number written otherwise than stored.
