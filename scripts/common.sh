@@ -84,9 +84,13 @@ ravio_db_start() {
       || { say "mariadb-install-db failed, see $dir/install.log"; return 1; }
   fi
   local port; port=$(ravio_free_port) || { say "No free port"; return 1; }
+  # The server's temporary tables live in its own folder: a clean-up of /tmp
+  # by someone else never takes them away mid-query.
+  mkdir -p "$dir/tmp"
   cat >"$dir/server.cnf" <<CNF
 [mariadbd]
 datadir=$dir/data
+tmpdir=$dir/tmp
 socket=$sock
 port=$port
 bind-address=127.0.0.1
