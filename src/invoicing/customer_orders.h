@@ -28,6 +28,8 @@ public:
     Tfrm_UgyfelForg(qint64 customer, const QDate& from, const QDate& to, QWidget* parent = nullptr);
 
     qint64 customer() const { return m_customer; }
+    // Goes to the row of an order number ("0000101"); false when not listed.
+    bool goToOrder(const QString& order) { return locateKey(order); }
     // "Jelöl": toggles the mark of the current row (refused when invoiced)
     // and moves to the next row.
     void toggleMark();
