@@ -40,6 +40,9 @@
 #include "customers/customer_windows.h"
 #include "customers/payment_delivery.h"
 #include "customers/postal_codes.h"
+#include "invoicing/customer_account.h"
+#include "invoicing/customer_orders.h"
+#include "invoicing/invoice_xml.h"
 #include "orders/board.h"
 #include "orders/board_rules.h"
 #include "orders/discounts.h"
@@ -407,7 +410,21 @@ void Tfrm_Main::buildCommands()
          [] { ReplaceVatRate(); }},
         {"aTorzsLevelSzoveg", QStringLiteral("Levél szövegek"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickLetterText(-1, false); }},
-        {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
+        {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, [this] {
+             const qint64 customer = NullToInt(m_board->currentValue(QStringLiteral("ugyfel")), -1);
+             if (customer > 0)
+                 MakeInvoiceXml(customer, m_board->currentOrder(), 2, this);
+         }},
+        {"aBefizet", QStringLiteral("Befizet"), QKeySequence(), {}, [this] {
+             if (PayIntoBalance(m_customers->currentCustomer(), this))
+                 m_customers->refresh();
+         }},
+        {"aEgyenleg", QStringLiteral("Egyenleg"), QKeySequence(), {}, [this] {
+             if (m_customers->currentCustomer() > 0)
+                 PrintBalanceStatement(m_customers->currentCustomer());
+         }},
+        {"aUgyfForg", QStringLiteral("Kiszállíítások egy ügyfélnek"), QKeySequence(), {},
+         [this] { AskAndShowCustomerOrders(m_customers->currentCustomer(), this); }},
         {"aPenztargepExe", QStringLiteral("Pénztárgépes eszközök"), QKeySequence(), {}, [this] {
              // the device maker's tool, beside the program
              const QString tool = RegisterToolName(Workstation().penztargepTipus);
@@ -500,9 +517,6 @@ void Tfrm_Main::buildCommands()
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aBefizet", "Befizetés", {}, {}, false},
-        {"aEgyenleg", "Egyenleg", {}, {}, false},
-        {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
         {"aKorabbi", "Történet", {}, {}, false},
         {"aFalatozz", "Falatozz", {}, {}, false},
         {"aFoodPanda", "FoodPanda", {}, {}, false},
@@ -556,6 +570,7 @@ void Tfrm_Main::buildCommands()
     for (const char* name : {"aKeres", "aSzur"})
         m_actions.value(QLatin1String(name))->setCheckable(true);
     m_actions.value(QStringLiteral("aKeres"))->setToolTip(QStringLiteral("Keresés"));
+    m_actions.value(QStringLiteral("aUgyfForg"))->setToolTip(QStringLiteral("Ügyfél forgalom"));
     m_actions.value(QStringLiteral("aSzur"))->setToolTip(QStringLiteral("Szűrés"));
     m_actions.value(QStringLiteral("aCimek"))->setToolTip(QStringLiteral("További címek"));
     m_actions.value(QStringLiteral("aKiadFutar"))->setToolTip(QStringLiteral("Kiadás futárnak"));
