@@ -31,6 +31,7 @@
 #include "core/version.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "couriers/courier_picker.h"
 #include "couriers/courier_register.h"
 #include "couriers/courier_turnover.h"
 #include "couriers/dispatch_actions.h"
@@ -45,8 +46,11 @@
 #include "invoicing/invoice_xml.h"
 #include "orders/board.h"
 #include "orders/board_rules.h"
+#include "orders/deleted_data.h"
 #include "orders/discounts.h"
+#include "orders/order_browsers.h"
 #include "orders/order_entry.h"
+#include "orders/order_entry_rules.h"
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
 #include "print/printer_settings.h"
@@ -162,6 +166,9 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
     // the price list's "Import" and "Köretek" open the item import and the garnish list
     PriceListOuterWindows().importItems = [] { ImportItems(); };
+    OrderBrowserCourierPicker() = [](QString& code, QString& name, QWidget* parent) {
+        return PickCourierWithName(QString(), code, name, parent);
+    };
     PriceListOuterWindows().showGarnishes = [](qint64 item) { ShowItemGarnishes(item); };
     PriceListOuterWindows().pickStockItem = [](qint64 current, QWidget* parent) {
         return ShowStockItems(current, true, nullptr, parent);
@@ -425,6 +432,16 @@ void Tfrm_Main::buildCommands()
          }},
         {"aUgyfForg", QStringLiteral("Kiszállíítások egy ügyfélnek"), QKeySequence(), {},
          [this] { AskAndShowCustomerOrders(m_customers->currentCustomer(), this); }},
+        {"aKorabbi", QStringLiteral("Történet"), QKeySequence(), {}, [this] {
+             const HistoryPeriod period = CustomerHistoryPeriod(QDate::currentDate());
+             ShowCustomerHistory(m_customers->currentCustomer(), period.from, period.to, this);
+         }},
+        {"aToroltAdatok", QStringLiteral("Törölt adatok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { ShowDeletedData(this); }},
+        {"aRendelBong", QStringLiteral("Rendelések böngészése"), QKeySequence(Qt::CTRL | Qt::Key_F3),
+         right(&UserRights::nyomtathat), [this] { AskAndShowOrderBrowser(this); }},
+        {"aRendelBong1Etel", QStringLiteral("Rendelések egy ételre"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3),
+         right(&UserRights::nyomtathat), [this] { AskAndShowDishOrders(this); }},
         {"aPenztargepExe", QStringLiteral("Pénztárgépes eszközök"), QKeySequence(), {}, [this] {
              // the device maker's tool, beside the program
              const QString tool = RegisterToolName(Workstation().penztargepTipus);
@@ -517,7 +534,6 @@ void Tfrm_Main::buildCommands()
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aKorabbi", "Történet", {}, {}, false},
         {"aFalatozz", "Falatozz", {}, {}, false},
         {"aFoodPanda", "FoodPanda", {}, {}, false},
         {"aWebBanner", "Web bannerek", {}, {}, false},
@@ -525,9 +541,6 @@ void Tfrm_Main::buildCommands()
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
-        {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
