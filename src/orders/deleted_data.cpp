@@ -23,15 +23,17 @@ struct DeletedTable {
     const char* select;
     const char* table;
     const char* key;
+    const char* searched;   // the table's columns behind nev and kod
 };
 
 const DeletedTable& TableOf(DeletedKind kind)
 {
     static const DeletedTable tables[] = {
-        {"Árlista", "SELECT cikkszam_nev nev, cikkszam kod, cikkazon id FROM cikkszam", "cikkszam", "cikkazon"},
-        {"Gyűjtők", "SELECT gyujto_nev nev, gyujto_kod kod, gyujto id FROM gyujto", "gyujto", "gyujto"},
-        {"Fizetési mód", "SELECT fiztip_nev nev, '.' kod, fiztip id FROM fiztip", "fiztip", "fiztip"},
-        {"Vendég", "SELECT ugyfel_nev nev, '.' kod, ugyfel id FROM ugyfel", "ugyfel", "ugyfel"},
+        {"Árlista", "SELECT cikkszam_nev nev, cikkszam kod, cikkazon id FROM cikkszam", "cikkszam", "cikkazon",
+         "cikkszam_nev;cikkszam"},
+        {"Gyűjtők", "SELECT gyujto_nev nev, gyujto_kod kod, gyujto id FROM gyujto", "gyujto", "gyujto", "gyujto_nev;gyujto_kod"},
+        {"Fizetési mód", "SELECT fiztip_nev nev, '.' kod, fiztip id FROM fiztip", "fiztip", "fiztip", "fiztip_nev"},
+        {"Vendég", "SELECT ugyfel_nev nev, '.' kod, ugyfel id FROM ugyfel", "ugyfel", "ugyfel", "ugyfel_nev"},
     };
     return tables[int(kind)];
 }
@@ -186,7 +188,7 @@ void Tfrm_ToroltCikk::showKind(DeletedKind kind)
 
 QString Tfrm_ToroltCikk::searchCondition(const QString& text) const
 {
-    return QStringLiteral("(torolve='I')") + SqlWordsFilter(QStringLiteral("nev;kod"), text, true);
+    return QStringLiteral("(torolve='I')") + SqlWordsFilter(QLatin1String(TableOf(kind()).searched), text, true);
 }
 
 qint64 Tfrm_ToroltCikk::currentId() const
