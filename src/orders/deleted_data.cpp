@@ -7,7 +7,6 @@
 #include "core/text_util.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -167,7 +166,6 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : ListWindow(DeletedDeclaratio
     connect(grid, &QTableView::doubleClicked, this, [this] {
         runAction(QStringLiteral("Helyreállít"), [this] { restoreCurrent(); });
     });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { m_clickedColumn = column; });
     openQuery();
 }
 

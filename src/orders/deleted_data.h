@@ -47,7 +47,4 @@ public:
 
 protected:
     QString searchCondition(const QString& text) const override;
-
-private:
-    int m_clickedColumn = 0;
 };

@@ -5,12 +5,17 @@
 #include "core/settings.h"
 #include "invoicing/customer_account.h"
 #include "report/report_output.h"
+#include "customers/payment_delivery.h"
 #include "support/db_rows.h"
+#include "support/modal_driver.h"
+#include "ui/ask_dialogs.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 class TestCustomerAccount : public QObject {
@@ -25,6 +30,7 @@ private slots:
     void failedPaymentBooksNothing_data();
     void failedPaymentBooksNothing();
     void statementShowsPaymentsAndClosingBalance();
+    void paymentDialogsProposeTheDebt();
 
 private:
     TestDatabase m_db;
@@ -127,6 +133,35 @@ void TestCustomerAccount::statementShowsPaymentsAndClosingBalance()
     QVERIFY2(texts.contains(QStringLiteral("Egyenleg most: 1 500")), qPrintable(texts.join(u'|')));
     // the order's row comes before the payment's
     QVERIFY(texts.indexOf(QStringLiteral("41")) < texts.indexOf(QStringLiteral("Befizetés")));
+}
+
+void TestCustomerAccount::paymentDialogsProposeTheDebt()
+{
+    TempWorkstation ws;
+    PromptRecorder prompts;
+    QString caption, proposed;
+    bool asked = false;
+    WhenModal<Tfrm_TorzsFizTip>([&](Tfrm_TorzsFizTip* w) {
+        WhenModal<Tfrm_Inp>([&](Tfrm_Inp* d) {
+            asked = true;
+            caption = d->windowTitle();
+            proposed = d->eInp->text();
+            d->eInp->setText(QStringLiteral("2000"));
+            d->accept();
+        });
+        w->aElfogad->trigger();
+    });
+    QVERIFY(PayIntoBalance(7));
+    QVERIFY(asked);
+    QCOMPARE(caption, QStringLiteral("Kovács Anna"));
+    QCOMPARE(proposed.remove(u' ').remove(QChar(0xA0)), QStringLiteral("2500"));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT egyenleg FROM ugyfel WHERE ugyfel = 7")), QStringLiteral("500"));
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    // cancelled at the payment type: nothing asked, nothing booked
+    WhenModal<Tfrm_TorzsFizTip>([](Tfrm_TorzsFizTip* w) { w->aBezar->trigger(); });
+    QVERIFY(!PayIntoBalance(7));
+    QCOMPARE(CountRows(QStringLiteral("kassza")), 1);
+    QVERIFY(prompts.errors().isEmpty());
 }
 
 RAVIO_TEST_MAIN(TestCustomerAccount)

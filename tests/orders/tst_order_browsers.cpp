@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "core/workstation_settings.h"
 #include "orders/order_browsers.h"
+#include "report/report_engine.h"
+#include "report/report_output.h"
 #include "support/db_rows.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
@@ -31,6 +33,7 @@ private slots:
     void titleSortOrdersTheRows();
     void dishBrowserReport();
     void customerHistory();
+    void customerHistoryGraphicPrint();
 
 private:
     TestDatabase m_db;
@@ -224,6 +227,25 @@ void TestOrderBrowsers::customerHistory()
                           QStringLiteral("2026.03.02 Túrós csusza         1  1800"),
                           QStringLiteral("2026.03.01 Gulyásleves          2  2580")}));
     QVERIFY(lines.contains(QStringLiteral("   Összesen                         5670")));
+}
+
+void TestOrderBrowsers::customerHistoryGraphicPrint()
+{
+    TempWorkstation ws;
+    Workstation().grafikus = true;
+    QStringList dumps;
+    ReportOutputHooks h;
+    h.registeredPrinter = [](int) { return QString(); };   // printer 1 missing: the preview
+    h.preview = [&](const ReportDocument& document, const QString&) { dumps << ReportLayoutDump(document); };
+    SetReportOutputHooks(h);
+    Tfrm_Korabbi w(1, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    w.print();
+    ResetReportOutputHooks();
+    QCOMPARE(dumps.size(), 1);
+    const QStringList texts = ReportDumpTexts(dumps.first().split(u'\n'));
+    QVERIFY2(texts.contains(QStringLiteral("Kovács Anna")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("Túrós csusza")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("Összesen: 5 670")), qPrintable(texts.join(u'|')));
 }
 
 RAVIO_TEST_MAIN(TestOrderBrowsers)
