@@ -90,8 +90,8 @@ ReportOutcome PrintBalanceStatement(qint64 customer)
     SetupStandardReport(report, QStringLiteral("qrEgyenleg"), QStringLiteral("Egyenleg"), true);
     const QString amount = QStringLiteral("### ### ##0");
     SetReportColumns(report, {
-                                 {QStringLiteral("Dátum"), QStringLiteral("datum"), 1.4},
-                                 {QStringLiteral("Rendelés"), QStringLiteral("rendeles"), 1.2},
+                                 {QStringLiteral("Dátum"), QStringLiteral("datum"), 1.3},
+                                 {QStringLiteral("Rendelés"), QStringLiteral("rendeles"), 1.5},
                                  {QStringLiteral("Csökkent"), QStringLiteral("csokkent"), 1.1, Qt::AlignRight, amount},
                                  {QStringLiteral("Növel"), QStringLiteral("novel"), 1.1, Qt::AlignRight, amount},
                                  {QStringLiteral("Záró"), QStringLiteral("zaro"), 1.1, Qt::AlignRight, amount},

@@ -5,9 +5,11 @@
 #include "core/settings.h"
 #include "invoicing/customer_account.h"
 #include "report/report_output.h"
+#include "report/report_render.h"
 #include "customers/payment_delivery.h"
 #include "support/db_rows.h"
 #include "support/modal_driver.h"
+#include "support/pdf_pictures.h"
 #include "ui/ask_dialogs.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
@@ -35,6 +37,7 @@ private slots:
 private:
     TestDatabase m_db;
     QStringList m_dumps;
+    QList<ReportDocument> m_documents;
 };
 
 void TestCustomerAccount::initTestCase()
@@ -55,9 +58,13 @@ void TestCustomerAccount::init()
     Beall() = TBeall();
     Beall().bevforg = 1;   // "B", money in
     m_dumps.clear();
+    m_documents.clear();
     ReportOutputHooks h;
     h.registeredPrinter = [](int) { return QString(); };
-    h.preview = [this](const ReportDocument& document, const QString&) { m_dumps << ReportLayoutDump(document); };
+    h.preview = [this](const ReportDocument& document, const QString&) {
+        m_dumps << ReportLayoutDump(document);
+        m_documents << document;
+    };
     SetReportOutputHooks(h);
 }
 
@@ -133,6 +140,14 @@ void TestCustomerAccount::statementShowsPaymentsAndClosingBalance()
     QVERIFY2(texts.contains(QStringLiteral("Egyenleg most: 1 500")), qPrintable(texts.join(u'|')));
     // the order's row comes before the payment's
     QVERIFY(texts.indexOf(QStringLiteral("41")) < texts.indexOf(QStringLiteral("Befizetés")));
+    // a picture for people to look at
+    const QString dir = ArtifactsFolder(QStringLiteral("invoicing"));
+    QString error;
+    QVERIFY2(WriteReportPdf(m_documents.first(), dir + QStringLiteral("/egyenleg.pdf"), &error), qPrintable(error));
+    if (!HavePdfToPng())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY2(!PdfToPng(dir + QStringLiteral("/egyenleg.pdf"), dir + QStringLiteral("/egyenleg"), 150, &error).isEmpty(),
+             qPrintable(error));
 }
 
 void TestCustomerAccount::paymentDialogsProposeTheDebt()
