@@ -164,3 +164,23 @@ void SetProgramStarter(std::function<bool(const QString&)> starter)
 {
     g_programStarter = std::move(starter);
 }
+
+namespace {
+ProgramArgsStarter g_programArgsStarter;
+}
+
+bool StartProgramWithArguments(const QString& path, const QStringList& arguments, const QString& workingFolder)
+{
+    if (g_programArgsStarter)
+        return g_programArgsStarter(path, arguments, workingFolder);
+    const QFileInfo program(path);
+    if (path.isEmpty() || !program.isFile() || !program.isExecutable())
+        return false;
+    const QString folder = workingFolder.isEmpty() ? program.absolutePath() : workingFolder;
+    return QProcess::startDetached(program.absoluteFilePath(), arguments, folder);
+}
+
+void SetProgramArgsStarter(ProgramArgsStarter starter)
+{
+    g_programArgsStarter = std::move(starter);
+}

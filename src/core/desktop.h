@@ -3,6 +3,7 @@
 // what would have been opened or copied.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -39,6 +40,14 @@ bool PlaySoundFile(const QString& file, QString* error);
 // its own; false when it cannot be started.
 bool StartProgram(const QString& path);
 void SetProgramStarter(std::function<bool(const QString&)> starter);   // empty restores the desktop's
+// Starts a program by its path with an argument list (no shell: an argument
+// is handed over as it is, whatever it holds) in the working folder given
+// (empty: the program's own folder) and lets it run on its own; false when
+// it cannot be started (missing, not executable).
+using ProgramArgsStarter =
+    std::function<bool(const QString& path, const QStringList& arguments, const QString& workingFolder)>;
+bool StartProgramWithArguments(const QString& path, const QStringList& arguments, const QString& workingFolder = QString());
+void SetProgramArgsStarter(ProgramArgsStarter starter);   // empty restores the desktop's
 
 // The system's warning beep.
 void Beep();

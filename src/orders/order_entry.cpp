@@ -5,6 +5,7 @@
 #include "customers/customer_windows.h"
 #include "customers/payment_delivery.h"
 #include "orders/discounts.h"
+#include "orders/order_browsers.h"
 #include "orders/order_entry_calls.h"
 #include "orders/order_entry_window.h"
 #include "orders/order_garnishes.h"
@@ -33,6 +34,9 @@ OrderEntryCalls RealCalls()
     };
     c.askPercentDiscount = [](qint64 order) { return AskPercentDiscount(order); };
     c.askAmountDiscount = [](qint64 order) { return AskAmountDiscount(order); };
+    c.customerHistory = [](qint64 customer, const QDate& from, const QDate& to) {
+        ShowCustomerHistory(customer, from, to);
+    };
     return c;
 }
 

@@ -250,7 +250,7 @@ private slots:
     void paymentTypeAction();
     void requestedDate();
     void keyboard();
-    void historyActionWithoutWindow();
+    void historyActionOpensTheHistory();
     void unknownOrderNotOpened();
     void garnishWindowActions();
     void garnishWindowSearchAndSort();
@@ -1155,11 +1155,14 @@ void TestOrderEntry::keyboard()
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }
 
-void TestOrderEntry::historyActionWithoutWindow()
+void TestOrderEntry::historyActionOpensTheHistory()
 {
-    Tfrm_Rendel w;
-    QVERIFY(!w.aTortenet->isEnabled());
-    QVERIFY(!w.aTortenet->toolTip().isEmpty());
+    // the customer's history window is there from the start
+    {
+        Tfrm_Rendel w;
+        QVERIFY(w.aTortenet->isEnabled());
+        QCOMPARE(w.aTortenet->shortcut(), QKeySequence(Qt::Key_F9));
+    }
 
     QDate from, to;
     qint64 shown = -1;

@@ -35,6 +35,7 @@
 #include "core/version.h"
 #include "core/workstation.h"
 #include "core/workstation_settings.h"
+#include "couriers/courier_picker.h"
 #include "couriers/courier_register.h"
 #include "couriers/courier_turnover.h"
 #include "couriers/dispatch_actions.h"
@@ -44,10 +45,16 @@
 #include "customers/customer_windows.h"
 #include "customers/payment_delivery.h"
 #include "customers/postal_codes.h"
+#include "invoicing/customer_account.h"
+#include "invoicing/customer_orders.h"
+#include "invoicing/invoice_xml.h"
 #include "orders/board.h"
 #include "orders/board_rules.h"
+#include "orders/deleted_data.h"
 #include "orders/discounts.h"
+#include "orders/order_browsers.h"
 #include "orders/order_entry.h"
+#include "orders/order_entry_rules.h"
 #include "orders/order_printing.h"
 #include "orders/order_view.h"
 #include "print/printer_settings.h"
@@ -163,6 +170,9 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
     m_orderHooks.editOrder = [](qint64 order, qint64 customer, qint64 address) { return EditOrder(order, customer, address); };
     // the price list's "Import" and "Köretek" open the item import and the garnish list
     PriceListOuterWindows().importItems = [] { ImportItems(); };
+    OrderBrowserCourierPicker() = [](QString& code, QString& name, QWidget* parent) {
+        return PickCourierWithName(QString(), code, name, parent);
+    };
     PriceListOuterWindows().showGarnishes = [](qint64 item) { ShowItemGarnishes(item); };
     PriceListOuterWindows().pickStockItem = [](qint64 current, QWidget* parent) {
         return ShowStockItems(current, true, nullptr, parent);
@@ -414,7 +424,31 @@ void Tfrm_Main::buildCommands()
          [] { ReplaceVatRate(); }},
         {"aTorzsLevelSzoveg", QStringLiteral("Levél szövegek"), QKeySequence(), right(&UserRights::rendszergazda),
          [] { PickLetterText(-1, false); }},
-        {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, {}},
+        {"aSzla", QStringLiteral("Számláz"), QKeySequence(), {}, [this] {
+             const qint64 customer = NullToInt(m_board->currentValue(QStringLiteral("ugyfel")), -1);
+             if (customer > 0)
+                 MakeInvoiceXml(customer, m_board->currentOrder(), 2, this);
+         }},
+        {"aBefizet", QStringLiteral("Befizet"), QKeySequence(), {}, [this] {
+             if (PayIntoBalance(m_customers->currentCustomer(), this))
+                 m_customers->refresh();
+         }},
+        {"aEgyenleg", QStringLiteral("Egyenleg"), QKeySequence(), {}, [this] {
+             if (m_customers->currentCustomer() > 0)
+                 PrintBalanceStatement(m_customers->currentCustomer());
+         }},
+        {"aUgyfForg", QStringLiteral("Kiszállíítások egy ügyfélnek"), QKeySequence(), {},
+         [this] { AskAndShowCustomerOrders(m_customers->currentCustomer(), this); }},
+        {"aKorabbi", QStringLiteral("Történet"), QKeySequence(), {}, [this] {
+             const HistoryPeriod period = CustomerHistoryPeriod(QDate::currentDate());
+             ShowCustomerHistory(m_customers->currentCustomer(), period.from, period.to, this);
+         }},
+        {"aToroltAdatok", QStringLiteral("Törölt adatok"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { ShowDeletedData(this); }},
+        {"aRendelBong", QStringLiteral("Rendelések böngészése"), QKeySequence(Qt::CTRL | Qt::Key_F3),
+         right(&UserRights::nyomtathat), [this] { AskAndShowOrderBrowser(this); }},
+        {"aRendelBong1Etel", QStringLiteral("Rendelések egy ételre"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3),
+         right(&UserRights::nyomtathat), [this] { AskAndShowDishOrders(this); }},
         {"aPenztargepExe", QStringLiteral("Pénztárgépes eszközök"), QKeySequence(), {}, [this] {
              // the device maker's tool, beside the program
              const QString tool = RegisterToolName(Workstation().penztargepTipus);
@@ -507,10 +541,6 @@ void Tfrm_Main::buildCommands()
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aBefizet", "Befizetés", {}, {}, false},
-        {"aEgyenleg", "Egyenleg", {}, {}, false},
-        {"aUgyfForg", "Ügyfél forgalma", {}, {}, false},
-        {"aKorabbi", "Történet", {}, {}, false},
         {"aFalatozz", "Falatozz", {}, {}, false},
         {"aFoodPanda", "FoodPanda", {}, {}, false},
         {"aWebBanner", "Web bannerek", {}, {}, false},
@@ -518,9 +548,6 @@ void Tfrm_Main::buildCommands()
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aToroltAdatok", "Törölt adatok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aRendelBong", "Rendelések böngészése", QKeySequence(Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
-        {"aRendelBong1Etel", "Rendelések egy ételre", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3), [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
@@ -563,6 +590,7 @@ void Tfrm_Main::buildCommands()
     for (const char* name : {"aKeres", "aSzur"})
         m_actions.value(QLatin1String(name))->setCheckable(true);
     m_actions.value(QStringLiteral("aKeres"))->setToolTip(QStringLiteral("Keresés"));
+    m_actions.value(QStringLiteral("aUgyfForg"))->setToolTip(QStringLiteral("Ügyfél forgalom"));
     m_actions.value(QStringLiteral("aSzur"))->setToolTip(QStringLiteral("Szűrés"));
     m_actions.value(QStringLiteral("aCimek"))->setToolTip(QStringLiteral("További címek"));
     m_actions.value(QStringLiteral("aKiadFutar"))->setToolTip(QStringLiteral("Kiadás futárnak"));
