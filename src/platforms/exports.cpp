@@ -30,11 +30,14 @@ QString ExportErrorText(const QString& text)
     return QStringLiteral("Hiba: ") + text;
 }
 
-// A value as the export writes it.
-QString ExportValueText(const QVariant& v)
+// A value as the export writes it; a decimal column keeps its scale.
+QString ExportValueText(const QVariant& v, const QSqlField& field)
 {
     if (v.isNull())
         return QString();
+    const int scale = field.precision();
+    if ((v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) && scale > 0 && scale < 31)
+        return QString::number(v.toDouble(), 'f', scale);
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -241,14 +244,16 @@ QString BuildExportText(const ExportDefinition& definition)
     QSqlQuery q = RunSql(definition.sql);
     const QSqlRecord rec = q.record();
     QVector<bool> memo(rec.count());
+    QVector<QSqlField> fields(rec.count());
     for (int c = 0; c < rec.count(); ++c) {
-        memo[c] = IsMemoColumn(rec.field(c));
+        fields[c] = rec.field(c);
+        memo[c] = IsMemoColumn(fields[c]);
         text += ExportField(rec.fieldName(c), qual) + sep;
     }
     text += eol;
     while (q.next()) {
         for (int c = 0; c < rec.count(); ++c)
-            text += ExportField(memo[c] ? QStringLiteral("BLOB") : ExportValueText(q.value(c)), qual) + sep;
+            text += ExportField(memo[c] ? QStringLiteral("BLOB") : ExportValueText(q.value(c), fields[c]), qual) + sep;
         text += eol;
     }
     DrainResults(q);
