@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/text_util.h"
 #include "platforms/exports.h"
+#include "platforms/platform_forms.h"
 #include "ui/form_conventions.h"
 
 #include <QAction>
@@ -202,11 +203,7 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
 
-    auto* aMent = new QAction(this);
-    aMent->setObjectName(QStringLiteral("aMent"));
-    aMent->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    addAction(aMent);
-    connect(aMent, &QAction::triggered, bElfogad, &QPushButton::click);
+    AddCtrlEnterButton(this, bElfogad);
     const QString window = objectName();
     connect(bElfogad, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bElfogad"), [this] { save(); }); });
     connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
@@ -335,7 +332,7 @@ void Tfrm_TorzsCsvExp_Szerkeszt::save()
     const QString columns = QStringLiteral("csvexp_nev, kategoria, szoveg_sql, file_local, hatarolo, szovegjelolo, kodlap, "
                                            "ftp_kell, host_ftp, file_ftp, ftp_user, ftp_jelszo, mezonevek, mezocimkek, "
                                            "csopmezok, summezok, parameterek, grafikonparam, keresmezok, ezgrafikon, kelvora");
-    try {
+    const bool written = WritePlatformRow([&] {
         if (m_id < 0) {
             QSqlQuery q = RunBound(QStringLiteral("INSERT INTO csvexp (") + columns
                                        + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -348,12 +345,9 @@ void Tfrm_TorzsCsvExp_Szerkeszt::save()
                       values + QVariantList{m_id});
             m_saved = m_id;
         }
-    } catch (const DbError& e) {
-        if (IsLostConnection(e))
-            throw;
-        ShowError(QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n") + e.message(), this);
+    }, this);
+    if (!written)
         return;
-    }
     accept();
 }
 
@@ -376,15 +370,8 @@ bool Tfrm_TorzsCsvExp_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (edit == eNev && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (eNev->text().isEmpty() && text.size() == 1 && text.at(0).isLetter()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            eNev->insert(text.toUpper());
-            return true;
-        }
-    }
+    if (edit == eNev && UpperFirstLetterKey(eNev, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -30,19 +30,10 @@ ReportDefinition FoodPandaBands()
     };
     SetReportColumns(report, columns);
     // The two totals above the standard footer.
-    ReportBand footer = report.summary;
-    report.summary = ReportBand();
     const QVector<ReportColumn> totals{{QString(), QString(), 2.6}, {QString(), QString(), 2.4, Qt::AlignRight}};
-    AddReportColumnTotals(report.summary, report.page, totals,
-                          {QStringLiteral("'Rendelések értéke'"), SumExpression(QStringLiteral("ar"))});
-    AddReportColumnTotals(report.summary, report.page, totals,
-                          {QStringLiteral("'FoodPanda díj'"), SumExpression(QStringLiteral("foodpanda"))});
-    const double shift = report.summary.height;
-    for (ReportElement e : footer.elements) {
-        e.rect.translate(0, shift);
-        report.summary.add(e);
-    }
-    report.summary.height += footer.height;
+    SetReportSummaryColumnTotals(report, totals,
+                                 {{QStringLiteral("'Rendelések értéke'"), SumExpression(QStringLiteral("ar"))},
+                                  {QStringLiteral("'FoodPanda díj'"), SumExpression(QStringLiteral("foodpanda"))}});
     return report;
 }
 

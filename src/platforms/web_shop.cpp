@@ -8,6 +8,7 @@
 #include "core/sql_text.h"
 #include "core/workstation_settings.h"
 #include "platforms/ftp_upload.h"
+#include "platforms/platform_forms.h"
 #include "ui/common_texts.h"
 #include "ui/form_conventions.h"
 
@@ -55,15 +56,6 @@ QPushButton* WebShopButton(QWidget* owner, const QString& text, const char* name
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
-}
-
-void WebShopCtrlEnter(QDialog* dialog, QPushButton* ok)
-{
-    auto* a = new QAction(dialog);
-    a->setObjectName(QStringLiteral("aMent"));
-    a->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    dialog->addAction(a);
-    QObject::connect(a, &QAction::triggered, ok, &QPushButton::click);
 }
 
 } // namespace
@@ -230,7 +222,7 @@ Tfrm_TorzsBanner_Szerkeszt::Tfrm_TorzsBanner_Szerkeszt(int banner, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
-    WebShopCtrlEnter(this, bOk);
+    AddCtrlEnterButton(this, bOk);
     const QString window = objectName();
     connect(bOk, &QPushButton::clicked, this, [this, window] {
         if (RunAction(window, QStringLiteral("bOk"), [this] { post(); }))
@@ -423,7 +415,7 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
     layout->addLayout(form);
     layout->addWidget(mSzoveg, 1);
     layout->addLayout(buttons);
-    WebShopCtrlEnter(this, bOk);
+    AddCtrlEnterButton(this, bOk);
     const QString window = objectName();
     connect(bOk, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bOk"), [this] { save(); }); });
     connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
@@ -447,14 +439,8 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
 
 bool Tfrm_TorzsWebSzoveg_Szerkeszt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == eCim && event->type() == QEvent::KeyPress && eCim->text().isEmpty()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isLetter() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            eCim->insert(text.toUpper());
-            return true;
-        }
-    }
+    if (watched == eCim && UpperFirstLetterKey(eCim, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -467,7 +453,7 @@ void Tfrm_TorzsWebSzoveg_Szerkeszt::save()
     }
     const QVariantList values{eKulcs->text().trimmed(), eCim->text(), mSzoveg->toPlainText(), WebShopFlag(cbEzHtml),
                               WebShopFlag(cbEzFooter)};
-    try {
+    const bool written = WritePlatformRow([&] {
         if (m_id < 0) {
             QSqlQuery q = RunBound(QStringLiteral("INSERT INTO web_szoveg (kulcs, cim, szoveg, ezhtml, ezfooter) "
                                                   "VALUES (?, ?, ?, ?, ?)"),
@@ -479,12 +465,9 @@ void Tfrm_TorzsWebSzoveg_Szerkeszt::save()
                       values + QVariantList{m_id});
             m_saved = m_id;
         }
-    } catch (const DbError& e) {
-        if (IsLostConnection(e))
-            throw;
-        ShowError(QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n") + e.message(), this);
+    }, this);
+    if (!written)
         return;
-    }
     accept();
 }
 
