@@ -32,14 +32,6 @@
 
 namespace {
 
-QLineEdit* ExportEdit(QWidget* owner, const char* name, int maxLength)
-{
-    auto* e = new QLineEdit(owner);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QButtonGroup* ExportRadioGroup(QWidget* owner, const QString& title, const QStringList& items, QGroupBox** box)
 {
     *box = new QGroupBox(title, owner);
@@ -82,17 +74,17 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
 
     // Beállítások
     auto* settings = new QWidget(pages);
-    eNev = ExportEdit(settings, "eNev", 50);
+    eNev = PlatformEdit(settings, "eNev", 50);
     cbKategoria = new QComboBox(settings);
     cbKategoria->setObjectName(QStringLiteral("cbKategoria"));
     cbKategoria->setEditable(true);
-    eMezonevek = ExportEdit(settings, "eMezonevek", 100);
-    eMezocimkek = ExportEdit(settings, "eMezocimkek", 100);
-    eCsopmezok = ExportEdit(settings, "eCsopmezok", 100);
-    eSummezok = ExportEdit(settings, "eSummezok", 100);
-    eParameterek = ExportEdit(settings, "eParameterek", 50);
-    eGrafikonparam = ExportEdit(settings, "eGrafikonparam", 100);
-    eKeresmezok = ExportEdit(settings, "eKeresmezok", 100);
+    eMezonevek = PlatformEdit(settings, "eMezonevek", 100);
+    eMezocimkek = PlatformEdit(settings, "eMezocimkek", 100);
+    eCsopmezok = PlatformEdit(settings, "eCsopmezok", 100);
+    eSummezok = PlatformEdit(settings, "eSummezok", 100);
+    eParameterek = PlatformEdit(settings, "eParameterek", 50);
+    eGrafikonparam = PlatformEdit(settings, "eGrafikonparam", 100);
+    eKeresmezok = PlatformEdit(settings, "eKeresmezok", 100);
     cbKelvora = new QCheckBox(QStringLiteral("Szerepeljen az Kelvora-ban?"), settings);
     cbKelvora->setObjectName(QStringLiteral("cbKelvora"));
     cbEzGrafikon = new QCheckBox(QStringLiteral("Ez grafikon?"), settings);
@@ -113,8 +105,7 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
     lMezok->setObjectName(QStringLiteral("lMezok"));
     lMezok->setDragEnabled(true);
     lMezok->setDragDropMode(QAbstractItemView::DragOnly);
-    bFrissit = new QPushButton(QStringLiteral("Frissít"), settings);
-    bFrissit->setObjectName(QStringLiteral("bFrissit"));
+    bFrissit = PlatformButton(settings, QStringLiteral("Frissít"), "bFrissit");
     auto* fieldsColumn = new QVBoxLayout;
     fieldsColumn->addWidget(lMezok, 1);
     fieldsColumn->addWidget(bFrissit);
@@ -131,18 +122,17 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
 
     // Egyszerű adatexport
     auto* simple = new QWidget(pages);
-    eFileLocal = ExportEdit(simple, "eFileLocal", 100);
-    bFile = new QPushButton(QStringLiteral("..."), simple);
-    bFile->setObjectName(QStringLiteral("bFile"));
+    eFileLocal = PlatformEdit(simple, "eFileLocal", 100);
+    bFile = PlatformButton(simple, QStringLiteral("..."), "bFile");
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(eFileLocal, 1);
     fileRow->addWidget(bFile);
     cbFtpKell = new QCheckBox(QStringLiteral("FTP küldés?"), simple);
     cbFtpKell->setObjectName(QStringLiteral("cbFtpKell"));
-    eHostFtp = ExportEdit(simple, "eHostFtp", 100);
-    eFileFtp = ExportEdit(simple, "eFileFtp", 100);
-    eFtpUser = ExportEdit(simple, "eFtpUser", 50);
-    eFtpJelszo = ExportEdit(simple, "eFtpJelszo", 50);
+    eHostFtp = PlatformEdit(simple, "eHostFtp", 100);
+    eFileFtp = PlatformEdit(simple, "eFileFtp", 100);
+    eFtpUser = PlatformEdit(simple, "eFtpUser", 50);
+    eFtpJelszo = PlatformEdit(simple, "eFtpJelszo", 50);
     eFtpJelszo->setEchoMode(QLineEdit::Password);
     cbKodlap = new QComboBox(simple);
     cbKodlap->setObjectName(QStringLiteral("cbKodlap"));
@@ -183,16 +173,10 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
     sqlLayout->addWidget(mSql, 1);
     pages->addTab(sqlPage, QStringLiteral("SQL"));
 
-    bMegnyit = new QPushButton(QStringLiteral("Megnyitás file-ból"), this);
-    bMegnyit->setObjectName(QStringLiteral("bMegnyit"));
-    bMentes = new QPushButton(QStringLiteral("Mentés file-ba"), this);
-    bMentes->setObjectName(QStringLiteral("bMentes"));
-    bElfogad = new QPushButton(QStringLiteral("Elfogad"), this);
-    bElfogad->setObjectName(QStringLiteral("bElfogad"));
-    bMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    bMegsem->setObjectName(QStringLiteral("bMegsem"));
-    for (QPushButton* b : {bFrissit, bFile, bMegnyit, bMentes, bElfogad, bMegsem})
-        b->setAutoDefault(false);
+    bMegnyit = PlatformButton(this, QStringLiteral("Megnyitás file-ból"), "bMegnyit");
+    bMentes = PlatformButton(this, QStringLiteral("Mentés file-ba"), "bMentes");
+    bElfogad = PlatformButton(this, QStringLiteral("Elfogad"), "bElfogad");
+    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bMegnyit);
     buttons->addWidget(bMentes);

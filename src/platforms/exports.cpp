@@ -200,8 +200,9 @@ QString ExportSqlRefusal(const QString& sql)
                 ++i;
             code += QLatin1Char(' ');
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const QChar third = i + 2 < n ? sql.at(i + 2) : QChar();
-            if (third == QLatin1Char('!') || third == QLatin1Char('M'))
+            // MariaDB runs the text of /*! … */ and /*M! … */ as code
+            const QStringView rest = QStringView(sql).mid(i + 2);
+            if (rest.startsWith(QLatin1Char('!')) || rest.startsWith(QLatin1String("M!")))
                 return QStringLiteral("Az export lekérdezése nem tartalmazhat végrehajtható megjegyzést (/*! */).");
             const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
             if (end < 0)

@@ -22,6 +22,22 @@ bool WritePlatformRow(const std::function<void()>& write, QWidget* owner)
     return true;
 }
 
+QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength)
+{
+    auto* e = new QLineEdit(owner);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 void AddCtrlEnterButton(QDialog* dialog, QPushButton* ok)
 {
     auto* a = new QAction(dialog);

@@ -16,6 +16,10 @@ class QWidget;
 // adatmegadás\r\n" + the server's text and gives false (a lost connection
 // goes on to the central error handler).
 bool WritePlatformRow(const std::function<void()>& write, QWidget* owner);
+// A named line edit of at most maxLength characters; a named button that
+// Enter in a field does not press.
+QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength);
+QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name);
 // Ctrl+Enter (both Enter keys) clicks ok.
 void AddCtrlEnterButton(QDialog* dialog, QPushButton* ok);
 // For an event filter: the first letter typed into the empty edit arrives

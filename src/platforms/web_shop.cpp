@@ -50,14 +50,6 @@ QString WebShopCopyText(const QTableView* grid, const QLineEdit* search, const Q
     return QString();
 }
 
-QPushButton* WebShopButton(QWidget* owner, const QString& text, const char* name)
-{
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 QString PictureFolder()
@@ -193,21 +185,17 @@ Tfrm_TorzsBanner_Szerkeszt::Tfrm_TorzsBanner_Szerkeszt(int banner, QWidget* pare
 {
     setObjectName(QStringLiteral("frm_TorzsBanner_Szerkeszt"));
     setWindowTitle(QStringLiteral("Banner szerkesztés"));
-    eCimsor = new QLineEdit(this);
-    eCimsor->setObjectName(QStringLiteral("eCimsor"));
-    eCimsor->setMaxLength(100);
-    eLink = new QLineEdit(this);
-    eLink->setObjectName(QStringLiteral("eLink"));
-    eLink->setMaxLength(100);
+    eCimsor = PlatformEdit(this, "eCimsor", 100);
+    eLink = PlatformEdit(this, "eLink", 100);
     mSzoveg = new QPlainTextEdit(this);
     mSzoveg->setObjectName(QStringLiteral("mSzoveg"));
     lMegjegyzes = new QLabel(
         QStringLiteral("Kép hozzáadásakor ügyeljen a pontos méretre, melyet a\r\ngrafikus átadott Önnek!"), this);
     lMegjegyzes->setObjectName(QStringLiteral("lMegjegyzes"));
-    bOk = WebShopButton(this, QStringLiteral("OK"), "bOk");
-    bMegsem = WebShopButton(this, QStringLiteral("Mégsem"), "bMegsem");
-    bHatterkep = WebShopButton(this, QStringLiteral("Háttérkép feltöltés"), "bHatterkep");
-    bKiskep = WebShopButton(this, QStringLiteral("Kis kép feltöltés"), "bKiskep");
+    bOk = PlatformButton(this, QStringLiteral("OK"), "bOk");
+    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
+    bHatterkep = PlatformButton(this, QStringLiteral("Háttérkép feltöltés"), "bHatterkep");
+    bKiskep = PlatformButton(this, QStringLiteral("Kis kép feltöltés"), "bKiskep");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Címsor"), eCimsor);
     form->addRow(QStringLiteral("Link"), eLink);
@@ -384,12 +372,8 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
 {
     setObjectName(QStringLiteral("frm_TorzsWebSzoveg_Szerkeszt"));
     setWindowTitle(QStringLiteral("Web szöveg szerkesztés"));
-    eKulcs = new QLineEdit(this);
-    eKulcs->setObjectName(QStringLiteral("eKulcs"));
-    eKulcs->setMaxLength(25);
-    eCim = new QLineEdit(this);
-    eCim->setObjectName(QStringLiteral("eCim"));
-    eCim->setMaxLength(100);
+    eKulcs = PlatformEdit(this, "eKulcs", 25);
+    eCim = PlatformEdit(this, "eCim", 100);
     eCim->installEventFilter(this);
     cbEzHtml = new QCheckBox(QStringLiteral("Ez HTML?"), this);
     cbEzHtml->setObjectName(QStringLiteral("cbEzHtml"));
@@ -397,8 +381,8 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
     cbEzFooter->setObjectName(QStringLiteral("cbEzFooter"));
     mSzoveg = new QPlainTextEdit(this);
     mSzoveg->setObjectName(QStringLiteral("mSzoveg"));
-    bOk = WebShopButton(this, QStringLiteral("OK"), "bOk");
-    bMegsem = WebShopButton(this, QStringLiteral("Mégsem"), "bMegsem");
+    bOk = PlatformButton(this, QStringLiteral("OK"), "bOk");
+    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kulcs (Angol ABC betűivel + számok)"), eKulcs);
     form->addRow(QStringLiteral("Cím"), eCim);

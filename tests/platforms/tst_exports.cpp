@@ -200,6 +200,9 @@ void TestExports::refusedStatements_data()
     QTest::newRow("executable comment")
         << QStringLiteral("SELECT 1 /*! ; DELETE FROM exp_minta */")
         << QStringLiteral("Hiba: Az export lekérdezése nem tartalmazhat végrehajtható megjegyzést (/*! */).");
+    QTest::newRow("executable comment of MariaDB")
+        << QStringLiteral("SELECT 1 /*M!100000 ; DELETE FROM exp_minta */")
+        << QStringLiteral("Hiba: Az export lekérdezése nem tartalmazhat végrehajtható megjegyzést (/*! */).");
     QTest::newRow("into outfile") << QStringLiteral("SELECT * FROM exp_minta INTO OUTFILE '/tmp/x.csv'")
                                   << QStringLiteral("Hiba: Az export lekérdezése nem írhat állományba.");
     QTest::newRow("unclosed text") << QStringLiteral("SELECT 'abc; DELETE FROM exp_minta")
@@ -230,6 +233,8 @@ void TestExports::acceptedStatements_data()
     QTest::newRow("with") << QStringLiteral("WITH a AS (SELECT 2 AS n) SELECT n FROM a") << QByteArray("n;\r\n2;\r\n");
     QTest::newRow("comments") << QStringLiteral("-- a lista; fejléc\nSELECT 1 AS n # ; vége\n/* ; */")
                               << QByteArray("n;\r\n1;\r\n");
+    QTest::newRow("comment starting with M") << QStringLiteral("SELECT 4 AS n /*Megjegyzés; nem kód*/")
+                                             << QByteArray("n;\r\n4;\r\n");
     QTest::newRow("parenthesis") << QStringLiteral("(SELECT 3 AS n)") << QByteArray("n;\r\n3;\r\n");
 }
 
