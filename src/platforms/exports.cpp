@@ -341,7 +341,7 @@ CodeListSpec ExportListSpec()
     d.keyField = QStringLiteral("csvexp");
     d.locateField = QStringLiteral("csvexp_nev");
     d.titleSort = false;
-    d.widths = QStringLiteral("35;20;20;25");
+    d.widths = QStringLiteral("35;20;20;25;0;0");
     d.shownColumns = 4;
     d.lowerTypedKey = true;
     d.selectSearchOnFocus = true;

@@ -206,6 +206,7 @@ Tfrm_Falatozz::Tfrm_Falatozz(QWidget* parent)
     spec.keyField = QStringLiteral("cikkszam");
     spec.modelWidths = true;
     m_list = new QueryGrid(grid, model, spec, this);
+    KeepColumnWidths(grid, [model] { return model->widthList(); });
 
     mParancs = new QPlainTextEdit(this);
     mParancs->setObjectName(QStringLiteral("mParancs"));

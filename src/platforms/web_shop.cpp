@@ -134,7 +134,7 @@ CodeListSpec BannerListSpec()
     d.keyField = QStringLiteral("banner");
     d.sortField = QStringLiteral("banner");
     d.sortToggles = false;
-    d.widths = QStringLiteral("10;25;30;35");
+    d.widths = QStringLiteral("10;25;30;35;0");
     d.shownColumns = 4;
     d.lowerTypedKey = true;
     d.selectSearchOnFocus = true;
@@ -291,6 +291,8 @@ ListWindow::Declaration WebTextDeclaration()
         grid->setColumnWidth(0, rest / 3);
         grid->setColumnWidth(1, rest - rest / 3);
         grid->setColumnWidth(2, 64);
+        for (int c = 3; c < grid->model()->columnCount(); ++c)
+            grid->setColumnHidden(c, true);
     };
     d.lowerTypedKey = true;
     d.selectSearchOnFocus = true;
