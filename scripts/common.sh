@@ -11,6 +11,7 @@ RAVIO_PACKAGES=(
   mariadb-server mariadb-client
   libcups2-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth poppler-utils
+  python3-pyftpdlib
 )
 
 say() { printf '%s\n' "$*" >&2; }

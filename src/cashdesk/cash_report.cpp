@@ -81,15 +81,7 @@ ReportDefinition PaymentTypeIncomeBands()
                               QStringList{QStringLiteral("'Műszak összesen'")} + sums);
     }
     // The grand totals above the standard footer.
-    ReportBand footer = report.summary;
-    report.summary = ReportBand();
-    AddReportColumnTotals(report.summary, report.page, columns, QStringList{QStringLiteral("'Mindösszesen'")} + sums);
-    const double shift = report.summary.height;
-    for (ReportElement e : footer.elements) {
-        e.rect.translate(0, shift);
-        report.summary.add(e);
-    }
-    report.summary.height += footer.height;
+    SetReportSummaryColumnTotals(report, columns, {QStringList{QStringLiteral("'Mindösszesen'")} + sums});
     return report;
 }
 

@@ -223,6 +223,16 @@ void SetReportSummary(ReportDefinition& report, const QString& expression)
         report.summary.elements.prepend(e);
 }
 
+void SetReportSummaryColumnTotals(ReportDefinition& report, const QVector<ReportColumn>& columns,
+                                  const QList<QStringList>& lines)
+{
+    ReportBand totals;
+    for (const QStringList& expressions : lines)
+        AddReportColumnTotals(totals, report.page, columns, expressions);
+    InsertRowAtTop(report.summary, totals.height);
+    report.summary.elements = totals.elements + report.summary.elements;
+}
+
 void AddReportColumnTotals(ReportBand& band, const ReportPage& page, const QVector<ReportColumn>& columns,
                            const QStringList& expressions)
 {

@@ -71,6 +71,10 @@ ReportGroup& AddReportGroup(ReportDefinition& report, const QString& breakColumn
 void AddReportTotalsLine(ReportBand& band, const ReportPage& page, const QString& expression);
 // The summary's totals line above the standard footer.
 void SetReportSummary(ReportDefinition& report, const QString& expression);
+// Lines of column totals (see AddReportColumnTotals), one per expression
+// list, above the summary's standard footer.
+void SetReportSummaryColumnTotals(ReportDefinition& report, const QVector<ReportColumn>& columns,
+                                  const QList<QStringList>& lines);
 // A line of totals under their columns (bold): expressions[i] goes under
 // columns[i] with its alignment; an empty expression leaves the column empty.
 void AddReportColumnTotals(ReportBand& band, const ReportPage& page, const QVector<ReportColumn>& columns,

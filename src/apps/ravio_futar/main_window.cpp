@@ -70,6 +70,10 @@
 #include "ui/form_conventions.h"
 #include "ui/login_dialog.h"
 #include "ui/program_start.h"
+#include "platforms/exports.h"
+#include "platforms/falatozz.h"
+#include "platforms/foodpanda.h"
+#include "platforms/web_shop.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -485,6 +489,16 @@ void Tfrm_Main::buildCommands()
              CloseBusinessDay(m_dayPanel, [this] { setShiftClosed(true); }, this);
          }},
         {"aMaiNap", QStringLiteral("Mai nap..."), QKeySequence(), {}, [this] { ShowDayOrders(this); }},
+        // the online platforms
+        {"aFalatozz", FalatozzWebAddress() + QStringLiteral(" interfész"), QKeySequence(), right(&UserRights::rendszergazda),
+         [this] { ShowFalatozz(this); }},
+        {"aFoodPanda", QStringLiteral("FoodPanda, Falatozz, stb. árlista export"), QKeySequence(), {},
+         [this] { ExportPlatformPriceList(this); }},
+        {"aCsv", QStringLiteral("Adat export"), QKeySequence(), right(&UserRights::nyomtathat), [this] { ShowExports(this); }},
+        {"aFoodPandaOssz", QStringLiteral("FoodPanda összesítő"), QKeySequence(),
+         [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; }, [this] { RunFoodPandaSummary(this); }},
+        {"aWebBanner", QStringLiteral("Bannerek"), QKeySequence(), {}, [this] { ShowBanners(this); }},
+        {"aWebSzoveg", QStringLiteral("Szövegek"), QKeySequence(), {}, [this] { ShowWebTexts(-1, false, this); }},
         // the cash desk
         {"aKassza", QStringLiteral("Kassza"), QKeySequence(Qt::CTRL | Qt::Key_F5), right(&UserRights::rendszergazda),
          [this] { OpenCashDesk(this); }},
@@ -541,15 +555,10 @@ void Tfrm_Main::buildCommands()
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aFalatozz", "Falatozz", {}, {}, false},
-        {"aFoodPanda", "FoodPanda", {}, {}, false},
-        {"aWebBanner", "Web bannerek", {}, {}, false},
-        {"aWebSzoveg", "Web szövegek", {}, {}, false},
         {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
-        {"aCsv", "Adat export", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
         {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
         {"aNyomUgyfelIdoszak2", "Ügyfelek forgalma (részletes)", {}, reports, false},
@@ -563,7 +572,6 @@ void Tfrm_Main::buildCommands()
         {"aTop50", "Top 50", {}, reports, false},
         {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
         {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
-        {"aFoodPandaOssz", "FoodPanda összesítő", {}, reports, false},
         {"aBeerkRend", "Beérkezett rendelések", {}, reports, false},
     };
     QList<Command> all = commands;

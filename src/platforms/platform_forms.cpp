@@ -1,0 +1,60 @@
+#include "platforms/platform_forms.h"
+
+#include "core/db.h"
+#include "core/prompt.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+bool WritePlatformRow(const std::function<void()>& write, QWidget* owner)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        if (IsLostConnection(e))
+            throw;
+        ShowError(QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n") + e.message(), owner);
+        return false;
+    }
+    return true;
+}
+
+QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength)
+{
+    auto* e = new QLineEdit(owner);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void AddCtrlEnterButton(QDialog* dialog, QPushButton* ok)
+{
+    auto* a = new QAction(dialog);
+    a->setObjectName(QStringLiteral("aMent"));
+    a->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    dialog->addAction(a);
+    QObject::connect(a, &QAction::triggered, ok, &QPushButton::click);
+}
+
+bool UpperFirstLetterKey(QLineEdit* edit, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !edit->text().isEmpty())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isLetter() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    edit->insert(text.toUpper());
+    return true;
+}
