@@ -248,22 +248,21 @@ QByteArray ZipEntry(const QString& zipFileName, const QString& entry)
 void BackupConnection(const ConnectionParams& params, const QString& fileName, const BackupProgress& progress)
 {
     const QString name = QStringLiteral("mentes-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
+    auto release = [&name] {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    };
+    try {
         QSqlDatabase db = OpenNamedConnection(name, params);
-        try {
-            if (fileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-                WriteZippedSqlBackup(db, fileName, progress);
-            else
-                WriteSqlBackup(db, fileName, progress);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-        db.close();
+        if (fileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            WriteZippedSqlBackup(db, fileName, progress);
+        else
+            WriteSqlBackup(db, fileName, progress);
+    } catch (...) {
+        release();
+        throw;
     }
-    QSqlDatabase::removeDatabase(name);
+    release();
 }
 
 // --- Full dump -----------------------------------------------------------------------

@@ -140,30 +140,39 @@ void AcceptNews(int number)
               {number, number});
 }
 
-void CheckForUpdate(QWidget* parent)
+UpdateNotice FetchUpdateNotice()
 {
     const QString answer = DownloadAnswer(VersionServiceUrl(), QStringLiteral("Verkov.txt"), QStringLiteral("Verziókövetés"));
     if (answer.isEmpty())
-        return;
+        return {};
     const QString accepted = QueryStr(QStringLiteral("SELECT verzioelfogadva FROM beallit"), kProgramVersion);
-    const UpdateNotice notice = UpdateNoticeFor(answer, accepted);
+    return UpdateNoticeFor(answer, accepted);
+}
+
+NewsItem FetchNews()
+{
+    const int last = QueryInt(QStringLiteral("SELECT hirelfogadva FROM beallit"), 0);
+    const QString answer = DownloadAnswer(NewsServiceUrl(last), QStringLiteral("hirkov.txt"), QStringLiteral("Hírek"));
+    return answer.isEmpty() ? NewsItem() : NewsFromAnswer(answer);
+}
+
+void CheckForUpdate(QWidget* parent)
+{
+    const UpdateNotice notice = FetchUpdateNotice();
     if (!notice.show)
         return;
     Tfrm_Verziokovetes w(notice, parent);
     w.exec();
 }
 
-void CheckNews(QWidget* parent)
+Tfrm_Hirfolyam* CheckNews(QWidget* parent)
 {
-    const int last = QueryInt(QStringLiteral("SELECT hirelfogadva FROM beallit"), 0);
-    const QString answer = DownloadAnswer(NewsServiceUrl(last), QStringLiteral("hirkov.txt"), QStringLiteral("Hírek"));
-    if (answer.isEmpty())
-        return;
-    const NewsItem news = NewsFromAnswer(answer);
+    const NewsItem news = FetchNews();
     if (news.number == 0)
-        return;
+        return nullptr;
     auto* w = new Tfrm_Hirfolyam(news, parent);
     w->show();
+    return w;
 }
 
 void StartVendorNotices(QWidget* owner)

@@ -47,10 +47,17 @@ QUrl NewsDetailsUrl(int number);
 void AcceptVersion(const QString& version);
 void AcceptNews(int number);
 
+// The notice the service gives now (show false: none); the news item to
+// show (number 0: none). Unreachable services and unusable answers give
+// none; the reason of an unusable answer goes to the program's log.
+UpdateNotice FetchUpdateNotice();
+NewsItem FetchNews();
+
 // One check each: download, decide, show. Nothing is shown when the service
 // cannot be reached or its answer is unusable (that goes to the log).
 void CheckForUpdate(QWidget* parent);
-void CheckNews(QWidget* parent);
+// CheckNews returns the news window it opened (it frees itself when closed).
+class Tfrm_Hirfolyam* CheckNews(QWidget* parent);
 // The main window's timers: the version 2 s, the news 10 s after the call.
 void StartVendorNotices(QWidget* owner);
 // How long a download may take (milliseconds).

@@ -1,6 +1,7 @@
 #include "support/main_window_setup.h"
 
 #include "core/ini_file.h"
+#include "core/vendor_links.h"
 #include "core/session.h"
 #include "core/stored_connections.h"
 #include "core/workstation.h"
@@ -29,5 +30,8 @@ bool StoreTestConnection(const TestDatabase& db, const QString& displayName, int
     p.displayName = displayName;
     IniFile ini(IniPath());
     StoreConnection(ini, p.toConnectionString());
+    // the main window's notices never ask the real vendor from a test
+    ini.writeString(QStringLiteral("Szolgaltato"), VendorKey::Notices, QString());
+    ini.writeString(QStringLiteral("Szolgaltato"), VendorKey::News, QString());
     return ini.save();
 }
