@@ -45,7 +45,10 @@ ConsoleTextKind ConsoleKindOf(const QString& text)
 
 QString ConsoleTableName(const QString& text)
 {
-    return text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(':'), 1).trimmed().remove(QLatin1Char(';'));
+    QString name = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(':'), 1).trimmed();
+    if (name.endsWith(QLatin1Char(';')))
+        name.chop(1);
+    return name.trimmed();
 }
 
 QString FirstStatementOf(const QString& text)

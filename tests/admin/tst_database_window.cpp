@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
