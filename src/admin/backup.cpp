@@ -4,6 +4,8 @@
 #include "core/schema_loader.h"
 #include "core/workstation.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +19,9 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <QSqlDriver>
+
+#include <mysql.h>
 #include <zip.h>
 
 namespace {
@@ -40,22 +45,82 @@ struct BackupColumn {
     bool binary = false;
 };
 
-// The server writes each row's literals itself: text through QUOTE() with
-// line breaks escaped as well (a restored value keeps them, and every row of
-// the script stays on one line), binary values as hex, numbers as they are.
-QString LiteralExpression(const BackupColumn& c)
+enum class LiteralKind { Text, Number, Binary };
+
+LiteralKind KindOf(const BackupColumn& c)
 {
     static const QStringList numeric{QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"),
                                      QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("decimal"),
                                      QStringLiteral("float"), QStringLiteral("double"), QStringLiteral("year")};
-    const QString col = BackQuoted(c.name);
-    if (c.binary)
-        return QStringLiteral("IF(%1 IS NULL, 'NULL', IF(LENGTH(%1) = 0, '''''', CONCAT('0x', HEX(%1))))").arg(col);
-    if (c.dataType == QLatin1String("bit"))
-        return QStringLiteral("IF(%1 IS NULL, 'NULL', CONCAT('b''', BIN(%1), ''''))").arg(col);
-    if (numeric.contains(c.dataType))
-        return QStringLiteral("IFNULL(CAST(%1 AS CHAR), 'NULL')").arg(col);
-    return QStringLiteral(R"(REPLACE(REPLACE(CONVERT(QUOTE(%1) USING utf8mb4), '\n', '\\n'), '\r', '\\r'))").arg(col);
+    if (c.binary || c.dataType == QLatin1String("bit"))
+        return LiteralKind::Binary;
+    return numeric.contains(c.dataType) ? LiteralKind::Number : LiteralKind::Text;
+}
+
+// A text literal escaped once, line breaks included (a restored value keeps
+// them, and every row of the script stays on one line). UTF-8 bytes of
+// other characters never hold these bytes. Writes at most 2 * length + 2
+// bytes at p and returns the end.
+char* WriteQuoted(char* p, const char* value, unsigned long length)
+{
+    *p++ = '\'';
+    for (unsigned long i = 0; i < length; ++i) {
+        const char c = value[i];
+        char escaped = 0;
+        switch (c) {
+        case '\0': escaped = '0'; break;
+        case '\n': escaped = 'n'; break;
+        case '\r': escaped = 'r'; break;
+        case '\\': escaped = '\\'; break;
+        case '\'': escaped = '\''; break;
+        case '"': escaped = '"'; break;
+        case '\x1a': escaped = 'Z'; break;
+        default: *p++ = c; continue;
+        }
+        *p++ = '\\';
+        *p++ = escaped;
+    }
+    *p++ = '\'';
+    return p;
+}
+
+// Binary bytes as a hex literal (an empty value as ''): at most
+// 2 * length + 2 bytes.
+char* WriteHex(char* p, const char* value, unsigned long length)
+{
+    if (length == 0) {
+        *p++ = '\'';
+        *p++ = '\'';
+        return p;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    *p++ = '0';
+    *p++ = 'x';
+    for (unsigned long i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(value[i]);
+        *p++ = digits[b >> 4];
+        *p++ = digits[b & 15];
+    }
+    return p;
+}
+
+// The client library's connection under Qt's driver: rows are streamed from
+// the server one at a time instead of the whole table held in memory.
+MYSQL* NativeHandle(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "MYSQL*") != 0 && qstrcmp(v.typeName(), "st_mysql*") != 0))
+        throw DbError(QStringLiteral("A mentéshez MySQL/MariaDB kapcsolat kell."), 0);
+    MYSQL* handle = *static_cast<MYSQL* const*>(v.constData());
+    if (!handle)
+        throw DbError(QStringLiteral("A kapcsolat nincs nyitva."), 0);
+    return handle;
+}
+
+[[noreturn]] void ThrowNativeError(MYSQL* mysql)
+{
+    throw DbError(QString::fromUtf8(mysql_error(mysql)) + QStringLiteral(" (%1)").arg(mysql_errno(mysql)),
+                  int(mysql_errno(mysql)));
 }
 
 class BufferedOut {
@@ -67,11 +132,14 @@ public:
         if (m_buffer.size() >= (1 << 20))
             flush();
     }
+    void add(const char* bytes) { add(QByteArray::fromRawData(bytes, qsizetype(qstrlen(bytes)))); }
+    // Appending directly; flushed at the next add() or flush().
+    QByteArray& buffer() { return m_buffer; }
     void flush()
     {
         if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
             m_failed = true;
-        m_buffer.clear();
+        m_buffer.resize(0);   // keeps its capacity
     }
     bool failed() const { return m_failed; }
 private:
@@ -101,6 +169,7 @@ void WriteSqlBackup(QSqlDatabase& db, const QString& fileName, const BackupProgr
     out.add("SET NAMES utf8mb4;\r\nSET FOREIGN_KEY_CHECKS = 0;\r\n");
 
     // one snapshot: orders and their lines from the same moment
+    MYSQL* mysql = NativeHandle(db);
     ExecOn(db, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
     try {
         QStringList tables;
@@ -133,23 +202,28 @@ void WriteSqlBackup(QSqlDatabase& db, const QString& fileName, const BackupProgr
                 progress(i + 1, tables.size());
             out.add((QStringLiteral("TRUNCATE ") + BackQuoted(table) + QStringLiteral(";\r\n")).toUtf8());
             QStringList names;
-            QStringList expressions;
+            QStringList selected;
+            QVector<LiteralKind> kinds;
             for (const BackupColumn& c : columns.value(table)) {
                 names << BackQuoted(c.name.toLower());
-                expressions << LiteralExpression(c) << QStringLiteral("','");
+                selected << BackQuoted(c.name);
+                kinds << KindOf(c);
             }
-            expressions.removeLast();
             const QByteArray header = (QStringLiteral("INSERT IGNORE INTO ") + BackQuoted(table) + QStringLiteral(" (")
                                        + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES\r\n")).toUtf8();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            const QString sql = QStringLiteral("SELECT CONCAT('(', ") + expressions.join(QStringLiteral(", "))
-                + QStringLiteral(", ')') FROM ") + BackQuoted(table);
+            const QString sql = QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                + BackQuoted(table);
             SetLastStatement(sql);
-            if (!q.exec(sql))
-                ThrowDbError(q.lastError(), &db);
-            int rows = 0;
-            while (q.next()) {
+            const QByteArray query = sql.toUtf8();
+            if (mysql_real_query(mysql, query.constData(), static_cast<unsigned long>(query.size())) != 0)
+                ThrowNativeError(mysql);
+            MYSQL_RES* result = mysql_use_result(mysql);
+            if (!result)
+                ThrowNativeError(mysql);
+            const int fields = int(mysql_num_fields(result));
+            qint64 rows = 0;
+            while (MYSQL_ROW row = mysql_fetch_row(result)) {
+                const unsigned long* lengths = mysql_fetch_lengths(result);
                 if (rows % 100 == 0) {
                     if (rows > 0)
                         out.add(";\r\n");
@@ -157,9 +231,38 @@ void WriteSqlBackup(QSqlDatabase& db, const QString& fileName, const BackupProgr
                 } else {
                     out.add(",\r\n");
                 }
-                out.add(q.value(0).toString().toUtf8());
+                // room for the row at its longest, then filled through a pointer
+                qsizetype room = 2;
+                for (int i = 0; i < fields; ++i)
+                    room += qsizetype(lengths[i]) * 2 + 5;
+                QByteArray& buffer = out.buffer();
+                const qsizetype at = buffer.size();
+                buffer.resize(at + room);
+                char* p = buffer.data() + at;
+                *p++ = '(';
+                for (int i = 0; i < fields; ++i) {
+                    if (i > 0)
+                        *p++ = ',';
+                    if (!row[i]) {
+                        memcpy(p, "NULL", 4);
+                        p += 4;
+                    } else if (kinds[i] == LiteralKind::Number) {
+                        memcpy(p, row[i], lengths[i]);
+                        p += lengths[i];
+                    } else if (kinds[i] == LiteralKind::Binary) {
+                        p = WriteHex(p, row[i], lengths[i]);
+                    } else {
+                        p = WriteQuoted(p, row[i], lengths[i]);
+                    }
+                }
+                *p++ = ')';
+                buffer.resize(p - buffer.constData());
                 ++rows;
             }
+            const bool failed = mysql_errno(mysql) != 0;
+            mysql_free_result(result);
+            if (failed)
+                ThrowNativeError(mysql);
             out.add(rows > 0 ? ";\r\n" : "\r\n");
         }
         ExecOn(db, QStringLiteral("COMMIT"));
@@ -252,8 +355,13 @@ void BackupConnection(const ConnectionParams& params, const QString& fileName, c
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     };
+    // the server's dump tool reads uncompressed as well; a whole database
+    // through the compressed protocol takes twice as long on a fast link
+    ConnectionParams bulk = params;
+    bulk.compress = false;
+    bulk.ioTimeout = qMax(params.ioTimeout, 600);
     try {
-        QSqlDatabase db = OpenNamedConnection(name, params);
+        QSqlDatabase db = OpenNamedConnection(name, bulk);
         if (fileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
             WriteZippedSqlBackup(db, fileName, progress);
         else
