@@ -1,10 +1,10 @@
 #include "admin/database_window.h"
 
 #include "admin/backup.h"
-#include "core/codepage.h"
 #include "core/error_handler.h"
 #include "core/ini_file.h"
 #include "core/prompt.h"
+#include "core/stored_connections.h"
 #include "core/workstation.h"
 #include "ui/form_conventions.h"
 
@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString kConnectionSection = QStringLiteral("Adatbazis");
 const QString kWindowSection = QStringLiteral("frm_Adatbazis");
 const QString kDumpKey = QStringLiteral("MysqlDump");
 
@@ -100,7 +99,7 @@ void RunBackupWithProgress(const ConnectionParams& params, const QString& file, 
 // "Hiba: " + the reason; an archiving error carries its own heading.
 QString BackupErrorText(const DbError& e)
 {
-    if (e.message().startsWith(QLatin1String("Hiba az archiválás közben")))
+    if (e.message().startsWith(QStringLiteral("Hiba az archiválás közben")))
         return e.message();
     return QStringLiteral("Hiba: ") + e.message();
 }
@@ -143,20 +142,13 @@ ConnectionRow ConnectionRowFromText(const QString& text)
 QVector<ConnectionRow> ReadConnectionRows(const IniFile& ini, QStringList* problems)
 {
     QVector<ConnectionRow> rows;
-    for (int n = 1; n <= 100; ++n) {
-        const QString key = QStringLiteral("ConStr%1").arg(n);
-        const QString raw = ini.readString(kConnectionSection, key);
-        if (raw.isEmpty())
-            continue;
-        const QString plain = UnscrambleText(raw);
-        if (plain.trimmed().isEmpty())
-            continue;
+    for (const QString& plain : ReadStoredConnectionTexts(ini)) {
         QStringList fields = plain.split(QLatin1Char(';'));
         if (fields.size() > 1 && fields.last().isEmpty())
             fields.removeLast();
         if (fields.size() < 6 && problems)
-            *problems << QStringLiteral("A(z) %1 kapcsolat hiányos: %2 mező a 6 helyett; a hiányzó mezők üresek maradnak.")
-                             .arg(key)
+            *problems << QStringLiteral("A(z) %1. tárolt kapcsolat hiányos: %2 mező a 6 helyett; a hiányzó mezők üresek maradnak.")
+                             .arg(rows.size() + 1)
                              .arg(fields.size());
         rows << ConnectionRowFromText(plain);
     }
@@ -165,11 +157,10 @@ QVector<ConnectionRow> ReadConnectionRows(const IniFile& ini, QStringList* probl
 
 void WriteConnectionRows(IniFile& ini, const QVector<ConnectionRow>& rows)
 {
-    for (int n = 1; n <= 100; ++n)
-        ini.deleteKey(kConnectionSection, QStringLiteral("ConStr%1").arg(n));
-    for (int i = 0; i < rows.size() && i < 100; ++i)
-        ini.writeString(kConnectionSection, QStringLiteral("ConStr%1").arg(i + 1), ScrambleText(rows.at(i).text()));
-    ini.setPrivate(true);
+    QStringList texts;
+    for (const ConnectionRow& r : rows)
+        texts << r.text();
+    RewriteStoredConnections(ini, texts);
 }
 
 QString TestConnectionRow(const ConnectionRow& row)

@@ -36,9 +36,9 @@ struct ConnectionRow {
 };
 ConnectionRow ConnectionRowFromText(const QString& text);
 
-// Every non-empty ConStr1 ... ConStr100 of section [Adatbazis], in key
-// order. An entry with fewer than six fields is kept (the missing ones
-// empty) and named in problems.
+// Every stored connection of the INI file, in key order. An entry with
+// fewer than six fields is kept (the missing ones empty) and named in
+// problems.
 QVector<ConnectionRow> ReadConnectionRows(const IniFile& ini, QStringList* problems = nullptr);
 // Removes ConStr1 ... ConStr100 and writes the rows as ConStr1, ConStr2 ...
 // (other keys of the file stay). The caller saves the file.

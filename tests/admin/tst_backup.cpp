@@ -72,6 +72,7 @@ private slots:
     void scriptBackupRestoresEveryValue();
     void zippedBackupLeavesOtherFilesAlone();
     void backupOfUnreachableServerWritesNothing();
+    void archivingErrorLeavesNoScript();
     void fullDumpPasswordOnlyInPrivateOptionFile();
     void fullDumpFailures_data();
     void fullDumpFailures();
@@ -171,6 +172,20 @@ void TestBackup::backupOfUnreachableServerWritesNothing()
     const QString file = m_ws->file(QStringLiteral("semmi.sql"));
     QVERIFY_THROWS_EXCEPTION(DbError, BackupConnection(p, file));
     QVERIFY(!QFile::exists(file));
+}
+
+void TestBackup::archivingErrorLeavesNoScript()
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("x.zip"));
+    QVERIFY(QDir().mkpath(zip));   // the archive cannot be written over a folder
+    try {
+        BackupConnection(m_db.params(), zip);
+        QFAIL("no error");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Hiba az archiválás közben\r\n")), qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("x.zip")});
 }
 
 void TestBackup::fullDumpPasswordOnlyInPrivateOptionFile()

@@ -144,7 +144,8 @@ void TestDatabaseWindow::incompleteConnectionKeptAndTold()
     {
         Tfrm_Adatbazis w(true, false);
         QCOMPARE(m_prompts->entries().size(), 1);
-        QVERIFY2(m_prompts->texts().first().contains(QLatin1String("ConStr1")), qPrintable(m_prompts->texts().first()));
+        QVERIFY2(m_prompts->texts().first().startsWith(QStringLiteral("A(z) 1. tárolt kapcsolat hiányos: 3 mező")),
+                 qPrintable(m_prompts->texts().first()));
         QCOMPARE(w.rows().size(), 2);
         QCOMPARE(w.rows().first().database, QStringLiteral("regi"));
         QCOMPARE(w.rows().first().port, 3307);
