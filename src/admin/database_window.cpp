@@ -362,6 +362,7 @@ void Tfrm_Adatbazis::fill()
     for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < kColumnCaptions.size(); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(ColumnText(m_rows.at(r), c)));
+    m_grid->resizeColumnsToContents();
     if (!m_rows.isEmpty())
         setCurrentRow(qBound(0, current, int(m_rows.size()) - 1));
 }

@@ -166,6 +166,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
     resultLayout->addWidget(grid, 1);
     pages->addTab(resultPage, QStringLiteral("Eredmény"));
     split->setStretchFactor(1, 1);
+    split->setSizes({200, 700});
     layout->addWidget(split, 1);
     progress = new QProgressBar(this);
     progress->hide();

@@ -8,6 +8,7 @@
 #include "core/db.h"
 #include "core/ini_file.h"
 #include "core/workstation.h"
+#include "support/pdf_pictures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
@@ -181,6 +182,9 @@ void TestDatabaseWindow::titleClickSorts()
     Tfrm_Adatbazis w(true, false);
     w.sortByColumn(0);
     QCOMPARE(DisplayNames(w), (QStringList{"Anna", "Béla", "Cecil"}));
+    w.pTeljesMentes->show();
+    w.show();
+    QVERIFY(w.grab().save(ArtifactsFolder(QStringLiteral("admin")) + QStringLiteral("/databases.png")));
     w.sortByColumn(3);
     QCOMPARE(DisplayNames(w), (QStringList{"Cecil", "Béla", "Anna"}));
 }

@@ -5,6 +5,7 @@
 #include "admin/sql_console.h"
 #include "core/db.h"
 #include "core/desktop.h"
+#include "support/pdf_pictures.h"
 #include "support/prompt_recorder.h"
 #include "support/temp_workstation.h"
 #include "support/test_database.h"
@@ -138,6 +139,11 @@ void TestSqlConsole::queryIntoGridAndCopy()
     QCOMPARE(copied.split(QStringLiteral("\r\n")).first(), QStringLiteral("id\tnev\t"));
     QCOMPARE(copied.split(QStringLiteral("\r\n")).at(2), QStringLiteral("2\tkörte\t"));
     QCOMPARE(m_prompts->entries().size(), 0);
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(w.grab().save(ArtifactsFolder(QStringLiteral("admin")) + QStringLiteral("/sql_console.png")));
+    w.pages->setCurrentIndex(0);
+    QVERIFY(w.grab().save(ArtifactsFolder(QStringLiteral("admin")) + QStringLiteral("/sql_console_editor.png")));
 }
 
 void TestSqlConsole::queryErrorShown()
