@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -62,6 +63,7 @@ private slots:
     void unusableAnswersShowNothing_data();
     void unusableAnswersShowNothing();
     void emptySettingSwitchesNoticesOff();
+    void noticeFollowsWindowAfterTwoSeconds();
 
 private:
     TestDatabase m_db;
@@ -228,6 +230,25 @@ void TestVendorNotices::emptySettingSwitchesNoticesOff()
     QVERIFY(!FetchUpdateNotice().show);
     QCOMPARE(FetchNews().number, 0);
     QVERIFY(m_vendor->requests().isEmpty());
+}
+
+void TestVendorNotices::noticeFollowsWindowAfterTwoSeconds()
+{
+    m_vendor->setVersionAnswer("26.0.0.800|Új változat");
+    QElapsedTimer t;
+    t.start();
+    qint64 shownAfter = -1;
+    WhenModal<Tfrm_Verziokovetes>([&](Tfrm_Verziokovetes* d) {
+        shownAfter = t.elapsed();
+        d->bOk->click();
+    }, 8000);
+    {
+        QWidget owner;
+        StartVendorNotices(&owner);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAfter >= 0, 8000);
+    }   // the window gone, its news timer goes with it
+    QVERIFY2(shownAfter >= 1900, qPrintable(QString::number(shownAfter)));
+    QCOMPARE(Accepted(), QStringLiteral("-"));   // shown, not silenced
 }
 
 RAVIO_TEST_MAIN(TestVendorNotices)
