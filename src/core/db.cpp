@@ -44,8 +44,9 @@ void Configure(QSqlDatabase& db, const ConnectionParams& p)
     const int timeout = p.ioTimeout > 0 ? p.ioTimeout : 30;
     QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(std::min(timeout, 30)),
                         QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
-                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout),
-                        QStringLiteral("CLIENT_COMPRESS")};
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout)};
+    if (p.compress)
+        options << QStringLiteral("CLIENT_COMPRESS");
     if (!p.socket.isEmpty()) {
         options << QStringLiteral("UNIX_SOCKET=") + p.socket;
         db.setHostName(QStringLiteral("localhost"));

@@ -40,6 +40,7 @@ struct ConnectionParams {
     QString socket;    // optional unix socket, used instead of host/port when set
     QString timeZone;  // session time zone ("+01:00", "Europe/Budapest"); empty: the workstation's
     int ioTimeout = 30;   // seconds a read or write may wait for the server
+    bool compress = true; // compressed protocol (a bulk read is quicker without it on a fast link)
 
     QString toConnectionString() const;
 };

@@ -41,3 +41,26 @@ int StoreConnection(IniFile& ini, const QString& connectionString, bool replaceS
     ini.setPrivate(true);
     return number;
 }
+
+QStringList ReadStoredConnectionTexts(const IniFile& ini)
+{
+    QStringList out;
+    for (int n = 1; n <= 100; ++n) {
+        const QString raw = ini.readString(kSection, Key(n));
+        if (raw.isEmpty())
+            continue;
+        const QString plain = UnscrambleText(raw);
+        if (!plain.trimmed().isEmpty())
+            out << plain;
+    }
+    return out;
+}
+
+void RewriteStoredConnections(IniFile& ini, const QStringList& connectionStrings)
+{
+    for (int n = 1; n <= 100; ++n)
+        ini.deleteKey(kSection, Key(n));
+    for (int i = 0; i < connectionStrings.size() && i < 100; ++i)
+        ini.writeString(kSection, Key(i + 1), ScrambleText(connectionStrings.at(i)));
+    ini.setPrivate(true);
+}

@@ -7,8 +7,9 @@ QString VendorLinkDefault(const QString& key)
 {
     static const QString base = QStringLiteral("https://www.ravio.hu");
     if (key == VendorKey::ErrorReport) return base + QStringLiteral("/apperr.php");
-    if (key == VendorKey::Notices) return base + QStringLiteral("/verzio.php");
-    if (key == VendorKey::News) return base + QStringLiteral("/hirek.php");
+    if (key == VendorKey::Notices) return base + QStringLiteral("/verziokovetes.php");
+    if (key == VendorKey::News) return base + QStringLiteral("/hirfolyam.php");
+    if (key == VendorKey::NewsDetails) return base + QStringLiteral("/hirek.php");
     if (key == VendorKey::Help) return base + QStringLiteral("/sugo");
     if (key == VendorKey::Map) return QStringLiteral("https://maps.google.com/maps");
     if (key == VendorKey::Web) return base;

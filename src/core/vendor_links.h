@@ -7,8 +7,9 @@
 
 namespace VendorKey {
 inline const QString ErrorReport = QStringLiteral("HibaJelentes");
-inline const QString Notices = QStringLiteral("Frissites");
-inline const QString News = QStringLiteral("Hirek");
+inline const QString Notices = QStringLiteral("Frissites");        // the version service
+inline const QString News = QStringLiteral("Hirek");               // the news feed
+inline const QString NewsDetails = QStringLiteral("HirReszletek"); // the page of one news item
 inline const QString Help = QStringLiteral("Sugo");
 inline const QString Map = QStringLiteral("Terkep");               // the map service's search page, without its query
 inline const QString Web = QStringLiteral("Honlap");

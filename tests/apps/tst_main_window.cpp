@@ -1,6 +1,8 @@
 // The main window's start and exit, its rights, and the settings window,
 // against the real server with scripted answers.
 
+#include "admin/database_window.h"
+#include "admin/sql_console.h"
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/main_window.h"
 #include "apps/ravio_futar/settings_window.h"
@@ -71,6 +73,7 @@ private slots:
     void refusedWithoutRight();
     void stockCommands();
     void cashCommands();
+    void administrationCommands();
     void failedStartupSavesNothing();
     void reloginCancelledKeepsUser();
     void settingsSaved();
@@ -275,6 +278,55 @@ void TestMainWindow::cashCommands()
     const QStringList commands{"aKassza", "aKasszaNyom", "aKasszaFiztipNyom"};
     for (const QString& name : commands)
         w.trigger(name);
+    QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
+    w.close();
+}
+
+void TestMainWindow::administrationCommands()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET rendszergazda = 'N' WHERE felhasznalo = 'pult'"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.loginUser = QStringLiteral("admin");
+        Tfrm_Main w(&dialogs);
+        QVERIFY(!w.startupFailed());
+        QVERIFY(w.shownSteps().startNotices);   // the vendor's notices after the window shows
+        QCOMPARE(w.action(QStringLiteral("aSQL"))->text(), QStringLiteral("Szabad lekérdezés"));
+        QStringList opened;
+        WhenModal<Tfrm_Adatbazis>([&opened](Tfrm_Adatbazis* d) {
+            opened << d->windowTitle() + QString::number(d->rows().size());
+            d->reject();
+        });
+        w.trigger(QStringLiteral("aAdatbazis"));
+        WhenModal<Tfrm_SQL>([&opened](Tfrm_SQL* d) {
+            opened << d->windowTitle();
+            d->reject();
+        });
+        w.trigger(QStringLiteral("aSQL"));
+        QCOMPARE(opened, (QStringList{QStringLiteral("Tárhelyek1"), QStringLiteral("SQL lekérdezés")}));
+        PromptRecorder prompts;
+        const QString file = m_ws->file(QStringLiteral("mentes-most.sql"));
+        prompts.answerFile(file);
+        w.trigger(QStringLiteral("aBiztMent"));
+        QCOMPARE(prompts.errors(), QStringList());
+        QCOMPARE(prompts.texts().last(), QStringLiteral("A biztonsági mentés elkészült: ") + file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("INSERT IGNORE INTO `felhasznalo`"));
+        w.close();
+    }
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("pult");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    PromptRecorder prompts;
+    ModalGuard guard(5000);   // no window may open
+    const QStringList commands{"aAdatbazis", "aBiztMent", "aSQL"};
+    for (const QString& name : commands) {
+        QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
+        w.trigger(name);
+    }
     QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
     w.close();
 }

@@ -1,6 +1,7 @@
 #include "support/main_window_setup.h"
 
 #include "core/ini_file.h"
+#include "core/vendor_links.h"
 #include "core/session.h"
 #include "core/stored_connections.h"
 #include "core/workstation.h"
@@ -34,5 +35,8 @@ bool StoreTestConnection(const TestDatabase& db, const QString& displayName, int
         ini.writeString(QStringLiteral("NTAK"), QStringLiteral("Kuldo"), QStringLiteral("http://127.0.0.1:1/ntak/ntakSender.php"));
         ini.writeInt(QStringLiteral("NTAK"), QStringLiteral("ValaszIdo"), 1000);
     }
+    // the main window's notices never ask the real vendor from a test
+    ini.writeString(QStringLiteral("Szolgaltato"), VendorKey::Notices, QString());
+    ini.writeString(QStringLiteral("Szolgaltato"), VendorKey::News, QString());
     return ini.save();
 }

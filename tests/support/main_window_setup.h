@@ -16,6 +16,6 @@ void ReopenMainConnection(const TestDatabase& db);
 
 // Stores the test database (over 127.0.0.1) as the connection of the
 // current workstation folder under the display name; false when the INI file
-// could not be written.
+// could not be written. The vendor notices are switched off there.
 // A port other than 0 stands for the server's (a proxy in front of it).
 bool StoreTestConnection(const TestDatabase& db, const QString& displayName = QStringLiteral("Teszt"), int port = 0);

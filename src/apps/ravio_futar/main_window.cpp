@@ -1,6 +1,9 @@
 #include "apps/ravio_futar/main_window.h"
 
+#include "admin/database_window.h"
+#include "admin/sql_console.h"
 #include "admin/users.h"
+#include "admin/vendor_notices.h"
 #include "apps/ravio_futar/logo_window.h"
 #include "apps/ravio_futar/settings_window.h"
 #include "cashdesk/business_day.h"
@@ -130,6 +133,7 @@ Tfrm_Main::Tfrm_Main(StartupDialogs* dialogs, QWidget* parent) : QMainWindow(par
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Ravio Futár V") + kProgramVersion);
+    m_shownSteps.startNotices = [this] { StartVendorNotices(this); };
 
     auto* splitter = new QSplitter(this);
     m_customers = new CustomerPanel(splitter);
@@ -382,6 +386,9 @@ void Tfrm_Main::buildCommands()
         {"aBetuCsokkent", QStringLiteral("Betűméret csökkentése"), QKeySequence(Qt::Key_F12), {}, [this] { changeFontSize(-1); }},
         {"aRegiTorol", QStringLiteral("Régi adatok törlése"), QKeySequence(), right(&UserRights::regitorol), [this] { deleteOldData(); }},
         {"aFelhasznalo", QStringLiteral("Felhasználók"), QKeySequence(), right(&UserRights::rendszergazda), [this] { ShowUsers(this); }},
+        {"aSQL", QStringLiteral("Szabad lekérdezés"), QKeySequence(), right(&UserRights::rendszergazda), [this] { OpenSqlConsole(this); }},
+        {"aBiztMent", QStringLiteral("Biztonsági mentés"), QKeySequence(), right(&UserRights::rendszergazda), [this] { BackupCurrentDatabase(this); }},
+        {"aAdatbazis", QStringLiteral("Adatbázisok"), QKeySequence(), right(&UserRights::rendszergazda), [this] { EditDatabases(true, false, this); }},
         {"aBejelentkezik", QStringLiteral("Újra bejelentkezés"), QKeySequence(), {}, [this] { relogin(); }},
         {"aBeallit", QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return), right(&UserRights::rendszergazda), [this] { editSettings(); }},
         {"aOsszegzo", QStringLiteral("Napi összegző"), QKeySequence(), {}, [this] { m_panel3->setVisible(!m_panel3->isVisible()); }},
@@ -555,9 +562,6 @@ void Tfrm_Main::buildCommands()
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aSQL", "SQL parancs", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aBiztMent", "Biztonsági mentés", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
-        {"aAdatbazis", "Adatbázisok", {}, [](const UserRights& r) { return r.rendszergazda; }, false},
         {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
         {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
         {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
