@@ -24,6 +24,21 @@ node_arg=""
 if [ "$cmd" = kill ]; then node_arg="${1:-}"; shift || true; fi
 dir="${1:-${RAVIO_CLUSTER_DIR:-$RAVIO_ROOT/.run/cluster}}"
 
+# A free loopback port below the system's range of outgoing ports, so that
+# no connection the nodes open between them takes it before its node starts.
+cluster_free_port() {
+  local low; low=$(awk '{print $1}' /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)
+  [ "$low" -gt 12000 ] 2>/dev/null || low=32768
+  local port
+  for _ in $(seq 1 200); do
+    port=$(( 10000 + RANDOM % (low - 10000) ))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"; return 0
+    fi
+  done
+  return 1
+}
+
 node_sql() {   # node_sql N [args...]: the mariadb client on node N as ravio
   local n="$1"; shift
   mariadb --defaults-extra-file="$dir/client.cnf" --socket="$(cat "$dir/node$n/socket")" "$@"
@@ -163,7 +178,7 @@ cluster_start() {
   local ports=() p
   for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
     while :; do
-      p=$(ravio_free_port) || { say "No free port"; return 1; }
+      p=$(cluster_free_port) || { say "No free port"; return 1; }
       case " ${ports[*]} " in *" $p "*) ;; *) break ;; esac
     done
     ports+=("$p")

@@ -135,7 +135,12 @@ int Open(QSqlDatabase& db, const ConnectionParams& p, int first = 0)
 {
     const QVector<HostAddress> hosts = ConnectionHosts(p);
     if (!p.socket.isEmpty() || hosts.size() <= 1) {
-        OpenOne(db, p, 30);
+        ConnectionParams one = p;
+        if (p.socket.isEmpty() && hosts.size() == 1) {   // "host:port" names its own port
+            one.host = hosts.first().host;
+            one.port = hosts.first().port;
+        }
+        OpenOne(db, one, 30);
         return 0;
     }
     std::optional<DbError> last;
