@@ -386,7 +386,13 @@ void TestCluster::dailySerialsUniqueAcrossNodes()
 
 void TestCluster::nodeOutsideThePrimaryComponentIsPassedOver()
 {
-    // node 2 cut off from the others: it answers, but is no longer part of the cluster
+    // a workstation at work on node 2 when node 2 is cut off from the others:
+    // it answers, but is no longer part of the cluster
+    ConnectionParams p = m_params;
+    p.host = ClusterHosts().value(1) + QLatin1Char(',') + ClusterHosts().value(2);
+    OpenMainConnection(p);
+    QCOMPARE(MainConnectionHost(), ClusterHosts().value(1));
+    ExecSql(QStringLiteral("UPDATE beallit SET idokoz = 7 WHERE beallit = 1"));
     {
         QSqlDatabase db = openOn(QStringLiteral("elvago"), 2);
         QSqlQuery q(db);
@@ -400,8 +406,18 @@ void TestCluster::nodeOutsideThePrimaryComponentIsPassedOver()
         QThread::msleep(200);
     QCOMPARE(nodeStatus(2, QStringLiteral("wsrep_ready")), QStringLiteral("OFF"));
 
-    ConnectionParams p = m_params;
-    p.host = ClusterHosts().value(1) + QLatin1Char(',') + ClusterHosts().value(2);
+    // its next write is refused there and reported, never repeated; the
+    // statement after it runs on node 3
+    try {
+        ExecSql(QStringLiteral("UPDATE beallit SET idokoz = 8 WHERE beallit = 1"));
+        QFAIL("a node outside the primary component must not take a write");
+    } catch (const DbError& e) {
+        QVERIFY2(IsLostConnection(e), qPrintable(e.message()));
+    }
+    QCOMPARE(QueryInt(QStringLiteral("SELECT idokoz FROM beallit WHERE beallit = 1"), 0), 7);
+    QCOMPARE(MainConnectionHost(), ClusterHosts().value(2));
+
+    // a new connection with the cut-off node first moves on at once
     OpenMainConnection(p);
     QCOMPARE(MainConnectionHost(), ClusterHosts().value(2));
     ExecSql(QStringLiteral("UPDATE beallit SET idokoz = 5 WHERE beallit = 1"));
