@@ -131,6 +131,7 @@ void OpenOne(QSqlDatabase& db, const ConnectionParams& p, int connectTimeoutCap)
 // A host that does not answer, or a cluster node outside the primary
 // component, gets a line in the log and the next one is tried; any other
 // refusal (a wrong password, a missing database) ends the attempt at once.
+// A single host that is outside the primary component gets its line too.
 int Open(QSqlDatabase& db, const ConnectionParams& p, int first = 0)
 {
     const QVector<HostAddress> hosts = ConnectionHosts(p);
@@ -140,7 +141,14 @@ int Open(QSqlDatabase& db, const ConnectionParams& p, int first = 0)
             one.host = hosts.first().host;
             one.port = hosts.first().port;
         }
-        OpenOne(db, one, 30);
+        try {
+            OpenOne(db, one, 30);
+        } catch (const DbError& e) {
+            if (e.code() == kNodeNotReady)
+                AppendLogLine(QStringLiteral("Adatbázis: a(z) %1 szerver nem használható: %2")
+                                  .arg(hosts.isEmpty() ? p.host : hosts.first().text(), e.message()));
+            throw;
+        }
         return 0;
     }
     std::optional<DbError> last;
@@ -156,7 +164,8 @@ int Open(QSqlDatabase& db, const ConnectionParams& p, int first = 0)
                 AppendLogLine(QStringLiteral("Adatbázis: kapcsolat a(z) %1 szerverrel.").arg(hosts.at(index).text()));
             return index;
         } catch (const DbError& e) {
-            if (!IsLostConnectionCode(e.code()))
+            // 2005: a name that does not resolve is as good as a dead host
+            if (!IsLostConnectionCode(e.code()) && e.code() != 2005)
                 throw;
             AppendLogLine(QStringLiteral("Adatbázis: a(z) %1 szerver nem használható, a következő jön: %2")
                               .arg(hosts.at(index).text(), e.message()));

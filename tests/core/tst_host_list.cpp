@@ -133,6 +133,14 @@ void TestHostList::deadHostFirstIsPassedOver()
     QCOMPARE(QueryInt(QStringLiteral("SELECT 1"), 0), 1);
     const QString log = LogText(ws);
     QVERIFY2(log.contains(QStringLiteral("127.0.0.1:%1 szerver nem használható").arg(dead)), qPrintable(log));
+
+    // a name that does not resolve is passed over the same way (untimed: it
+    // is up to the resolver)
+    OpenMainConnection(over(QStringLiteral("ravio-nincs-ilyen.invalid,") + live));
+    QCOMPARE(MainConnectionHost(), live);
+    QVERIFY2(LogText(ws).contains(QStringLiteral("ravio-nincs-ilyen.invalid:%1 szerver nem használható")
+                                      .arg(over(QString()).port)),
+             qPrintable(LogText(ws)));
     QVERIFY2(log.contains(QStringLiteral("kapcsolat a(z) %1 szerverrel").arg(live)), qPrintable(log));
 
     // every host dead: the last failure, as a lost connection
