@@ -8,7 +8,7 @@ RAVIO_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-5compat-dev
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  mariadb-server mariadb-client libmariadb-dev
+  mariadb-server mariadb-client libmariadb-dev galera-4 rsync
   libcups2-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2 qt6-qpa-plugins xvfb xauth poppler-utils
   python3-pyftpdlib

@@ -23,6 +23,14 @@ CREATE TABLE IF NOT EXISTS naplezar (
   KEY naplezar_lezarva (lezarva, nap, muszak)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
 
+-- The one row whose lock makes the opening of a shift one workstation's at
+-- a time; nyitva is when a shift was opened last.
+CREATE TABLE IF NOT EXISTS napnyitas (
+  napnyitas TINYINT NOT NULL PRIMARY KEY,
+  nyitva DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
+INSERT IGNORE INTO napnyitas (napnyitas) VALUES (1);
+
 -- Closed shifts whose closing has not reached NTAK yet, oldest first.
 CREATE OR REPLACE VIEW vw_nincslezarva AS
 SELECT n.naplezar, n.nap, n.muszak
@@ -39,12 +47,14 @@ DELIMITER //
 -- closed, today's shift 1, or the shift after today's last one when that is
 -- closed too. The new shift's row is created with INSERT IGNORE and read
 -- back under the unique key, so workstations opening the day at the same
--- moment all get the same row.
+-- moment all get the same row. The row lock of the opening is held until
+-- the caller's transaction (or, inside a function, its statement) ends.
 CREATE OR REPLACE PROCEDURE sp_uzletinap(OUT pnap DATE, OUT pmuszak INT)
 BEGIN
   DECLARE v_ntak CHAR(1) DEFAULT 'N';
   DECLARE v_nap DATE DEFAULT NULL;
   DECLARE v_muszak INT DEFAULT NULL;
+  DECLARE v_zar INT DEFAULT NULL;
 
   SELECT COALESCE(MAX(vanntak), 'N') INTO v_ntak FROM beallit;
 
@@ -59,22 +69,29 @@ BEGIN
      LIMIT 1;
 
     IF v_nap IS NULL THEN
-      -- One workstation at a time opens the next shift: another one that
-      -- read "nothing open" meanwhile finds the shift just opened when it
-      -- looks again under the lock, instead of opening one more.
-      IF COALESCE(GET_LOCK('ravio_uzletinap', 20), 0) <> 1 THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A munkanap megnyitása nem sikerült, próbálja újra.';
+      -- One workstation at a time opens the next shift: the others wait on
+      -- the opening row and, once it is theirs, find the shift just opened
+      -- when they look again (locking reads see the latest rows), instead
+      -- of opening one more. The row is written too, so that two database
+      -- nodes opening at once conflict and one of them tries again.
+      SELECT MAX(napnyitas) INTO v_zar FROM napnyitas WHERE napnyitas = 1 FOR UPDATE;
+      IF v_zar IS NULL THEN
+        INSERT IGNORE INTO napnyitas (napnyitas) VALUES (1);
+        SELECT napnyitas INTO v_zar FROM napnyitas WHERE napnyitas = 1 FOR UPDATE;
       END IF;
       SELECT nap, muszak INTO v_nap, v_muszak
         FROM naplezar
        WHERE lezarva <> 'I'
        ORDER BY nap, muszak
-       LIMIT 1;
+       LIMIT 1
+         FOR UPDATE;
       IF v_nap IS NULL THEN
         SET v_nap = CURDATE();
         SELECT COALESCE(MAX(muszak), 0) + 1 INTO v_muszak
           FROM naplezar
-         WHERE nap = v_nap;
+         WHERE nap = v_nap
+           FOR UPDATE;
+        UPDATE napnyitas SET nyitva = NOW() WHERE napnyitas = 1;
         INSERT IGNORE INTO naplezar (nap, muszak, lezarva) VALUES (v_nap, v_muszak, 'N');
         -- a locking read sees the row whichever workstation inserted it
         SELECT nap, muszak INTO v_nap, v_muszak
@@ -82,7 +99,6 @@ BEGIN
          WHERE nap = v_nap AND muszak = v_muszak
          LOCK IN SHARE MODE;
       END IF;
-      DO RELEASE_LOCK('ravio_uzletinap');
     END IF;
 
     SET pnap = v_nap;
@@ -95,7 +111,19 @@ CREATE OR REPLACE PROCEDURE sp_napnyit()
 BEGIN
   DECLARE v_nap DATE;
   DECLARE v_muszak INT;
+  DECLARE v_sajat INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  -- the opening's row lock must last from the look to the new row
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET v_sajat = 1;
+  END IF;
   CALL sp_uzletinap(v_nap, v_muszak);
+  IF v_sajat = 1 THEN COMMIT; END IF;
   SELECT COALESCE(v_nap, CURDATE()) AS nap, COALESCE(v_muszak, 1) AS muszak;
 END //
 

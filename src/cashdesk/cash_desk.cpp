@@ -433,12 +433,10 @@ void Tfrm_Kassza::amendText()
                                            + CashNum(booking) + QLatin1Char(';'),
                                        QString())
                                   .isEmpty();
-    {
-        Transaction t;
+    RunTransaction([&] {
         for (const QString& sql : AmendCashTextSql(booking, text, keepOriginal))
             ExecSql(sql);
-        t.commit();
-    }
+    });
     reopen(booking);
 }
 

@@ -4,10 +4,14 @@
 #include "core/session.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
+#include "core/workstation.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTimeZone>
+#include <optional>
 
 namespace {
 
@@ -25,6 +29,10 @@ int g_transactionGeneration = -1;
 // from inside the error that found it lost, so a reopen cannot recurse).
 bool g_mainLost = false;
 std::function<void(bool)> g_mainWatcher;
+// The host of the list the main connection is open to (-1: none yet); a
+// reopen after a loss begins with the one after it.
+int g_hostIndex = -1;
+QString g_hostText;
 
 void TellMainWatcher(bool up)
 {
@@ -34,7 +42,7 @@ void TellMainWatcher(bool up)
 
 const QString kLostText = QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
 
-void Configure(QSqlDatabase& db, const ConnectionParams& p)
+void Configure(QSqlDatabase& db, const ConnectionParams& p, int connectTimeoutCap)
 {
     db.setDatabaseName(p.database);
     db.setUserName(p.user);
@@ -42,7 +50,7 @@ void Configure(QSqlDatabase& db, const ConnectionParams& p)
     // A half-open link ends in an error after the time-out instead of a
     // window that never answers.
     const int timeout = p.ioTimeout > 0 ? p.ioTimeout : 30;
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(std::min(timeout, 30)),
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(std::min(timeout, connectTimeoutCap)),
                         QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
                         QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout)};
     if (p.compress)
@@ -70,24 +78,115 @@ QString ErrorText(const QSqlError& error, int code)
     return text;
 }
 
-// Opens a connection and applies the session settings; errors are thrown
-// as they are, touching no other connection.
-void Open(QSqlDatabase& db, const ConnectionParams& p)
+// A cluster node that is not in the primary component refuses work (1047).
+constexpr int kNodeNotReady = 1047;
+
+// On a node of a Galera cluster: refuses a node outside the primary
+// component (it would refuse or lose what is written) and makes every read
+// wait until the node has applied what other nodes committed before it.
+// A server without Galera has nothing to check.
+void CheckClusterNode(QSqlDatabase& db)
 {
-    Configure(db, p);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT @@wsrep_on"))) {
+        // a server built without Galera knows no such variable
+        if (q.lastError().nativeErrorCode().toInt() == kNodeNotReady)
+            ThrowDbError(q.lastError());
+        return;
+    }
+    if (!q.next() || q.value(0).toInt() != 1)
+        return;
+    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")))
+        ThrowDbError(q.lastError());
+    const QString ready = q.next() ? q.value(1).toString() : QString();
+    if (ready.compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("Az adatbázis szerver nincs a fürt működő részében (wsrep_ready %1). (%2)")
+                          .arg(ready.isEmpty() ? QStringLiteral("?") : ready)
+                          .arg(kNodeNotReady),
+                      kNodeNotReady);
+    if (!q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
+        ThrowDbError(q.lastError());
+}
+
+// Opens a connection to one host and applies the session settings; errors
+// are thrown as they are, touching no other connection.
+void OpenOne(QSqlDatabase& db, const ConnectionParams& p, int connectTimeoutCap)
+{
+    Configure(db, p, connectTimeoutCap);
     if (!db.open()) {
         const QSqlError e = db.lastError();
         const int code = e.nativeErrorCode().toInt();
         throw DbError(ErrorText(e, code), code);
     }
-    ApplySessionSettings(db, p);
+    try {
+        CheckClusterNode(db);
+        ApplySessionSettings(db, p);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+// Opens the connection on the first host of the list that answers and is
+// fit for work, beginning with host number first; returns the host's number.
+// A host that does not answer, or a cluster node outside the primary
+// component, gets a line in the log and the next one is tried; any other
+// refusal (a wrong password, a missing database) ends the attempt at once.
+// A single host that is outside the primary component gets its line too.
+int Open(QSqlDatabase& db, const ConnectionParams& p, int first = 0)
+{
+    const QVector<HostAddress> hosts = ConnectionHosts(p);
+    if (!p.socket.isEmpty() || hosts.size() <= 1) {
+        ConnectionParams one = p;
+        if (p.socket.isEmpty() && hosts.size() == 1) {   // "host:port" names its own port
+            one.host = hosts.first().host;
+            one.port = hosts.first().port;
+        }
+        try {
+            OpenOne(db, one, 30);
+        } catch (const DbError& e) {
+            if (e.code() == kNodeNotReady)
+                AppendLogLine(QStringLiteral("Adatbázis: a(z) %1 szerver nem használható: %2")
+                                  .arg(hosts.isEmpty() ? p.host : hosts.first().text(), e.message()));
+            throw;
+        }
+        return 0;
+    }
+    std::optional<DbError> last;
+    for (int i = 0; i < hosts.size(); ++i) {
+        const int index = (first + i) % hosts.size();
+        ConnectionParams one = p;
+        one.host = hosts.at(index).host;
+        one.port = hosts.at(index).port;
+        try {
+            // a host that does not answer must not hold up the others long
+            OpenOne(db, one, 5);
+            if (i > 0)
+                AppendLogLine(QStringLiteral("Adatbázis: kapcsolat a(z) %1 szerverrel.").arg(hosts.at(index).text()));
+            return index;
+        } catch (const DbError& e) {
+            // 2005: a name that does not resolve is as good as a dead host
+            if (!IsLostConnectionCode(e.code()) && e.code() != 2005)
+                throw;
+            AppendLogLine(QStringLiteral("Adatbázis: a(z) %1 szerver nem használható, a következő jön: %2")
+                              .arg(hosts.at(index).text(), e.message()));
+            last = e;
+        }
+    }
+    throw *last;
 }
 
 void OpenMain(QSqlDatabase& db)
 {
     if (db.isOpen())
         db.close();
-    Open(db, g_mainParams);
+    const int first = g_hostIndex < 0 ? 0 : g_hostIndex + 1;
+    g_hostIndex = -1;
+    g_hostText.clear();
+    const int index = Open(db, g_mainParams, first);
+    const QVector<HostAddress> hosts = ConnectionHosts(g_mainParams);
+    g_hostIndex = index;
+    g_hostText = hosts.isEmpty() ? QString() : hosts.at(index % hosts.size()).text();
     ++g_generation;
     g_mainLost = false;
 }
@@ -106,7 +205,57 @@ bool IsMain(const QSqlDatabase& db)
 
 bool IsLostConnectionCode(int code)
 {
-    return code == 2002 || code == 2003 || code == 2006 || code == 2013 || code == 2055;
+    return code == 2002 || code == 2003 || code == 2006 || code == 2013 || code == 2055 || code == kNodeNotReady;
+}
+
+bool IsRetryableConflict(const DbError& error)
+{
+    return error.code() == 1213;
+}
+
+QString HostAddress::text() const
+{
+    const QString h = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return h + QLatin1Char(':') + QString::number(port);
+}
+
+QVector<HostAddress> ConnectionHosts(const ConnectionParams& params)
+{
+    QVector<HostAddress> hosts;
+    const int defaultPort = params.port > 0 ? params.port : 3306;
+    for (const QString& part : params.host.split(QLatin1Char(','))) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        HostAddress a;
+        a.port = defaultPort;
+        QString portText;
+        if (item.startsWith(QLatin1Char('['))) {   // [IPv6]:port
+            const int close = item.indexOf(QLatin1Char(']'));
+            a.host = item.mid(1, close < 0 ? -1 : close - 1);
+            if (close >= 0 && item.mid(close + 1).startsWith(QLatin1Char(':')))
+                portText = item.mid(close + 2);
+        } else if (item.count(QLatin1Char(':')) == 1) {
+            const int colon = item.indexOf(QLatin1Char(':'));
+            a.host = item.left(colon).trimmed();
+            portText = item.mid(colon + 1).trimmed();
+        } else {
+            a.host = item;   // a bare IPv6 address or a plain name
+        }
+        bool ok = false;
+        const int port = portText.toInt(&ok);
+        if (ok && port > 0 && port < 65536)
+            a.port = port;
+        hosts << a;
+    }
+    if (hosts.isEmpty())
+        hosts << HostAddress{params.host.trimmed(), defaultPort};
+    return hosts;
+}
+
+QString MainConnectionHost()
+{
+    return MainConnectionOpen() ? g_hostText : QString();
 }
 
 bool IsLostConnection(const DbError& error)
@@ -196,6 +345,7 @@ void OpenMainConnection(const ConnectionParams& params)
     g_mainParams = params;
     g_transactionDepth = 0;
     g_rollbackOnly = false;
+    g_hostIndex = -1;
     OpenMain(db);
 }
 
@@ -537,6 +687,27 @@ void LogDeletion(const QString& table, const QString& value, const QString& user
         // The log row may fail on its own; a lost connection is not its to hide.
         if (IsLostConnection(e))
             throw;
+    }
+}
+
+void RunTransaction(const std::function<void()>& body, int attempts)
+{
+    if (g_transactionDepth > 0) {
+        body();   // the outermost transaction decides on running again
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t;
+            body();
+            t.commit();
+            return;
+        } catch (const DbError& e) {
+            if (!IsRetryableConflict(e) || attempt >= attempts)
+                throw;
+            // the other workstation's transaction gets ahead meanwhile
+            QThread::msleep(QRandomGenerator::global()->bounded(5, 20 + 30 * attempt));
+        }
     }
 }
 

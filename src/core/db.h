@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <stdexcept>
 
@@ -29,7 +30,9 @@ private:
 // for the user, not a fault to report.
 QString RefusalText(const DbError& error);
 
-// database;server;port;user;password;display name
+// database;server;port;user;password;display name. The server may name
+// several hosts of a database cluster, tried in their order:
+// "host1:port1,host2,[::1]:3307" (a host without a port uses port).
 struct ConnectionParams {
     QString database;
     QString host;
@@ -45,6 +48,17 @@ struct ConnectionParams {
     QString toConnectionString() const;
 };
 ConnectionParams ParseConnectionString(const QString& text);
+
+// One server of a connection's host list.
+struct HostAddress {
+    QString host;
+    int port = 3306;
+    QString text() const;   // "host:port"
+};
+// The hosts the server field names, in their order (one for a plain host).
+QVector<HostAddress> ConnectionHosts(const ConnectionParams& params);
+// "host:port" of the server the main connection is open to (empty: none).
+QString MainConnectionHost();
 // The server of the scripts' private MariaDB (RAVIO_DB_HOST, _PORT, _SOCKET,
 // _USER, _PASSWORD), without a database; tests and benchmarks use it.
 ConnectionParams ServerParamsFromEnvironment();
@@ -60,7 +74,9 @@ QSqlDatabase MainDb();
 QSqlDatabase ReadyMainDb();
 // Counts the (re)opens of the main connection.
 int MainConnectionGeneration();
-// Errors of a lost or unreachable server (2002, 2003, 2006, 2013, 2055).
+// Errors of a lost or unreachable server (2002, 2003, 2006, 2013, 2055), and
+// of a cluster node that left the cluster's primary component (1047): the
+// next statement opens the connection again, on the next host of the list.
 bool IsLostConnectionCode(int code);
 bool IsLostConnection(const DbError& error);
 // Opens (or reopens) the main connection; throws DbError when it fails.
@@ -121,6 +137,20 @@ QString ServerBase64(const QString& text, bool toUtf8, bool urlSafe);
 void SoftDeleteById(const QString& table, qint64 id);
 void SoftDelete(const QString& table, const QString& key);
 void LogDeletion(const QString& table, const QString& value, const QString& userName);
+
+// A certification conflict of a database cluster or a deadlock (1213): the
+// server rolled the whole transaction back, and running it again may succeed.
+bool IsRetryableConflict(const DbError& error);
+
+// Runs body in one transaction and commits it. When the server rolls it back
+// for a conflict with another workstation (IsRetryableConflict), the whole
+// body runs again, at most attempts times in all, after a short random
+// pause; so the body must read again what it decides on and must not talk to
+// the outside world (devices, files, mail) before its last statement. Any
+// other error goes on to the caller with everything rolled back. Inside a
+// transaction already open the body simply joins it: only the outermost
+// transaction can be run again.
+void RunTransaction(const std::function<void()>& body, int attempts = 5);
 
 // Statements that belong together: rolls back unless commit() was called.
 // Nested objects join the outermost transaction.

@@ -75,7 +75,7 @@ ErrorReaction ChooseErrorReaction(const QString& message, const QString& activeW
     if (msg.contains(QLatin1String("Invalid input value")))
         return show(QStringLiteral("Érvénytelen érték megadás, ESC, majd add meg az újat."));
     // The connection opens again by itself at the next statement.
-    if (ContainsAny(msg, {"(2002)", "(2003)", "(2005)", "(2006)", "(2013)", "(2055)"}))
+    if (ContainsAny(msg, {"(2002)", "(2003)", "(2005)", "(2006)", "(2013)", "(2055)", "(1047)"}))
         return show(QStringLiteral("Internet kapcsolat megszakadt. Ellenőrizze, majd próbálja újra: a program magától "
                                    "újra kapcsolódik."));
     if (msg.contains(QLatin1String("(1213)")))

@@ -252,11 +252,11 @@ void CorrectCourier(const DispatchContext& context)
     QString courier, name;
     if (PickCourierWithName(QString(), courier, name, context.owner)) {
         RunGuarded(context, [&] {
-            Transaction t;
-            LogAction(QStringLiteral("Futár javít: %1 - ").arg(order) + courier);
-            ExecSql(QStringLiteral("CALL sp_futarjavit(%1,").arg(order) + SqlQuote(shownCourier) + QLatin1Char(',')
-                    + SqlQuote(shownSettled) + QLatin1Char(',') + SqlQuote(courier) + QStringLiteral(");"));
-            t.commit();
+            RunTransaction([&] {
+                LogAction(QStringLiteral("Futár javít: %1 - ").arg(order) + courier);
+                ExecSql(QStringLiteral("CALL sp_futarjavit(%1,").arg(order) + SqlQuote(shownCourier) + QLatin1Char(',')
+                        + SqlQuote(shownSettled) + QLatin1Char(',') + SqlQuote(courier) + QStringLiteral(");"));
+            });
         });
         RefreshBoard(context);
     }
@@ -278,11 +278,11 @@ void UndoHandOver(const DispatchContext& context)
     if (!DeletionPasswordGiven(context.owner))
         return;
     RunGuarded(context, [&] {
-        Transaction t;
-        LogAction(QStringLiteral("Futár kiadást töröl: %1").arg(order));
-        ExecSql(QStringLiteral("CALL sp_futartorol(%1,%2,").arg(order).arg(shownStatus) + SqlQuote(shownCourier)
-                + QStringLiteral(");"));
-        t.commit();
+        RunTransaction([&] {
+            LogAction(QStringLiteral("Futár kiadást töröl: %1").arg(order));
+            ExecSql(QStringLiteral("CALL sp_futartorol(%1,%2,").arg(order).arg(shownStatus) + SqlQuote(shownCourier)
+                    + QStringLiteral(");"));
+        });
     });
     RefreshBoard(context);
     RefreshSummary(context);

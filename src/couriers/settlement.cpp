@@ -158,37 +158,40 @@ int RecordSettlement(const SettlementRow& row, const QDate& shownDate, int cashT
 {
     if (row.futar.trimmed().isEmpty())
         throw DbError(QStringLiteral("Nincs futár megadva."), 1644);
-    Transaction t;
-    // Settlements of one courier queue up behind the courier's row; what was
-    // settled before the lock was ours is seen below.
-    {
-        QSqlQuery lock = RunBound(QStringLiteral("SELECT futar FROM futar WHERE futar = ? FOR UPDATE"), {row.futar});
-        DrainResults(lock);
-    }
-    if (!SameOpenTotals(ReadCourierOpenTotals(row.futar), row.totals))
-        throw DbError(SettlementChangedText(), 1644);
+    // Run again from the lock after a conflict with another workstation: the
+    // open totals are read again and must still be the ones shown.
+    int settlement = 0;
+    RunTransaction([&] {
+        // Settlements of one courier queue up behind the courier's row; what was
+        // settled before the lock was ours is seen below.
+        {
+            QSqlQuery lock = RunBound(QStringLiteral("SELECT futar FROM futar WHERE futar = ? FOR UPDATE"), {row.futar});
+            DrainResults(lock);
+        }
+        if (!SameOpenTotals(ReadCourierOpenTotals(row.futar), row.totals))
+            throw DbError(SettlementChangedText(), 1644);
 
-    // An untyped fee stays NULL (an invalid QVariant binds as NULL).
-    auto optional = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
-    QSqlQuery insert = RunBound(
-        QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, forgalom2, napidij, cimpenz, "
-                       "kiszallas, jegy, leadando, extracimpenz, km, foodpanda) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {row.futar, row.datum.isValid() ? QVariant(row.datum) : QVariant(), row.cimek, row.forgalom, row.forgalom2,
-         optional(row.napidij), row.cimpenz, optional(row.kiszallas), optional(row.jegy), row.leadando,
-         row.extracimpenz, row.km.isNull() ? QVariant() : QVariant(row.km.toInt()), row.foodpanda});
-    QVariant key = insert.lastInsertId();
-    DrainResults(insert);
-    if (!key.isValid())
-        key = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID();"));
-    const int settlement = key.toInt();
+        // An untyped fee stays NULL (an invalid QVariant binds as NULL).
+        auto optional = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
+        QSqlQuery insert = RunBound(
+            QStringLiteral("INSERT INTO futarszamol (futar, datum, cimek, forgalom, forgalom2, napidij, cimpenz, "
+                           "kiszallas, jegy, leadando, extracimpenz, km, foodpanda) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {row.futar, row.datum.isValid() ? QVariant(row.datum) : QVariant(), row.cimek, row.forgalom, row.forgalom2,
+             optional(row.napidij), row.cimpenz, optional(row.kiszallas), optional(row.jegy), row.leadando,
+             row.extracimpenz, row.km.isNull() ? QVariant() : QVariant(row.km.toInt()), row.foodpanda});
+        QVariant key = insert.lastInsertId();
+        DrainResults(insert);
+        if (!key.isValid())
+            key = QueryValue(QStringLiteral("SELECT LAST_INSERT_ID();"));
+        settlement = key.toInt();
 
-    ExecSql(QStringLiteral("CALL sp_kasszaad(") + FloatText(QLatin1Char('.'), SettlementPay(row)) + QLatin1Char(',')
-            + QString::number(cashType) + QLatin1Char(',') + SqlQuote(SettlementCashText(row.futar, shownDate))
-            + QLatin1Char(',') + QString::number(kitchen) + QStringLiteral(");"));
-    ExecSql(QStringLiteral("CALL sp_futarszamolas(") + SqlQuote(row.futar) + QStringLiteral(", ")
-            + QString::number(settlement) + QStringLiteral(");"));
-    t.commit();
+        ExecSql(QStringLiteral("CALL sp_kasszaad(") + FloatText(QLatin1Char('.'), SettlementPay(row)) + QLatin1Char(',')
+                + QString::number(cashType) + QLatin1Char(',') + SqlQuote(SettlementCashText(row.futar, shownDate))
+                + QLatin1Char(',') + QString::number(kitchen) + QStringLiteral(");"));
+        ExecSql(QStringLiteral("CALL sp_futarszamolas(") + SqlQuote(row.futar) + QStringLiteral(", ")
+                + QString::number(settlement) + QStringLiteral(");"));
+    });
     return settlement;
 }
 

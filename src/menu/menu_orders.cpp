@@ -75,11 +75,11 @@ bool MenuDayClosed(const MenuWeek& week, int day)
 void CloseMenuDay(const MenuWeek& week, int day)
 {
     MnCheckDay(day);
-    Transaction t;
-    ExecSql(QStringLiteral("UPDATE mn_rendel SET fiz") + QString::number(day) + QStringLiteral("='I' WHERE ")
-            + MnWeekWhere(week) + QLatin1Char(';'));
-    ExecSql(QStringLiteral("CALL sp_menukonyvel(%1,%2,%3);").arg(week.year).arg(week.week).arg(day));
-    t.commit();
+    RunTransaction([&] {
+        ExecSql(QStringLiteral("UPDATE mn_rendel SET fiz") + QString::number(day) + QStringLiteral("='I' WHERE ")
+                + MnWeekWhere(week) + QLatin1Char(';'));
+        ExecSql(QStringLiteral("CALL sp_menukonyvel(%1,%2,%3);").arg(week.year).arg(week.week).arg(day));
+    });
 }
 
 void SubscribeCustomer(qint64 customer, int tour)

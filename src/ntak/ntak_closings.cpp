@@ -164,12 +164,13 @@ int GenerateMissingDays(const QDate& from, const QDate& today, int dayType)
     DrainResults(q);
 
     int inserted = 0;
-    Transaction t;
-    for (QDate d = from; d <= today && d < server; d = d.addDays(1)) {
-        QSqlQuery ins = RunSql(MissingDayInsert(d, 1, withOrders.contains(d) ? 1 : dayType, true));
-        inserted += ins.numRowsAffected() > 0 ? 1 : 0;
-    }
-    t.commit();
+    RunTransaction([&] {
+        inserted = 0;   // counted again when run again
+        for (QDate d = from; d <= today && d < server; d = d.addDays(1)) {
+            QSqlQuery ins = RunSql(MissingDayInsert(d, 1, withOrders.contains(d) ? 1 : dayType, true));
+            inserted += ins.numRowsAffected() > 0 ? 1 : 0;
+        }
+    });
     return inserted;
 }
 

@@ -96,12 +96,12 @@ bool IsHappyHourKey(QChar c)
 
 void SetItemHappyHour(const QString& code, const HappyHourSetting& setting)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("DELETE FROM happy WHERE (cikkszam=") + SqlQuote(code) + QStringLiteral(") AND (hetnapja=")
-            + QString::number(setting.day) + QStringLiteral(");"));
-    ExecSql(QStringLiteral("INSERT INTO happy (cikkszam,hetnapja,oratol,oraig,szazalek) VALUES (") + SqlQuote(code)
-            + QLatin1Char(',') + SettingValues(setting) + QStringLiteral(");"));
-    t.commit();
+    RunTransaction([&] {
+        ExecSql(QStringLiteral("DELETE FROM happy WHERE (cikkszam=") + SqlQuote(code) + QStringLiteral(") AND (hetnapja=")
+                + QString::number(setting.day) + QStringLiteral(");"));
+        ExecSql(QStringLiteral("INSERT INTO happy (cikkszam,hetnapja,oratol,oraig,szazalek) VALUES (") + SqlQuote(code)
+                + QLatin1Char(',') + SettingValues(setting) + QStringLiteral(");"));
+    });
 }
 
 bool SetCategoryHappyHour(const QString& categoryName, const HappyHourSetting& setting)
@@ -111,13 +111,13 @@ bool SetCategoryHappyHour(const QString& categoryName, const HappyHourSetting& s
     if (!id.isValid() || id.isNull())
         return false;
     const QString category = QString::number(id.toLongLong());
-    Transaction t;
-    ExecSql(QStringLiteral("DELETE FROM happy WHERE (hetnapja=") + QString::number(setting.day)
-            + QStringLiteral(") AND (cikkszam IN (SELECT cikkszam FROM cikkszam WHERE cikkat=") + category
-            + QStringLiteral("));"));
-    ExecSql(QStringLiteral("INSERT INTO happy (cikkszam,hetnapja,oratol,oraig,szazalek) SELECT cikkszam,")
-            + SettingValues(setting) + QStringLiteral(" FROM cikkszam WHERE cikkat=") + category + QLatin1Char(';'));
-    t.commit();
+    RunTransaction([&] {
+        ExecSql(QStringLiteral("DELETE FROM happy WHERE (hetnapja=") + QString::number(setting.day)
+                + QStringLiteral(") AND (cikkszam IN (SELECT cikkszam FROM cikkszam WHERE cikkat=") + category
+                + QStringLiteral("));"));
+        ExecSql(QStringLiteral("INSERT INTO happy (cikkszam,hetnapja,oratol,oraig,szazalek) SELECT cikkszam,")
+                + SettingValues(setting) + QStringLiteral(" FROM cikkszam WHERE cikkat=") + category + QLatin1Char(';'));
+    });
     return true;
 }
 

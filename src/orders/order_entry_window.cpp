@@ -375,11 +375,28 @@ bool Tfrm_Rendel::open(qint64 order, qint64 customer, qint64 address)
     if (m_newOrder)   // the new order records who took it and for which kitchen
         ExecSql(QStringLiteral("SET @felhasznalo = ") + SqlQuote(CurrentSession().userName) + QStringLiteral(", @raktar = ")
                 + Num(CurrentSession().kitchen) + QLatin1Char(';'));
-    QSqlQuery q;
+    bool found = false;
+    const auto load = [&] {
+        QSqlQuery q = RunSql(QStringLiteral("CALL sp_ujrendeles(") + Num(order) + QLatin1Char(',') + Num(customer)
+                             + QLatin1Char(',') + QStringLiteral("''") + QLatin1Char(',')
+                             + Num(address > 0 ? address : -1) + QStringLiteral(");"));
+        found = q.next();
+        if (found) {
+            m_forras = NullToStr(q.record().value(QStringLiteral("forras")));
+            copy->clear();
+            CopyRecordToMemTable(q, *copy);
+            m_loaded->clear();
+            CopyRecordToMemTable(q, *m_loaded);
+        }
+        DrainResults(q);
+    };
     try {
-        q = RunSql(QStringLiteral("CALL sp_ujrendeles(") + Num(order) + QLatin1Char(',') + Num(customer)
-                   + QLatin1Char(',') + QStringLiteral("''") + QLatin1Char(',') + Num(address > 0 ? address : -1)
-                   + QStringLiteral(");"));
+        // A new order takes the day's next serial number: after a conflict
+        // with another workstation over it, the whole is run again.
+        if (m_newOrder)
+            RunTransaction(load);
+        else
+            load();
     } catch (const DbError& e) {
         const QString refusal = RefusalText(e);   // e.g. an order deleted meanwhile
         if (refusal.isEmpty())
@@ -387,18 +404,10 @@ bool Tfrm_Rendel::open(qint64 order, qint64 customer, qint64 address)
         ShowError(refusal, this);
         return false;
     }
-    if (!q.next()) {
-        DrainResults(q);
+    if (!found) {
         ShowError(QStringLiteral("A rendelés nem található."), this);
         return false;
     }
-    m_forras = NullToStr(q.record().value(QStringLiteral("forras")));
-    copy->clear();
-    CopyRecordToMemTable(q, *copy);
-    m_loaded->clear();
-    CopyRecordToMemTable(q, *m_loaded);
-    DrainResults(q);
-
     m_order = NullToInt(copy->value(QStringLiteral("rendeles")), -1);
     m_customer = NullToInt(copy->value(QStringLiteral("ugyfel")));
     // a payment type change is offered on an existing order only for the web shop's orders
@@ -597,8 +606,7 @@ bool Tfrm_Rendel::addOneLine()
     if (!calls.enterOrderLine(m_customer, item.code, item.name, garnish, extra, quantity, price, line, m_order))
         return false;
 
-    {
-        Transaction t;
+    RunTransaction([&] {
         ExecSql(QStringLiteral("CALL sp_sorhozza(") + Num(m_order) + QLatin1Char(',') + SqlQuote(item.code)
                 + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QLatin1Char(',') + SqlQuote(extra)
                 + QLatin1Char(',') + FloatText(QLatin1Char('.'), price) + QStringLiteral(");"));
@@ -617,8 +625,7 @@ bool Tfrm_Rendel::addOneLine()
                     + QLatin1Char(',') + FloatText(QLatin1Char('.'), quantity) + QStringLiteral(",'',")
                     + FloatText(QLatin1Char('.'), garnishPrice) + QStringLiteral(");"));
         }
-        t.commit();
-    }
+    });
     refreshLines(-1, true);
     refreshTotals();
     if (Beall().vanmegerosito)
@@ -836,13 +843,14 @@ void Tfrm_Rendel::closeOrder()
         extra << QStringLiteral("autonyomtat='I'");
     try {
         // Closing, the header and the recomputed prices and total stand or fall together.
-        Transaction t;
-        ExecSql(QStringLiteral("CALL sp_kesz(") + Num(m_order) + QStringLiteral(");"));
-        ExecSql(HeaderUpdateSql(*m_loaded, *copy, m_order, extra));
-        if (deliveryChanged())   // the fee follows the delivery address and method
-            ExecSql(QStringLiteral("CALL sp_kiszdij(") + Num(m_order) + QStringLiteral(");"));
-        ExecSql(QStringLiteral("CALL sp_arbeallit(") + Num(m_order) + QStringLiteral(");"));
-        t.commit();
+        // (run again whole after a conflict with another workstation)
+        RunTransaction([&] {
+            ExecSql(QStringLiteral("CALL sp_kesz(") + Num(m_order) + QStringLiteral(");"));
+            ExecSql(HeaderUpdateSql(*m_loaded, *copy, m_order, extra));
+            if (deliveryChanged())   // the fee follows the delivery address and method
+                ExecSql(QStringLiteral("CALL sp_kiszdij(") + Num(m_order) + QStringLiteral(");"));
+            ExecSql(QStringLiteral("CALL sp_arbeallit(") + Num(m_order) + QStringLiteral(");"));
+        });
     } catch (const DbError& e) {
         const QString refusal = RefusalText(e);
         if (refusal.isEmpty())

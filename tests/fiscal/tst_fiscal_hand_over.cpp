@@ -53,6 +53,7 @@ private slots:
     void molsoftKeepsItsConnection();
     void molsoftRefusalIsShownOnce();
     void secondStationIsRefusedWithoutRegistering();
+    void claimsOfOtherHandOvers();
     void timersWaitDuringTheConversation();
     void demoSimulatorProgram();
 
@@ -166,6 +167,8 @@ void TestFiscalHandOver::fiscatRefusalLeavesTheOrder()
     QCOMPARE(sim.commands().size(), request);   // nothing after the refused step
     QCOMPARE(orderState(order), QStringLiteral("2|N||"));
     QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplozas"), -1), logLines);
+    // no claim is left to hold the order's next hand-over
+    QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM kiadas_foglalas"), -1), 0);
     QCOMPARE(prompts.errors(), QStringList{shown});
 }
 
@@ -255,6 +258,45 @@ void TestFiscalHandOver::secondStationIsRefusedWithoutRegistering()
     QCOMPARE(refusal, QStringLiteral("Ez a tétel már ki lett adva futárnak."));
     QVERIFY(sim.commands().isEmpty());
     QCOMPARE(orderState(order), QStringLiteral("3|I|SZABO|"));
+}
+
+// A claim left by another hand-over: one registering now refuses this one
+// before the device; one that registered and stopped before its booking is
+// booked without registering again; one left without an answer long ago is
+// taken over. Each booking removes the claim.
+void TestFiscalHandOver::claimsOfOtherHandOvers()
+{
+    FiscatServiceSim sim;
+    startLink(3, sim.port());
+    PromptRecorder prompts;
+    const auto claims = [] { return QueryInt(QStringLiteral("SELECT COUNT(*) FROM kiadas_foglalas"), -1); };
+
+    const qint64 busy = addOrder();
+    ExecSql(QStringLiteral("INSERT INTO kiadas_foglalas (rendeles, jel) VALUES (%1, 'masik')").arg(busy));
+    QString refusal;
+    try {
+        HandOverOrder(busy, QStringLiteral("KOVACS"));
+    } catch (const DbError& e) {
+        refusal = RefusalText(e);
+    }
+    QCOMPARE(refusal, QStringLiteral("A rendelést egy másik munkaállomás éppen kiadja."));
+    QVERIFY(sim.commands().isEmpty());
+    QCOMPARE(orderState(busy), QStringLiteral("2|N||"));
+    QCOMPARE(claims(), 1);
+
+    const qint64 registered = addOrder();
+    ExecSql(QStringLiteral("INSERT INTO kiadas_foglalas (rendeles, jel, kod) VALUES (%1, 'leallt', '0')").arg(registered));
+    QVERIFY(HandOverOrder(registered, QStringLiteral("KOVACS")));
+    QVERIFY(sim.commands().isEmpty());
+    QCOMPARE(orderState(registered), QStringLiteral("3|I|KOVACS|"));
+    QCOMPARE(claims(), 1);
+
+    ExecSql(QStringLiteral("UPDATE kiadas_foglalas SET foglalva = NOW() - INTERVAL 10 MINUTE WHERE rendeles = %1").arg(busy));
+    QVERIFY(HandOverOrder(busy, QStringLiteral("KOVACS")));
+    QCOMPARE(sim.receiptsClosed(), 1);
+    QCOMPARE(orderState(busy), QStringLiteral("3|I|KOVACS|FISCAT 0042 101"));
+    QCOMPARE(claims(), 0);
+    QVERIFY(prompts.errors().isEmpty());
 }
 
 // While the printer is spoken to, the windows' timers skip their work; the

@@ -1,0 +1,48 @@
+// The loaded schema keeps the rules a MariaDB Galera cluster needs: every
+// table InnoDB with a primary key (rows without one cannot be certified or
+// applied safely on the other nodes). The text check of the files
+// (tools/check_galera_schema.sh) also refuses table and named locks.
+
+#include "core/db.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestGaleraSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(m_db.create(true), qPrintable(m_db.error())); }
+    void everyTableIsInnoDbWithAPrimaryKey();
+
+private:
+    TestDatabase m_db;
+};
+
+void TestGaleraSchema::everyTableIsInnoDbWithAPrimaryKey()
+{
+    QVERIFY(QueryInt(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                    "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE'"),
+                     0)
+            > 40);
+    QStringList faults;
+    QSqlQuery q = RunSql(QStringLiteral(
+        "SELECT t.table_name, t.engine, "
+        "       EXISTS (SELECT 1 FROM information_schema.table_constraints c "
+        "                WHERE c.table_schema = t.table_schema AND c.table_name = t.table_name "
+        "                  AND c.constraint_type = 'PRIMARY KEY') "
+        "  FROM information_schema.tables t "
+        " WHERE t.table_schema = DATABASE() AND t.table_type = 'BASE TABLE' "
+        " ORDER BY t.table_name"));
+    while (q.next()) {
+        if (q.value(1).toString() != QLatin1String("InnoDB"))
+            faults << q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString();
+        if (q.value(2).toInt() != 1)
+            faults << q.value(0).toString() + QStringLiteral(": no primary key");
+    }
+    QCOMPARE(faults, QStringList());
+}
+
+RAVIO_TEST_GUILESS_MAIN(TestGaleraSchema)
+#include "tst_galera_schema.moc"
