@@ -1,0 +1,322 @@
+-- The row sources of the printed statistics and the charts. Turnover is the
+-- value (ar) of the orders handed over to a courier (kiadva 'I') and not
+-- cancelled, counted on the day of the hand-over (dat_kiadva). A kitchen
+-- argument of -1 or NULL means every kitchen (the plain-text forms pass
+-- none). Every procedure reads the days of its period through the index
+-- below, so a one-day report never scans the history.
+
+ALTER TABLE rendeles
+  ADD KEY rendeles_forgalom (dat_kiadva, storno, kiadva, raktar, fiztip, szallmod, futar, ar, kiszdij);
+
+DELIMITER //
+
+-- Daily turnover ("Forgalom kimutatás"): blocks of the same turnover split
+-- three ways (payment type, delivery method, courier); every block sums to
+-- the period's turnover. Rows: blokk, tipus, crendel (orders), ossz.
+CREATE PROCEDURE sp_nynap(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT t.blokk, t.tipus, t.crendel, t.ossz
+  FROM (
+    SELECT 1 AS sorrend, 'Fizetési mód' AS blokk, COALESCE(f.fiztip_nev, '') AS tipus,
+           COUNT(*) AS crendel, COALESCE(SUM(r.ar), 0) AS ossz
+    FROM rendeles r LEFT JOIN fiztip f ON f.fiztip = r.fiztip
+    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+    GROUP BY r.fiztip, f.fiztip_nev
+    UNION ALL
+    SELECT 2, 'Szállítási mód', COALESCE(s.szallmod_nev, ''), COUNT(*), COALESCE(SUM(r.ar), 0)
+    FROM rendeles r LEFT JOIN szallmod s ON s.szallmod = r.szallmod
+    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+    GROUP BY r.szallmod, s.szallmod_nev
+    UNION ALL
+    SELECT 3, 'Futár', COALESCE(fu.futar_nev, r.futar, ''), COUNT(*), COALESCE(SUM(r.ar), 0)
+    FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
+    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+    GROUP BY r.futar, fu.futar_nev
+  ) t
+  ORDER BY t.sorrend, t.tipus;
+END //
+
+-- Orders per payment type: one row per handed-over order of the period,
+-- ordered by payment type, then by the time of the hand-over. pfiztip -1:
+-- every payment type. Rows: fiztip, fiztip_nev, dat_kiadva, ugyfel_nev, ar.
+CREATE PROCEDURE sp_nyomfiztip(IN praktar INT, IN pd1 DATE, IN pd2 DATE, IN pfiztip INT)
+BEGIN
+  SELECT r.fiztip, COALESCE(f.fiztip_nev, '') AS fiztip_nev, r.dat_kiadva, COALESCE(u.ugyfel_nev, '') AS ugyfel_nev,
+         r.ar
+  FROM rendeles r
+    LEFT JOIN fiztip f ON f.fiztip = r.fiztip
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+    AND (pfiztip IS NULL OR pfiztip < 0 OR r.fiztip = pfiztip)
+  ORDER BY r.fiztip, r.dat_kiadva, r.ido_kiadva, r.rendeles;
+END //
+
+-- Payment types per day: the day's orders and turnover per payment type.
+-- Rows: dat_kiadva, fiztip_nev, rdb, ft (by day, then payment type).
+CREATE PROCEDURE sp_nyomfiztipossz(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT r.dat_kiadva, COALESCE(MAX(f.fiztip_nev), '') AS fiztip_nev, COUNT(*) AS rdb, COALESCE(SUM(r.ar), 0) AS ft
+  FROM rendeles r LEFT JOIN fiztip f ON f.fiztip = r.fiztip
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.dat_kiadva, r.fiztip
+  ORDER BY r.dat_kiadva, fiztip_nev;
+END //
+
+-- The orders of every courier: one row per handed-over order, by courier
+-- name, then by the hand-over. rendel is the order's number of the day;
+-- ugyfcim the delivery address. Rows: futar, futar_nev, rendel, ugyfel_nev,
+-- datum, ar, ugyfcim.
+CREATE PROCEDURE sp_nyomfutar(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT r.futar, COALESCE(fu.futar_nev, r.futar) AS futar_nev, r.ssz AS rendel,
+         COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, r.dat_kiadva AS datum, r.ar,
+         IF(c.cimek IS NULL,
+            fn_cimstr(u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_hazszam, u.cim_ajto),
+            fn_cimstr(c.cim_irsz, c.cim_varos, c.cim_cim, c.cim_hazszam, c.cim_ajto)) AS ugyfcim
+  FROM rendeles r
+    LEFT JOIN futar fu ON fu.futar = r.futar
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+    LEFT JOIN cimek c ON c.cimek = r.cimek AND r.cimek > 0
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  ORDER BY futar_nev, r.futar, r.dat_kiadva, r.ido_kiadva, r.rendeles;
+END //
+
+-- One courier's settlements of the period summed (one row, zeros without
+-- any): forgalom, cimek, napidij, cimpenz, kiszallas, jegy, berkolt (the
+-- courier's pay: daily fee, address money, trips, extra address money),
+-- leadando, forgalom2, km, extracimpenz.
+CREATE PROCEDURE sp_futarszamol2(IN pd1 DATE, IN pd2 DATE, IN pfutar VARCHAR(15))
+BEGIN
+  SELECT COALESCE(SUM(forgalom), 0) AS forgalom, COALESCE(SUM(cimek), 0) AS cimek,
+         COALESCE(SUM(napidij), 0) AS napidij, COALESCE(SUM(cimpenz), 0) AS cimpenz,
+         COALESCE(SUM(kiszallas), 0) AS kiszallas, COALESCE(SUM(jegy), 0) AS jegy,
+         COALESCE(SUM(COALESCE(napidij, 0) + COALESCE(cimpenz, 0) + COALESCE(kiszallas, 0)
+                      + COALESCE(extracimpenz, 0)), 0) AS berkolt,
+         COALESCE(SUM(leadando), 0) AS leadando, COALESCE(SUM(forgalom2), 0) AS forgalom2,
+         COALESCE(SUM(km), 0) AS km, COALESCE(SUM(extracimpenz), 0) AS extracimpenz
+  FROM futarszamol
+  WHERE futar = pfutar AND datum BETWEEN pd1 AND pd2;
+END //
+
+-- Couriers' totals: futar (the courier's name, the code without one), rdb
+-- orders, ft turnover; by name.
+CREATE PROCEDURE sp_nyomfutarossz(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS rdb, COALESCE(SUM(r.ar), 0) AS ft
+  FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.futar
+  ORDER BY 1;
+END //
+
+-- The same with the delivery fees: ft is the sum of kiszdij.
+CREATE PROCEDURE sp_nyomfutarosszcim(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS rdb, COALESCE(SUM(r.kiszdij), 0) AS ft
+  FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.futar
+  ORDER BY 1;
+END //
+
+-- Orders per courier: futar (name), ossz the number of orders.
+CREATE PROCEDURE sp_nyomszam(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS ossz
+  FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.futar
+  ORDER BY 1;
+END //
+
+-- The item type of an order line: the line's own, else the category of
+-- its item, else ''.
+CREATE FUNCTION fn_sortipus(ptipus VARCHAR(15), pcikkat_nev VARCHAR(100))
+RETURNS VARCHAR(100) DETERMINISTIC
+BEGIN
+  RETURN COALESCE(NULLIF(ptipus, ''), pcikkat_nev, '');
+END //
+
+-- Items sold: the live lines of the handed-over orders summed per item
+-- type and item. Rows: tipus, cikkszam, cikkszam_nev, osszdb, osszar
+-- (quantity × price).
+CREATE PROCEDURE sp_nyometel(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, s.cikkszam, MAX(s.cikkszam_nev) AS cikkszam_nev,
+         SUM(s.db) AS osszdb, SUM(s.db * s.ar) AS osszar
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+    LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY s.cikkszam
+  ORDER BY 1, 3;
+END //
+
+-- The pre-orders of one day per item: the live lines of the orders to
+-- deliver that day (dat_kiadni) that were taken on an earlier day, not
+-- cancelled and not yet handed over. Rows as sp_nyometel.
+CREATE PROCEDURE sp_nyometel2(IN praktar INT, IN pd1 DATE)
+BEGIN
+  SELECT fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, s.cikkszam, MAX(s.cikkszam_nev) AS cikkszam_nev,
+         SUM(s.db) AS osszdb, SUM(s.db * s.ar) AS osszar
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+    LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE r.dat_kiadni = pd1 AND r.datum < pd1 AND r.storno = 'N' AND r.kiadva = 'N'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY s.cikkszam
+  ORDER BY 1, 3;
+END //
+
+-- Item types per day: dat_kiadva, tipus, osszdb, ossz.
+CREATE PROCEDURE sp_nyomrido(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT r.dat_kiadva, fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, SUM(s.db) AS osszdb,
+         SUM(s.db * s.ar) AS ossz
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+    LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.dat_kiadva, fn_sortipus(s.tipus, k.cikkat_nev)
+  ORDER BY 1, 2;
+END //
+
+-- Couriers in detail: every live line of every handed-over order, by
+-- courier, day and order. Rows: futar, futar_nev, datum, rendel, ugyfel_nev,
+-- cikkszam, cikkszam_nev, db, ar (the line's value, quantity × price).
+CREATE PROCEDURE sp_nyomrfut(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT r.futar, COALESCE(fu.futar_nev, r.futar) AS futar_nev, r.dat_kiadva AS datum, r.ssz AS rendel,
+         COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, s.cikkszam, s.cikkszam_nev, s.db, s.db * s.ar AS ar
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN futar fu ON fu.futar = r.futar
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  ORDER BY r.futar, r.dat_kiadva, r.ssz, r.rendeles, s.sor;
+END //
+
+-- Customers' orders: one row per customer with orders handed over in the
+-- period (pugyfel -1: every customer): ugyfel_nev, renddb, ossz, cimstr
+-- (the customer's address), cim_cim, cim_hazszam; by name.
+CREATE PROCEDURE sp_nyomuido(IN praktar INT, IN pd1 DATE, IN pd2 DATE, IN pugyfel INT)
+BEGIN
+  SELECT u.ugyfel_nev, t.renddb, t.ossz,
+         fn_cimstr(u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_hazszam, u.cim_ajto) AS cimstr,
+         COALESCE(u.cim_cim, '') AS cim_cim, COALESCE(u.cim_hazszam, '') AS cim_hazszam
+  FROM (SELECT r.ugyfel, COUNT(*) AS renddb, COALESCE(SUM(r.ar), 0) AS ossz
+        FROM rendeles r
+        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+          AND (pugyfel IS NULL OR pugyfel < 0 OR r.ugyfel = pugyfel)
+        GROUP BY r.ugyfel) t
+    JOIN ugyfel u ON u.ugyfel = t.ugyfel
+  ORDER BY u.ugyfel_nev, u.ugyfel;
+END //
+
+-- The pre-orders to deliver in the period (dat_kiadni), not cancelled and
+-- not yet handed over: datum (the delivery day), ido, ugyfel_nev, ar,
+-- ugyfcim; by day and time.
+CREATE PROCEDURE sp_nyomelorendeles(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  SELECT r.dat_kiadni AS datum, r.ido_kiadni AS ido, COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, r.ar,
+         IF(c.cimek IS NULL,
+            fn_cimstr(u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_hazszam, u.cim_ajto),
+            fn_cimstr(c.cim_irsz, c.cim_varos, c.cim_cim, c.cim_hazszam, c.cim_ajto)) AS ugyfcim
+  FROM rendeles r
+    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+    LEFT JOIN cimek c ON c.cimek = r.cimek AND r.cimek > 0
+  WHERE r.dat_kiadni BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'N' AND r.datum < r.dat_kiadni
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  ORDER BY r.dat_kiadni, r.ido_kiadni, r.rendeles;
+END //
+
+-- FoodPanda: the handed-over orders of every kitchen with a FoodPanda fee:
+-- rendeles, ugyfel_nev, rogz, ar, foodpanda.
+CREATE PROCEDURE sp_foodpanda(IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT r.rendeles, COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, r.rogzitve AS rogz, r.ar, r.foodpanda
+  FROM rendeles r LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I' AND r.foodpanda <> 0
+  ORDER BY r.dat_kiadva, r.ido_kiadva, r.rendeles;
+END //
+
+-- Chart of the couriers' share: futar (name), osszar.
+CREATE PROCEDURE sp_ch_futar(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COALESCE(SUM(r.ar), 0) AS osszar
+  FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.futar
+  ORDER BY 1;
+END //
+
+-- Chart of the item types' share: tipus, osszar (as sp_nyometel sums them).
+CREATE PROCEDURE sp_ch_megoszlas(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT fn_sortipus(s.tipus, k.cikkat_nev) AS tipus, SUM(s.db * s.ar) AS osszar
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+    LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY 1
+  ORDER BY 1;
+END //
+
+-- Chart of the turnover day by day: dat_kiadva, osszar.
+CREATE PROCEDURE sp_ch_arbevetel(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT r.dat_kiadva, COALESCE(SUM(r.ar), 0) AS osszar
+  FROM rendeles r
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.dat_kiadva
+  ORDER BY 1;
+END //
+
+-- Chart of the profit day by day: datum, osszar = the live lines' value
+-- less the cost of their recipes at the stock items' unit prices.
+CREATE PROCEDURE sp_ch_nyereseg(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
+BEGIN
+  SELECT r.dat_kiadva AS datum, SUM(s.db * (s.ar - COALESCE(b.bekerules, 0))) AS osszar
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+    LEFT JOIN (SELECT cg.cikkazon, SUM(cg.db * COALESCE(g.ar, 0)) AS bekerules
+               FROM cikkgyujto cg JOIN gyujto g ON g.gyujto = cg.gyujto
+               GROUP BY cg.cikkazon) b ON b.cikkazon = i.cikkazon
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.dat_kiadva
+  ORDER BY 1;
+END //
+
+DELIMITER ;
+
+-- The lines taken off orders (storno 'I') with the order's day, customer
+-- and the line's note: datum, rendeles, ugyfel_nev, cikkszam_nev,
+-- megjegyzes, db. Callers filter on datum.
+CREATE VIEW vw_toroltsor AS
+SELECT r.datum, r.rendeles, COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, s.cikkszam_nev, s.megjegyzes, s.db
+FROM rendeles_sor s
+  JOIN rendeles r ON r.rendeles = s.rendeles
+  LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+WHERE s.storno = 'I';
