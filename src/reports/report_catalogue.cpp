@@ -251,12 +251,13 @@ const QHash<QString, ReportSpec>& Specs()
             r.name = QStringLiteral("QrHetNap");
             r.title = QStringLiteral("Forgalom megoszlás naponként");
             r.sql = [](const ReportArgs& a) {
-                return QueryText({QStringLiteral("SELECT"), QStringLiteral(" DAYOFWEEK(rendeles.datum)-1 nap,"),
+                // hetnapja numbers the days from Monday (1) to Sunday (7)
+                return QueryText({QStringLiteral("SELECT"), QStringLiteral(" WEEKDAY(rendeles.datum)+1 nap,"),
                                   QStringLiteral(" hetnapja.hetnapja_nev,"), QStringLiteral(" COUNT(*) rendeldb,"),
                                   QStringLiteral(" SUM(rendeles.ar) AS osszar"), QStringLiteral("FROM rendeles"),
-                                  QStringLiteral(" JOIN hetnapja ON ((DAYOFWEEK(rendeles.datum) - 1) = hetnapja.hetnapja)"),
+                                  QStringLiteral(" JOIN hetnapja ON ((WEEKDAY(rendeles.datum) + 1) = hetnapja.hetnapja)"),
                                   QStringLiteral("WHERE rendeles.datum BETWEEN :d1 AND :d2"),
-                                  QStringLiteral("GROUP BY DAYOFWEEK(rendeles.datum),hetnapja.hetnapja_nev"),
+                                  QStringLiteral("GROUP BY WEEKDAY(rendeles.datum),hetnapja.hetnapja_nev"),
                                   QStringLiteral("ORDER BY 1;")},
                                  QStringLiteral(":d1"), QStringLiteral(":d2"), a);
             };
