@@ -320,3 +320,13 @@ FROM rendeles_sor s
   JOIN rendeles r ON r.rendeles = s.rendeles
   LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
 WHERE s.storno = 'I';
+
+-- The live stock items whose stock over every warehouse is below their
+-- minimum (minkeszlet above 0): gyujto_kod, gyujto_nev, ar, minkeszlet, db.
+CREATE VIEW vw_nyomminklt AS
+SELECT g.gyujto_kod, g.gyujto_nev, g.ar, g.minkeszlet, COALESCE(SUM(ks.db), 0) AS db
+FROM gyujto g
+  LEFT JOIN keszlet ks ON (ks.gyujto = g.gyujto)
+WHERE g.torolve = 'N' AND g.minkeszlet > 0
+GROUP BY g.gyujto, g.gyujto_kod, g.gyujto_nev, g.ar, g.minkeszlet
+HAVING COALESCE(SUM(ks.db), 0) < g.minkeszlet;

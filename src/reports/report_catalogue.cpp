@@ -1,7 +1,9 @@
 #include "reports/report_catalogue.h"
 
 #include "core/dataset.h"
+#include "core/lookups.h"
 #include "core/mem_table.h"
+#include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text_util.h"
 #include "core/version.h"
@@ -36,6 +38,7 @@ struct ReportSpec {
     double pageWidth = 75;
     bool noTopRightMargin = false;
     bool hasText = false;
+    bool stockFormats = false;       // the stock reports' number formats, labels translated
     // the subtitle when it is not the period
     std::function<QString(const ReportArgs&)> subtitleText;
     // what only this report adds to the frame
@@ -428,6 +431,22 @@ const QHash<QString, ReportSpec>& Specs()
             r.summary = GrandCount(QStringLiteral("tétel"), QStringLiteral("ft"));
             s.insert(QStringLiteral("aNyomFiztipOssz"), r);
         }
+        {
+            ReportSpec r;
+            r.name = QStringLiteral("QrMinKlt");
+            r.title = QStringLiteral("Minimumkészlet alatti cikkek");
+            r.subtitle = false;
+            r.sql = [](const ReportArgs&) {
+                return QStringLiteral("SELECT * FROM vw_nyomminklt\nWHERE (1 = 1)\nORDER BY 1;");
+            };
+            r.columns = {Col("Megnevezés", "gyujto_kod", 2.4), Col("Ár", "ar", 1.2, R), Col("Min.klt.", "minkeszlet", 1.2, R),
+                         Col("Készlet", "db", 1.2, R)};
+            r.second = {Col("", "gyujto_nev", 1)};
+            r.summary = QStringLiteral("'Összesen: '+COUNT+' tétel'");
+            r.shortVersion = true;
+            r.stockFormats = true;
+            s.insert(QStringLiteral("aNyomMinKlt"), r);
+        }
         return s;
     }();
     return specs;
@@ -529,6 +548,7 @@ const QVector<CatalogueEntry>& ReportCatalogue()
         {"aNyomFiztip", QStringLiteral("Rendelések fizetési módonként"), QStringLiteral("QrFiztip"), P::Month},
         {"aNyomFiztip2", QStringLiteral("Rendelések fizetési módonként (egy fiz.mód)"), QStringLiteral("QrFiztip"), P::Month},
         {"aNyomFiztipOssz", QStringLiteral("Fizetési módonkénti összesítő"), QStringLiteral("QrFiztipOssz"), P::Today},
+        {"aNyomMinKlt", QStringLiteral("Minimumkészlet alatti tételek"), QStringLiteral("QrMinKlt"), P::None},
     };
     return entries;
 }
@@ -550,11 +570,16 @@ ReportDefinition BuildCatalogueReport(const QString& action, const ReportArgs& a
 {
     const ReportSpec& spec = SpecOf(action);
     ReportDefinition report = Bands(spec, args);
+    if (spec.stockFormats)
+        TranslateReport(report);
     SetReportLeftMargin(report, Workstation().balMargo);
     if (spec.subtitle)
         SetReportSubtitle(report, spec.subtitleText ? spec.subtitleText(args) : PeriodText(args.from, args.to));
     OpenReportData(rows, spec.sql(args));
-    ApplyNumberFormats(rows, false);
+    if (spec.stockFormats)
+        ApplyStockFormats(rows, Beall().formatdbklt, false);
+    else
+        ApplyNumberFormats(rows, false);
     if (IsCourierList(action) && !args.courier.isEmpty())
         KeepCourier(rows, args.courier);
     if (IsCourierList(action))

@@ -28,8 +28,9 @@ struct ReportArgs {
 
 // How the main window asks for the period: T today (a user restricted to
 // today's prints is not asked), M one month back, Y twelve months back,
-// D today without a right, N tomorrow without a right.
-enum class PeriodRule { Today, Month, Year, Day, Tomorrow };
+// D today without a right, N tomorrow without a right; None: no period
+// (right nyomtathat).
+enum class PeriodRule { Today, Month, Year, Day, Tomorrow, None };
 
 struct CatalogueEntry {
     const char* action;        // main window action ("aNyomNapi")

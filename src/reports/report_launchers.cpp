@@ -14,6 +14,7 @@ bool ReportAllowed(PeriodRule rule, const UserRights& rights)
         return rights.nyomtathat || rights.csakmainyomtat;
     case PeriodRule::Month:
     case PeriodRule::Year:
+    case PeriodRule::None:
         return rights.nyomtathat;
     case PeriodRule::Day:
     case PeriodRule::Tomorrow:
@@ -39,6 +40,8 @@ bool AskReportPeriod(PeriodRule rule, const UserRights& rights, const QDate& tod
         break;
     case PeriodRule::Day:
         break;
+    case PeriodRule::None:
+        return true;
     case PeriodRule::Tomorrow:
         from = to = today.addDays(1);
         break;

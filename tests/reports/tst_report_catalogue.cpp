@@ -249,6 +249,17 @@ void TestReportCatalogue::everyReportRenders_data()
                                   "WHERE s.storno = 'I' AND r.datum BETWEEN CURDATE() - INTERVAL 1 DAY AND CURDATE()")
         << QStringLiteral("SELECT CONCAT('Összesen: ', COUNT(*), ' törölt sor') FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles "
                           "WHERE s.storno = 'I' AND r.datum BETWEEN CURDATE() - INTERVAL 1 DAY AND CURDATE()");
+    QTest::newRow("minimumkészlet alatt") << "aNyomMinKlt" << 0 << 0
+        << QStringLiteral("SELECT COUNT(*) FROM (SELECT g.gyujto FROM gyujto g LEFT JOIN keszlet k ON k.gyujto = g.gyujto "
+                          "WHERE g.torolve = 'N' AND g.minkeszlet > 0 GROUP BY g.gyujto "
+                          "HAVING COALESCE(SUM(k.db), 0) < MAX(g.minkeszlet)) t")
+        << "minkeszlet"
+        << QStringLiteral("SELECT SUM(m) FROM (SELECT MAX(g.minkeszlet) AS m FROM gyujto g LEFT JOIN keszlet k ON k.gyujto = g.gyujto "
+                          "WHERE g.torolve = 'N' AND g.minkeszlet > 0 GROUP BY g.gyujto "
+                          "HAVING COALESCE(SUM(k.db), 0) < MAX(g.minkeszlet)) t")
+        << QStringLiteral("SELECT CONCAT('Összesen: ', COUNT(*), ' tétel') FROM (SELECT g.gyujto FROM gyujto g "
+                          "LEFT JOIN keszlet k ON k.gyujto = g.gyujto WHERE g.torolve = 'N' AND g.minkeszlet > 0 "
+                          "GROUP BY g.gyujto HAVING COALESCE(SUM(k.db), 0) < MAX(g.minkeszlet)) t");
     QTest::newRow("foodpanda") << "aFoodPandaOssz" << -1 << 0
         << QStringLiteral("SELECT COUNT(*)") + kLive + QStringLiteral(" AND r.foodpanda <> 0") << "foodpanda"
         << QStringLiteral("SELECT SUM(r.foodpanda)") + kLive

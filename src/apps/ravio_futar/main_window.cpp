@@ -505,6 +505,8 @@ void Tfrm_Main::buildCommands()
                          [rule](const UserRights& r) { return ReportAllowed(rule, r); },
                          [this, action] { RunCatalogueReport(action, m_customers->currentCustomer(), this); }});
     }
+    commands.append({"aBekerules", QStringLiteral("Bekerülés számítás"), QKeySequence(), right(&UserRights::nyomtathat),
+                     [] { PrintCostCalculation(); }});
     for (const ChartCommand& c : ChartCommands())
         commands.append({c.action, c.caption, QKeySequence(), [](const UserRights& r) { return r.nyomtathat; },
                          [this, c] { RunChart(QLatin1String(c.action), this); }});
@@ -597,7 +599,8 @@ void Tfrm_Main::buildMenus()
                    "aNyomFiztipOssz", "aFoodPandaOssz", "aBeerkRend", nullptr, "aChFutar", "aChMegoszlas", "aChArbevetel",
                    "aChNyereseg", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
     QMenu* stock = menuBar()->addMenu(QStringLiteral("Készlet"));
-    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong", "aFogyas"});
+    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong", "aFogyas", "aNyomMinKlt",
+                "aBekerules"});
     QMenu* cash = menuBar()->addMenu(QStringLiteral("Pénztár"));
     add(cash, {"aKassza", "aKasszaNyom", "aKasszaFiztipNyom", "aFutarSzamol", "aMaiNap", nullptr, "aPenztargep"});
     QMenu* online = menuBar()->addMenu(QStringLiteral("Online"));
