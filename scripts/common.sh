@@ -84,9 +84,13 @@ ravio_db_start() {
       || { say "mariadb-install-db failed, see $dir/install.log"; return 1; }
   fi
   local port; port=$(ravio_free_port) || { say "No free port"; return 1; }
+  # a temporary folder of its own: a server starting beside it would
+  # remove the temporary tables of a running one from a shared /tmp
+  mkdir -p "$dir/tmp"
   cat >"$dir/server.cnf" <<CNF
 [mariadbd]
 datadir=$dir/data
+tmpdir=$dir/tmp
 socket=$sock
 port=$port
 bind-address=127.0.0.1

@@ -6,7 +6,7 @@
 -- below, so a one-day report never scans the history.
 
 ALTER TABLE rendeles
-  ADD KEY rendeles_forgalom (dat_kiadva, storno, kiadva, raktar, fiztip, szallmod, futar, ar, kiszdij);
+  ADD KEY rendeles_forgalom (dat_kiadva, storno, kiadva, raktar, fiztip, szallmod, futar, ugyfel, ar, kiszdij);
 
 DELIMITER //
 
@@ -15,28 +15,34 @@ DELIMITER //
 -- the period's turnover. Rows: blokk, tipus, crendel (orders), ossz.
 CREATE PROCEDURE sp_nynap(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
+  -- the period's orders are read once, the blocks split the small result
+  DROP TEMPORARY TABLE IF EXISTS tmp_nynap;
+  CREATE TEMPORARY TABLE tmp_nynap ENGINE=MEMORY AS
+    SELECT r.fiztip, r.szallmod, r.futar, COUNT(*) AS crendel, COALESCE(SUM(r.ar), 0) AS ossz
+    FROM rendeles r
+    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+    GROUP BY r.fiztip, r.szallmod, r.futar;
+  DROP TEMPORARY TABLE IF EXISTS tmp_nynap2, tmp_nynap3;
+  CREATE TEMPORARY TABLE tmp_nynap2 ENGINE=MEMORY AS SELECT * FROM tmp_nynap;
+  CREATE TEMPORARY TABLE tmp_nynap3 ENGINE=MEMORY AS SELECT * FROM tmp_nynap;
   SELECT t.blokk, t.tipus, t.crendel, t.ossz
   FROM (
-    SELECT 1 AS sorrend, 'Fizetési mód' AS blokk, COALESCE(f.fiztip_nev, '') AS tipus,
-           COUNT(*) AS crendel, COALESCE(SUM(r.ar), 0) AS ossz
-    FROM rendeles r LEFT JOIN fiztip f ON f.fiztip = r.fiztip
-    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-    GROUP BY r.fiztip, f.fiztip_nev
+    SELECT 1 AS sorrend, 'Fizetési mód' AS blokk, COALESCE(MAX(f.fiztip_nev), '') AS tipus,
+           SUM(n.crendel) AS crendel, SUM(n.ossz) AS ossz
+    FROM tmp_nynap n LEFT JOIN fiztip f ON f.fiztip = n.fiztip
+    GROUP BY n.fiztip
     UNION ALL
-    SELECT 2, 'Szállítási mód', COALESCE(s.szallmod_nev, ''), COUNT(*), COALESCE(SUM(r.ar), 0)
-    FROM rendeles r LEFT JOIN szallmod s ON s.szallmod = r.szallmod
-    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-    GROUP BY r.szallmod, s.szallmod_nev
+    SELECT 2, 'Szállítási mód', COALESCE(MAX(s.szallmod_nev), ''), SUM(n.crendel), SUM(n.ossz)
+    FROM tmp_nynap2 n LEFT JOIN szallmod s ON s.szallmod = n.szallmod
+    GROUP BY n.szallmod
     UNION ALL
-    SELECT 3, 'Futár', COALESCE(fu.futar_nev, r.futar, ''), COUNT(*), COALESCE(SUM(r.ar), 0)
-    FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
-    WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-      AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-    GROUP BY r.futar, fu.futar_nev
+    SELECT 3, 'Futár', COALESCE(MAX(fu.futar_nev), n.futar, ''), SUM(n.crendel), SUM(n.ossz)
+    FROM tmp_nynap3 n LEFT JOIN futar fu ON fu.futar = n.futar
+    GROUP BY n.futar
   ) t
   ORDER BY t.sorrend, t.tipus;
+  DROP TEMPORARY TABLE tmp_nynap, tmp_nynap2, tmp_nynap3;
 END //
 
 -- Orders per payment type: one row per handed-over order of the period,
@@ -138,28 +144,22 @@ BEGIN
   ORDER BY 1;
 END //
 
--- The item type of an order line: the line's own, else the category of
--- its item, else ''.
-CREATE FUNCTION fn_sortipus(ptipus VARCHAR(15), pcikkat_nev VARCHAR(100))
-RETURNS VARCHAR(100) DETERMINISTIC
-BEGIN
-  RETURN COALESCE(NULLIF(ptipus, ''), pcikkat_nev, '');
-END //
-
 -- Items sold: the live lines of the handed-over orders summed per item
--- type and item. Rows: tipus, cikkszam, cikkszam_nev, osszdb, osszar
+-- type (the line's own, else its item's category, else '') and item. Rows: tipus, cikkszam, cikkszam_nev, osszdb, osszar
 -- (quantity × price).
 CREATE PROCEDURE sp_nyometel(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  SELECT fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, s.cikkszam, MAX(s.cikkszam_nev) AS cikkszam_nev,
-         SUM(s.db) AS osszdb, SUM(s.db * s.ar) AS osszar
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  -- the lines are added up per item first, the names joined to the sums
+  SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, t.cikkszam, MAX(t.cikkszam_nev) AS cikkszam_nev,
+         SUM(t.db) AS osszdb, SUM(t.ertek) AS osszar
+  FROM (SELECT s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
+        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+        GROUP BY s.cikkszam, s.tipus) t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY s.cikkszam
+  GROUP BY 1, t.cikkszam
   ORDER BY 1, 3;
 END //
 
@@ -168,30 +168,32 @@ END //
 -- cancelled and not yet handed over. Rows as sp_nyometel.
 CREATE PROCEDURE sp_nyometel2(IN praktar INT, IN pd1 DATE)
 BEGIN
-  SELECT fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, s.cikkszam, MAX(s.cikkszam_nev) AS cikkszam_nev,
-         SUM(s.db) AS osszdb, SUM(s.db * s.ar) AS osszar
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  -- the lines are added up per item first, the names joined to the sums
+  SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, t.cikkszam, MAX(t.cikkszam_nev) AS cikkszam_nev, SUM(t.db) AS osszdb, SUM(t.ertek) AS osszar
+  FROM (SELECT s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
+        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+        WHERE r.dat_kiadni = pd1 AND r.datum < pd1 AND r.storno = 'N' AND r.kiadva = 'N'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+        GROUP BY s.cikkszam, s.tipus) t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE r.dat_kiadni = pd1 AND r.datum < pd1 AND r.storno = 'N' AND r.kiadva = 'N'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY s.cikkszam
+  GROUP BY 1, t.cikkszam
   ORDER BY 1, 3;
 END //
 
 -- Item types per day: dat_kiadva, tipus, osszdb, ossz.
 CREATE PROCEDURE sp_nyomrido(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  SELECT r.dat_kiadva, fn_sortipus(MAX(s.tipus), MAX(k.cikkat_nev)) AS tipus, SUM(s.db) AS osszdb,
-         SUM(s.db * s.ar) AS ossz
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  -- the lines are added up per item first, the names joined to the sums
+  SELECT t.dat_kiadva, COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.db) AS osszdb, SUM(t.ertek) AS ossz
+  FROM (SELECT r.dat_kiadva, s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
+        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+        GROUP BY r.dat_kiadva, s.cikkszam, s.tipus) t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY r.dat_kiadva, fn_sortipus(s.tipus, k.cikkat_nev)
+  GROUP BY t.dat_kiadva, 2
   ORDER BY 1, 2;
 END //
 
@@ -270,13 +272,15 @@ END //
 -- Chart of the item types' share: tipus, osszar (as sp_nyometel sums them).
 CREATE PROCEDURE sp_ch_megoszlas(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  SELECT fn_sortipus(s.tipus, k.cikkat_nev) AS tipus, SUM(s.db * s.ar) AS osszar
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  -- the lines are added up per item first, the names joined to the sums
+  SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.ertek) AS osszar
+  FROM (SELECT s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
+        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+        GROUP BY s.cikkszam, s.tipus) t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
   GROUP BY 1
   ORDER BY 1;
 END //
