@@ -79,18 +79,24 @@ END //
 -- datum, ar, ugyfcim.
 CREATE PROCEDURE sp_nyomfutar(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
 BEGIN
-  SELECT r.futar, COALESCE(fu.futar_nev, r.futar) AS futar_nev, r.ssz AS rendel,
-         COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, r.dat_kiadva AS datum, r.ar,
-         IF(c.cimek IS NULL,
-            fn_cimstr(u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_hazszam, u.cim_ajto),
-            fn_cimstr(c.cim_irsz, c.cim_varos, c.cim_cim, c.cim_hazszam, c.cim_ajto)) AS ugyfcim
-  FROM rendeles r
-    LEFT JOIN futar fu ON fu.futar = r.futar
-    LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
-    LEFT JOIN cimek c ON c.cimek = r.cimek AND r.cimek > 0
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  ORDER BY futar_nev, r.futar, r.dat_kiadva, r.ido_kiadva, r.rendeles;
+  -- the address is put together as fn_cimstr does, written out here: a
+  -- function call per row would cost more than the rest over a long period
+  SELECT t.futar, t.futar_nev, t.rendel, t.ugyfel_nev, t.datum, t.ar,
+         CONCAT_WS(', ', NULLIF(CONCAT_WS(' ', NULLIF(TRIM(t.irsz), ''), NULLIF(TRIM(t.varos), '')), ''),
+                   NULLIF(CONCAT_WS(' ', NULLIF(TRIM(t.cim), ''), NULLIF(TRIM(t.hazszam), ''), NULLIF(TRIM(t.ajto), '')), ''))
+           AS ugyfcim
+  FROM (SELECT r.futar, COALESCE(fu.futar_nev, r.futar) AS futar_nev, r.ssz AS rendel,
+               COALESCE(u.ugyfel_nev, '') AS ugyfel_nev, r.dat_kiadva AS datum, r.ar, r.ido_kiadva, r.rendeles,
+               IF(c.cimek IS NULL, u.cim_irsz, c.cim_irsz) AS irsz, IF(c.cimek IS NULL, u.cim_varos, c.cim_varos) AS varos,
+               IF(c.cimek IS NULL, u.cim_cim, c.cim_cim) AS cim, IF(c.cimek IS NULL, u.cim_hazszam, c.cim_hazszam) AS hazszam,
+               IF(c.cimek IS NULL, u.cim_ajto, c.cim_ajto) AS ajto
+        FROM rendeles r
+          LEFT JOIN futar fu ON fu.futar = r.futar
+          LEFT JOIN ugyfel u ON u.ugyfel = r.ugyfel
+          LEFT JOIN cimek c ON c.cimek = r.cimek AND r.cimek > 0
+        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)) t
+  ORDER BY t.futar_nev, t.futar, t.datum, t.ido_kiadva, t.rendeles;
 END //
 
 -- One courier's settlements of the period summed (one row, zeros without
@@ -184,16 +190,16 @@ END //
 -- Item types per day: dat_kiadva, tipus, osszdb, ossz.
 CREATE PROCEDURE sp_nyomrido(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  -- the lines are added up per item first, the names joined to the sums
-  SELECT t.dat_kiadva, COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.db) AS osszdb, SUM(t.ertek) AS ossz
-  FROM (SELECT r.dat_kiadva, s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
-        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-        GROUP BY r.dat_kiadva, s.cikkszam, s.tipus) t
-    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
+  -- grouped at once: a day has few item types, so the groups stay in memory
+  SELECT r.dat_kiadva, COALESCE(NULLIF(s.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(s.db) AS osszdb,
+         SUM(s.db * s.ar) AS ossz
+  FROM rendeles r
+    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  GROUP BY t.dat_kiadva, 2
+  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
+    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
+  GROUP BY r.dat_kiadva, 2
   ORDER BY 1, 2;
 END //
 
