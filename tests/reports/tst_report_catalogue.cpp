@@ -101,6 +101,7 @@ private slots:
     void todayOnlyUserIsNotAsked();
     void periodRules();
     void reversedPeriodIsRefused();
+    void rankingAsksTheNumber();
     void missingPrinterFallsBackToPreview();
     void courierBlockOfTheGroup();
     void textForms();
@@ -400,6 +401,31 @@ void TestReportCatalogue::reversedPeriodIsRefused()
     RunCatalogueReport(QStringLiteral("aNyomEtelSzerint"));
     QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Az időszak vége nem lehet korábbi a kezdeténél.")});
     QVERIFY(m_shown.isEmpty());
+}
+
+void TestReportCatalogue::rankingAsksTheNumber()
+{
+    CurrentSession().rights.csakmainyomtat = true;
+    QString preset;
+    WhenModal<Tfrm_Inp>([&preset](Tfrm_Inp* d) {
+        preset = d->eInp->text();
+        d->eInp->setText(QStringLiteral("1"));
+        d->bOk->click();
+    });
+    RunCatalogueReport(QStringLiteral("aTop50"));
+    QCOMPARE(preset, QStringLiteral("50"));
+    QCOMPARE(m_shown.size(), 1);
+    // today's best customer only, highest value first
+    const QString ranking = QStringLiteral("SELECT u.ugyfel_nev FROM rendeles r JOIN ugyfel u ON u.ugyfel = r.ugyfel "
+                                           "WHERE r.dat_kiadva = CURDATE() AND r.storno = 'N' GROUP BY u.ugyfel_nev "
+                                           "ORDER BY SUM(r.ar) DESC LIMIT 1 OFFSET %1");
+    const QStringList texts = DumpTexts(m_shown.first());
+    QVERIFY(texts.contains(QueryStr(ranking.arg(0), QString())));
+    QVERIFY(!texts.contains(QueryStr(ranking.arg(1), QString())));
+    // a cancelled number prints nothing
+    WhenModal<Tfrm_Inp>([](Tfrm_Inp* d) { d->bMegsem->click(); });
+    RunCatalogueReport(QStringLiteral("aTop50"));
+    QCOMPARE(m_shown.size(), 1);
 }
 
 void TestReportCatalogue::missingPrinterFallsBackToPreview()
