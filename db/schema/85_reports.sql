@@ -8,7 +8,110 @@
 ALTER TABLE rendeles
   ADD KEY rendeles_forgalom (dat_kiadva, storno, kiadva, raktar, fiztip, szallmod, futar, ugyfel, ar, kiszdij);
 
+-- The live lines of the counted orders (handed over, not cancelled) added
+-- up per day of the hand-over, kitchen, item and item type: what the item
+-- reports read, so that a long period adds up days instead of lines. Kept by
+-- the triggers below on every change of an order or a line; sorok is the
+-- number of lines behind a row (a row whose lines are gone is removed).
+CREATE TABLE forgalom_tetel (
+  nap DATE NOT NULL,
+  raktar INT NOT NULL,
+  cikkszam VARCHAR(15) NOT NULL DEFAULT '',
+  tipus VARCHAR(15) NOT NULL DEFAULT '',
+  cikkszam_nev VARCHAR(100) NULL,
+  db DECIMAL(20,3) NOT NULL DEFAULT 0,
+  ertek DECIMAL(30,5) NOT NULL DEFAULT 0,
+  sorok INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (nap, raktar, cikkszam, tipus)
+) ENGINE=InnoDB DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;
+
 DELIMITER //
+
+-- Adds (pszorzo 1) or takes away (-1) the live lines of an order, or one
+-- line of it (psor; NULL every line), under the day and kitchen given.
+CREATE PROCEDURE sp_forgalom_tetel(IN prendeles INT, IN psor INT, IN pnap DATE, IN praktar INT, IN pszorzo INT)
+BEGIN
+  INSERT INTO forgalom_tetel (nap, raktar, cikkszam, tipus, cikkszam_nev, db, ertek, sorok)
+    SELECT pnap, praktar, COALESCE(s.cikkszam, ''), COALESCE(s.tipus, ''), MAX(s.cikkszam_nev),
+           pszorzo * COALESCE(SUM(s.db), 0), pszorzo * COALESCE(SUM(s.db * s.ar), 0), pszorzo * COUNT(*)
+    FROM rendeles_sor s
+    WHERE s.rendeles = prendeles AND (psor IS NULL OR s.sor = psor) AND s.storno = 'N'
+    GROUP BY COALESCE(s.cikkszam, ''), COALESCE(s.tipus, '')
+  ON DUPLICATE KEY UPDATE db = db + VALUES(db), ertek = ertek + VALUES(ertek), sorok = sorok + VALUES(sorok),
+    cikkszam_nev = COALESCE(VALUES(cikkszam_nev), cikkszam_nev);
+  IF pszorzo < 0 THEN
+    DELETE FROM forgalom_tetel WHERE nap = pnap AND raktar = praktar AND sorok <= 0;
+  END IF;
+END //
+
+-- One line's share under its order's day, when the order counts.
+CREATE PROCEDURE sp_forgalom_sor(IN prendeles INT, IN pcikkszam VARCHAR(15), IN ptipus VARCHAR(15),
+                                 IN pnev VARCHAR(100), IN pdb DECIMAL(14,3), IN par DECIMAL(14,2), IN pszorzo INT)
+BEGIN
+  DECLARE v_nap DATE DEFAULT (SELECT dat_kiadva FROM rendeles
+                               WHERE rendeles = prendeles AND kiadva = 'I' AND storno = 'N');
+  DECLARE v_raktar INT DEFAULT (SELECT raktar FROM rendeles WHERE rendeles = prendeles);
+  IF v_nap IS NOT NULL THEN
+    INSERT INTO forgalom_tetel (nap, raktar, cikkszam, tipus, cikkszam_nev, db, ertek, sorok)
+    VALUES (v_nap, v_raktar, COALESCE(pcikkszam, ''), COALESCE(ptipus, ''), pnev,
+            pszorzo * COALESCE(pdb, 0), pszorzo * COALESCE(pdb * par, 0), pszorzo)
+    ON DUPLICATE KEY UPDATE db = db + VALUES(db), ertek = ertek + VALUES(ertek), sorok = sorok + VALUES(sorok),
+      cikkszam_nev = COALESCE(VALUES(cikkszam_nev), cikkszam_nev);
+    IF pszorzo < 0 THEN
+      DELETE FROM forgalom_tetel
+      WHERE nap = v_nap AND raktar = v_raktar AND cikkszam = COALESCE(pcikkszam, '') AND tipus = COALESCE(ptipus, '')
+        AND sorok <= 0;
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER tr_rendeles_forgalom_upd AFTER UPDATE ON rendeles FOR EACH ROW
+BEGIN
+  DECLARE v_volt BOOLEAN DEFAULT OLD.kiadva = 'I' AND OLD.storno = 'N' AND OLD.dat_kiadva IS NOT NULL;
+  DECLARE v_lesz BOOLEAN DEFAULT NEW.kiadva = 'I' AND NEW.storno = 'N' AND NEW.dat_kiadva IS NOT NULL;
+  IF v_volt <> v_lesz OR (v_volt AND (OLD.dat_kiadva <> NEW.dat_kiadva OR OLD.raktar <> NEW.raktar)) THEN
+    IF v_volt THEN
+      CALL sp_forgalom_tetel(OLD.rendeles, NULL, OLD.dat_kiadva, OLD.raktar, -1);
+    END IF;
+    IF v_lesz THEN
+      CALL sp_forgalom_tetel(NEW.rendeles, NULL, NEW.dat_kiadva, NEW.raktar, 1);
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER tr_rendeles_forgalom_del AFTER DELETE ON rendeles FOR EACH ROW
+BEGIN
+  IF OLD.kiadva = 'I' AND OLD.storno = 'N' AND OLD.dat_kiadva IS NOT NULL THEN
+    CALL sp_forgalom_tetel(OLD.rendeles, NULL, OLD.dat_kiadva, OLD.raktar, -1);
+  END IF;
+END //
+
+CREATE TRIGGER tr_rendeles_sor_forgalom_ins AFTER INSERT ON rendeles_sor FOR EACH ROW
+BEGIN
+  IF NEW.storno = 'N' THEN
+    CALL sp_forgalom_sor(NEW.rendeles, NEW.cikkszam, NEW.tipus, NEW.cikkszam_nev, NEW.db, NEW.ar, 1);
+  END IF;
+END //
+
+CREATE TRIGGER tr_rendeles_sor_forgalom_upd AFTER UPDATE ON rendeles_sor FOR EACH ROW
+BEGIN
+  IF NOT (OLD.storno <=> NEW.storno AND OLD.cikkszam <=> NEW.cikkszam AND OLD.tipus <=> NEW.tipus
+          AND OLD.db <=> NEW.db AND OLD.ar <=> NEW.ar AND OLD.rendeles <=> NEW.rendeles) THEN
+    IF OLD.storno = 'N' THEN
+      CALL sp_forgalom_sor(OLD.rendeles, OLD.cikkszam, OLD.tipus, OLD.cikkszam_nev, OLD.db, OLD.ar, -1);
+    END IF;
+    IF NEW.storno = 'N' THEN
+      CALL sp_forgalom_sor(NEW.rendeles, NEW.cikkszam, NEW.tipus, NEW.cikkszam_nev, NEW.db, NEW.ar, 1);
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER tr_rendeles_sor_forgalom_del AFTER DELETE ON rendeles_sor FOR EACH ROW
+BEGIN
+  IF OLD.storno = 'N' THEN
+    CALL sp_forgalom_sor(OLD.rendeles, OLD.cikkszam, OLD.tipus, OLD.cikkszam_nev, OLD.db, OLD.ar, -1);
+  END IF;
+END //
 
 -- Daily turnover ("Forgalom kimutatás"): blocks of the same turnover split
 -- three ways (payment type, delivery method, courier); every block sums to
@@ -150,21 +253,18 @@ BEGIN
   ORDER BY 1;
 END //
 
--- Items sold: the live lines of the handed-over orders summed per item
--- type (the line's own, else its item's category, else '') and item. Rows: tipus, cikkszam, cikkszam_nev, osszdb, osszar
+-- Items sold: the live lines of the handed-over orders (forgalom_tetel)
+-- summed per item type (the line's own, else its item's category, else '')
+-- and item. Rows: tipus, cikkszam, cikkszam_nev, osszdb, osszar
 -- (quantity × price).
 CREATE PROCEDURE sp_nyometel(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  -- the lines are added up per item first, the names joined to the sums
-  SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, t.cikkszam, MAX(t.cikkszam_nev) AS cikkszam_nev,
-         SUM(t.db) AS osszdb, SUM(t.ertek) AS osszar
-  FROM (SELECT s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
-        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-        GROUP BY s.cikkszam, s.tipus) t
+  SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, t.cikkszam, MAX(t.cikkszam_nev) AS cikkszam_nev, SUM(t.db) AS osszdb,
+         SUM(t.ertek) AS osszar
+  FROM forgalom_tetel t
     LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
   GROUP BY 1, t.cikkszam
   ORDER BY 1, 3;
 END //
@@ -190,16 +290,12 @@ END //
 -- Item types per day: dat_kiadva, tipus, osszdb, ossz.
 CREATE PROCEDURE sp_nyomrido(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  -- grouped at once: a day has few item types, so the groups stay in memory
-  SELECT r.dat_kiadva, COALESCE(NULLIF(s.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(s.db) AS osszdb,
-         SUM(s.db * s.ar) AS ossz
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  SELECT t.nap AS dat_kiadva, COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.db) AS osszdb, SUM(t.ertek) AS ossz
+  FROM forgalom_tetel t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY r.dat_kiadva, 2
+  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
+  GROUP BY t.nap, 2
   ORDER BY 1, 2;
 END //
 
@@ -278,15 +374,11 @@ END //
 -- Chart of the item types' share: tipus, osszar (as sp_nyometel sums them).
 CREATE PROCEDURE sp_ch_megoszlas(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  -- the lines are added up per item first, the names joined to the sums
   SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.ertek) AS osszar
-  FROM (SELECT s.cikkszam, s.tipus, MAX(s.cikkszam_nev) AS cikkszam_nev, SUM(s.db) AS db, SUM(s.db * s.ar) AS ertek
-        FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-        WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-          AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-        GROUP BY s.cikkszam, s.tipus) t
+  FROM forgalom_tetel t
     LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
+  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
   GROUP BY 1
   ORDER BY 1;
 END //
@@ -306,16 +398,14 @@ END //
 -- less the cost of their recipes at the stock items' unit prices.
 CREATE PROCEDURE sp_ch_nyereseg(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
-  SELECT r.dat_kiadva AS datum, SUM(s.db * (s.ar - COALESCE(b.bekerules, 0))) AS osszar
-  FROM rendeles r
-    JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
-    LEFT JOIN cikkszam i ON i.cikkszam = s.cikkszam
+  SELECT t.nap AS datum, SUM(t.ertek - t.db * COALESCE(b.bekerules, 0)) AS osszar
+  FROM forgalom_tetel t
+    LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN (SELECT cg.cikkazon, SUM(cg.db * COALESCE(g.ar, 0)) AS bekerules
                FROM cikkgyujto cg JOIN gyujto g ON g.gyujto = cg.gyujto
                GROUP BY cg.cikkazon) b ON b.cikkazon = i.cikkazon
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY r.dat_kiadva
+  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
+  GROUP BY t.nap
   ORDER BY 1;
 END //
 
@@ -340,3 +430,11 @@ FROM gyujto g
 WHERE g.torolve = 'N' AND g.minkeszlet > 0
 GROUP BY g.gyujto, g.gyujto_kod, g.gyujto_nev, g.ar, g.minkeszlet
 HAVING COALESCE(SUM(ks.db), 0) < g.minkeszlet;
+
+-- The lines of the orders counted before the table existed.
+INSERT INTO forgalom_tetel (nap, raktar, cikkszam, tipus, cikkszam_nev, db, ertek, sorok)
+SELECT r.dat_kiadva, r.raktar, COALESCE(s.cikkszam, ''), COALESCE(s.tipus, ''), MAX(s.cikkszam_nev),
+       COALESCE(SUM(s.db), 0), COALESCE(SUM(s.db * s.ar), 0), COUNT(*)
+FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N'
+WHERE r.kiadva = 'I' AND r.storno = 'N' AND r.dat_kiadva IS NOT NULL
+GROUP BY r.dat_kiadva, r.raktar, COALESCE(s.cikkszam, ''), COALESCE(s.tipus, '');

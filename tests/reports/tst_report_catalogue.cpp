@@ -97,6 +97,7 @@ private slots:
     void everyReportRenders_data();
     void everyReportRenders();
     void everyCatalogueEntryHasAReport();
+    void itemSumsFollowEveryChange();
     void emptyPeriodPrintsZeroTotals();
     void todayOnlyUserIsNotAsked();
     void periodRules();
@@ -318,6 +319,46 @@ void TestReportCatalogue::everyCatalogueEntryHasAReport()
         QVERIFY2(!CatalogueSql(QLatin1String(e.action), args).isEmpty(), e.action);
     }
     QVERIFY_THROWS_EXCEPTION(ReportError, CatalogueSql(QStringLiteral("aNincsIlyen"), ReportArgs{}));
+}
+
+void TestReportCatalogue::itemSumsFollowEveryChange()
+{
+    // the item reports' day sums against the lines themselves
+    const QString sums = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', nap, raktar, cikkszam, tipus, db + 0, ertek + 0) "
+                                        "ORDER BY nap, raktar, cikkszam, tipus SEPARATOR '|') FROM forgalom_tetel");
+    const QString lines = QStringLiteral(
+        "SELECT GROUP_CONCAT(CONCAT_WS('/', nap, raktar, cikkszam, tipus, db + 0, ertek + 0) "
+        "ORDER BY nap, raktar, cikkszam, tipus SEPARATOR '|') FROM ("
+        "SELECT r.dat_kiadva AS nap, r.raktar, COALESCE(s.cikkszam, '') AS cikkszam, COALESCE(s.tipus, '') AS tipus, "
+        "CAST(SUM(s.db) AS DECIMAL(20,3)) AS db, CAST(SUM(s.db * s.ar) AS DECIMAL(30,5)) AS ertek "
+        "FROM rendeles r JOIN rendeles_sor s ON s.rendeles = r.rendeles AND s.storno = 'N' "
+        "WHERE r.kiadva = 'I' AND r.storno = 'N' AND r.dat_kiadva IS NOT NULL GROUP BY 1, 2, 3, 4) t");
+    QVERIFY(!QueryStr(sums, QString()).isEmpty());
+    QCOMPARE(QueryStr(sums, QString()), QueryStr(lines, QString()));
+    ExecSql(QStringLiteral("START TRANSACTION"));
+    const QStringList steps{
+        // a hand-over, a cancellation, a hand-over moved to another day and kitchen
+        QStringLiteral("UPDATE rendeles SET kiadva = 'I', dat_kiadva = CURDATE(), futar = 'SZABO' WHERE rendeles = 6"),
+        QStringLiteral("UPDATE rendeles SET storno = 'I' WHERE rendeles = 3"),
+        QStringLiteral("UPDATE rendeles SET dat_kiadva = CURDATE() - INTERVAL 3 DAY, raktar = 1 WHERE rendeles = 4"),
+        // lines taken off, changed, added, deleted on counted orders
+        QStringLiteral("UPDATE rendeles_sor SET storno = 'I' WHERE rendeles = 5 AND sor = 1"),
+        QStringLiteral("UPDATE rendeles_sor SET db = 4, ar = 1000.5, tipus = 'Leves' WHERE rendeles = 4 AND sor = 1"),
+        QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, cikkszam_nev, db, ar) VALUES (2, 9, 'LIMO', 'Házi limonádé', 0.5, 270)"),
+        QStringLiteral("DELETE FROM rendeles_sor WHERE rendeles = 1 AND sor = 2"),
+        QStringLiteral("UPDATE rendeles_sor SET storno = 'N' WHERE rendeles = 6 AND sor = 4"),
+        // an order undone, and an order deleted with its lines
+        QStringLiteral("UPDATE rendeles SET kiadva = 'N', dat_kiadva = NULL WHERE rendeles = 5"),
+        QStringLiteral("DELETE FROM rendeles_sor WHERE rendeles = 2"),
+        QStringLiteral("DELETE FROM rendeles WHERE rendeles = 2"),
+        QStringLiteral("DELETE FROM rendeles WHERE rendeles = 1"),
+    };
+    for (const QString& step : steps) {
+        ExecSql(step);
+        QCOMPARE(QueryStr(sums, QString()), QueryStr(lines, QString()));
+    }
+    ExecSql(QStringLiteral("ROLLBACK"));
+    QCOMPARE(QueryStr(sums, QString()), QueryStr(lines, QString()));
 }
 
 void TestReportCatalogue::emptyPeriodPrintsZeroTotals()
