@@ -261,10 +261,13 @@ CREATE PROCEDURE sp_nyometel(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
   SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, t.cikkszam, MAX(t.cikkszam_nev) AS cikkszam_nev, SUM(t.db) AS osszdb,
          SUM(t.ertek) AS osszar
-  FROM forgalom_tetel t
+  -- the days are added up first, the names joined to the few sums
+  FROM (SELECT f.cikkszam, f.tipus, MAX(f.cikkszam_nev) AS cikkszam_nev, SUM(f.db) AS db, SUM(f.ertek) AS ertek
+        FROM forgalom_tetel f
+        WHERE f.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR f.raktar = praktar)
+        GROUP BY f.cikkszam, f.tipus) t
     LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
   GROUP BY 1, t.cikkszam
   ORDER BY 1, 3;
 END //
@@ -375,10 +378,13 @@ END //
 CREATE PROCEDURE sp_ch_megoszlas(IN praktar INT, IN pd1 DATE, IN pd2 DATE)
 BEGIN
   SELECT COALESCE(NULLIF(t.tipus, ''), k.cikkat_nev, '') AS tipus, SUM(t.ertek) AS osszar
-  FROM forgalom_tetel t
+  -- the days are added up first, the names joined to the few sums
+  FROM (SELECT f.cikkszam, f.tipus, MAX(f.cikkszam_nev) AS cikkszam_nev, SUM(f.db) AS db, SUM(f.ertek) AS ertek
+        FROM forgalom_tetel f
+        WHERE f.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR f.raktar = praktar)
+        GROUP BY f.cikkszam, f.tipus) t
     LEFT JOIN cikkszam i ON i.cikkszam = t.cikkszam
     LEFT JOIN cikkat k ON k.cikkat = i.cikkat
-  WHERE t.nap BETWEEN pd1 AND pd2 AND (praktar IS NULL OR praktar < 0 OR t.raktar = praktar)
   GROUP BY 1
   ORDER BY 1;
 END //

@@ -13,7 +13,6 @@
 #include "reports/text_reports.h"
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -466,14 +465,11 @@ ReportDefinition Bands(const ReportSpec& spec, const ReportArgs& args)
     SetupStandardReport(report, spec.name, spec.title, spec.subtitle);
     if (spec.shortVersion)
         report.versionLabel = QStringLiteral("Ravio V") + kProgramVersion;
-    if (spec.pageWidth != 75 || spec.noTopRightMargin) {
-        report.page.width = spec.pageWidth;
-        if (spec.noTopRightMargin) {
-            report.page.topMargin = 0;
-            report.page.rightMargin = 0;
-        }
-        // the header and footer were laid out for the standard width
-        SetReportLeftMargin(report, report.page.leftMargin);
+    // 73 mm without the right margin leaves the standard printable width
+    report.page.width = spec.pageWidth;
+    if (spec.noTopRightMargin) {
+        report.page.topMargin = 0;
+        report.page.rightMargin = 0;
     }
     SetReportColumns(report, spec.columns);
     if (!spec.second.isEmpty())
