@@ -220,10 +220,12 @@ BEGIN
 END //
 
 -- Couriers' totals: futar (the courier's name, the code without one), rdb
--- orders, ft turnover; by name.
-CREATE PROCEDURE sp_nyomfutarossz(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+-- orders, ft their turnover, or with pdij their delivery fees (kiszdij);
+-- by name.
+CREATE PROCEDURE sp_futarossz(IN pd1 DATE, IN pd2 DATE, IN praktar INT, IN pdij BOOLEAN)
 BEGIN
-  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS rdb, COALESCE(SUM(r.ar), 0) AS ft
+  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS rdb,
+         COALESCE(SUM(IF(pdij, r.kiszdij, r.ar)), 0) AS ft
   FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
   WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
     AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
@@ -231,15 +233,16 @@ BEGIN
   ORDER BY 1;
 END //
 
--- The same with the delivery fees: ft is the sum of kiszdij.
+-- The couriers' turnover: futar, rdb, ft (sp_futarossz).
+CREATE PROCEDURE sp_nyomfutarossz(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
+BEGIN
+  CALL sp_futarossz(pd1, pd2, praktar, FALSE);
+END //
+
+-- The couriers' delivery fees: futar, rdb, ft (sp_futarossz).
 CREATE PROCEDURE sp_nyomfutarosszcim(IN pd1 DATE, IN pd2 DATE, IN praktar INT)
 BEGIN
-  SELECT COALESCE(MAX(fu.futar_nev), r.futar, '') AS futar, COUNT(*) AS rdb, COALESCE(SUM(r.kiszdij), 0) AS ft
-  FROM rendeles r LEFT JOIN futar fu ON fu.futar = r.futar
-  WHERE r.dat_kiadva BETWEEN pd1 AND pd2 AND r.storno = 'N' AND r.kiadva = 'I'
-    AND (praktar IS NULL OR praktar < 0 OR r.raktar = praktar)
-  GROUP BY r.futar
-  ORDER BY 1;
+  CALL sp_futarossz(pd1, pd2, praktar, TRUE);
 END //
 
 -- Orders per courier: futar (name), ossz the number of orders.
