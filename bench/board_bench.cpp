@@ -3,7 +3,8 @@
 // refresh (the vw_fuggo query with the board's filter and order, and filling
 // the grid's model) and the daily summary, with 1 000 and with the full
 // history; then the customer search, the courier lists, the price list and
-// the stock ledger on the same history. Run through bench/run.sh.
+// the stock ledger, the cash desk and the printed statistics on the same
+// history. Run through bench/run.sh.
 
 #include "catalogue/price_list.h"
 #include "core/db.h"
@@ -14,6 +15,7 @@
 #include "orders/board_watch.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -270,12 +272,43 @@ int main(int argc, char** argv)
         }, 301);
         out << QStringLiteral("price list side panels, one row move over 5 000 items: %1 ms\n").arg(panels, 0, 'f', 2);
         out.flush();
+        // The printed statistics over the whole history (the ten heaviest
+        // procedures): a period of five years, and a single day, which must
+        // read only that day's rows.
+        {
+            // the dishes of the orders, with their categories
+            ExecSql(QStringLiteral("INSERT INTO cikkat (cikkat, cikkat_nev) SELECT seq, CONCAT('Kategória ', seq) FROM seq_1_to_8"));
+            ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar, cikkat) "
+                                   "SELECT 10000 + seq, CONCAT('C', seq), CONCAT('Étel ', seq), 1290, 1 + seq MOD 8 FROM seq_0_to_199"));
+            const QDate today = QDate::currentDate();
+            const QString d5 = SqlDate(today.addDays(-days)), d0 = SqlDate(today), d1 = SqlDate(today.addDays(-1));
+            const QStringList calls{
+                QStringLiteral("CALL sp_nynap(-1,%1,%2)"),          QStringLiteral("CALL sp_nyomfiztip(0,%1,%2,-1)"),
+                QStringLiteral("CALL sp_nyomfiztipossz(%1,%2,0)"),  QStringLiteral("CALL sp_nyomfutar(%1,%2,0)"),
+                QStringLiteral("CALL sp_nyomfutarossz(%1,%2,0)"),   QStringLiteral("CALL sp_nyometel(0,%1,%2)"),
+                QStringLiteral("CALL sp_nyomrido(0,%1,%2)"),        QStringLiteral("CALL sp_nyomrfut(%1,%2,0)"),
+                QStringLiteral("CALL sp_nyomuido(0,%1,%2,-1)"),     QStringLiteral("CALL sp_ch_megoszlas(0,%1,%2)"),
+            };
+            for (const QString& call : calls) {
+                for (const auto& [from, label] : {std::pair{d5, QStringLiteral("5 years")}, std::pair{d1, QStringLiteral("1 day")}}) {
+                    const QString sql = call.arg(from, d0);
+                    int rows = 0;
+                    const double ms = Median([&] {
+                        QSqlQuery q = RunSql(sql);
+                        rows = 0;
+                        while (q.next())
+                            ++rows;
+                        DrainResults(q);
+                    }, label == QLatin1String("1 day") ? 11 : 3);
+                    out << QStringLiteral("report %1, %2: %3 ms (%4 rows)\n").arg(call.section(u'(', 0, 0).mid(5), label).arg(ms, 0, 'f', 2).arg(rows);
+                    out.flush();
+                }
+            }
+        }
         // The stock ledger over the whole history: the dishes of the orders
         // (C0..C199) consume four of the 200 stock items each; the ledger gets
         // what the hand-over books, written here in one statement.
         {
-            ExecSql(QStringLiteral("INSERT INTO cikkszam (cikkazon, cikkszam, cikkszam_nev, ar) "
-                                   "SELECT 10000 + seq, CONCAT('C', seq), CONCAT('Étel ', seq), 1290 FROM seq_0_to_199"));
             ExecSql(QStringLiteral("INSERT INTO cikkgyujto (cikkazon, gyujto, db) "
                                    "SELECT 10000 + c.seq, 1 + (c.seq * 7 + k.seq) % 200, 0.05 * k.seq "
                                    "FROM seq_0_to_199 c JOIN seq_1_to_4 k"));

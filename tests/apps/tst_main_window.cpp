@@ -26,6 +26,8 @@
 #include "stock/stock_documents.h"
 #include "stock/stock_items.h"
 #include "stock/warehouses.h"
+#include "reports/chart_windows.h"
+#include "reports/report_catalogue.h"
 #include "support/main_window_setup.h"
 #include "support/modal_driver.h"
 #include "support/pdf_pictures.h"
@@ -74,6 +76,7 @@ private slots:
     void stockCommands();
     void cashCommands();
     void administrationCommands();
+    void reportCommands();
     void failedStartupSavesNothing();
     void reloginCancelledKeepsUser();
     void settingsSaved();
@@ -233,6 +236,42 @@ void TestMainWindow::stockCommands()
         w.trigger(name);
     }
     QCOMPARE(prompts.errors(), QStringList(commands.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
+    w.close();
+}
+
+void TestMainWindow::reportCommands()
+{
+    ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+    ExecSql(QStringLiteral("UPDATE felhasznalo SET nyomtathat = 'N', csakmainyomtat = 'N' WHERE felhasznalo = 'pult'"));
+    QStringList guarded;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.loginUser = QStringLiteral("admin");
+        Tfrm_Main w(&dialogs);
+        QVERIFY(!w.startupFailed());
+        for (const CatalogueEntry& e : ReportCatalogue()) {
+            QAction* a = w.action(QLatin1String(e.action));
+            QVERIFY2(a && a->isEnabled(), e.action);
+            QCOMPARE(a->text(), e.caption);
+            if (e.rule != PeriodRule::Day && e.rule != PeriodRule::Tomorrow)
+                guarded << QLatin1String(e.action);
+        }
+        for (const ChartCommand& c : ChartCommands()) {
+            QVERIFY2(w.action(QLatin1String(c.action))->isEnabled(), c.action);
+            guarded << QLatin1String(c.action);
+        }
+        QCOMPARE(w.action(QStringLiteral("aNyomNapi"))->shortcut(), QKeySequence(Qt::Key_F7));
+        w.close();
+    }
+    ScriptedDialogs dialogs;
+    dialogs.loginUser = QStringLiteral("pult");
+    Tfrm_Main w(&dialogs);
+    QVERIFY(!w.startupFailed());
+    PromptRecorder prompts;
+    ModalGuard guard(5000);   // no window may open
+    for (const QString& name : guarded)
+        w.trigger(name);
+    QCOMPARE(prompts.errors(), QStringList(guarded.size(), QStringLiteral("Nincs jogosultság a művelethez.")));
     w.close();
 }
 

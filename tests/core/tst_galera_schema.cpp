@@ -7,6 +7,7 @@
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -26,19 +27,23 @@ void TestGaleraSchema::everyTableIsInnoDbWithAPrimaryKey()
                                     "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE'"),
                      0)
             > 40);
+    // Two reads, each filtered on this database alone: information_schema
+    // answers those without opening every other database's tables.
+    QSet<QString> withKey;
+    {
+        QSqlQuery keys = RunSql(QStringLiteral("SELECT table_name FROM information_schema.table_constraints "
+                                               "WHERE table_schema = DATABASE() AND constraint_type = 'PRIMARY KEY'"));
+        while (keys.next())
+            withKey.insert(keys.value(0).toString());
+        DrainResults(keys);
+    }
     QStringList faults;
-    QSqlQuery q = RunSql(QStringLiteral(
-        "SELECT t.table_name, t.engine, "
-        "       EXISTS (SELECT 1 FROM information_schema.table_constraints c "
-        "                WHERE c.table_schema = t.table_schema AND c.table_name = t.table_name "
-        "                  AND c.constraint_type = 'PRIMARY KEY') "
-        "  FROM information_schema.tables t "
-        " WHERE t.table_schema = DATABASE() AND t.table_type = 'BASE TABLE' "
-        " ORDER BY t.table_name"));
+    QSqlQuery q = RunSql(QStringLiteral("SELECT table_name, engine FROM information_schema.tables "
+                                        "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE' ORDER BY table_name"));
     while (q.next()) {
         if (q.value(1).toString() != QLatin1String("InnoDB"))
             faults << q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString();
-        if (q.value(2).toInt() != 1)
+        if (!withKey.contains(q.value(0).toString()))
             faults << q.value(0).toString() + QStringLiteral(": no primary key");
     }
     QCOMPARE(faults, QStringList());

@@ -70,6 +70,8 @@
 #include "stock/warehouses.h"
 #include "ui/ask_dialogs.h"
 #include "ui/code_table.h"
+#include "reports/chart_windows.h"
+#include "reports/report_launchers.h"
 #include "ui/form_conventions.h"
 #include "ui/login_dialog.h"
 #include "ui/program_start.h"
@@ -557,25 +559,24 @@ void Tfrm_Main::buildCommands()
                          QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + sort.functionKey - 1)), {},
                          [this, column, caption] { m_customers->sortBy(column, caption); }});
     }
+    // the printed statistics and the charts
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        const QString action = QLatin1String(e.action);
+        const PeriodRule rule = e.rule;
+        commands.append({e.action, e.caption, action == QLatin1String("aNyomNapi") ? QKeySequence(Qt::Key_F7) : QKeySequence(),
+                         [rule](const UserRights& r) { return ReportAllowed(rule, r); },
+                         [this, action] { RunCatalogueReport(action, m_customers->currentCustomer(), this); }});
+    }
+    commands.append({"aBekerules", QStringLiteral("Bekerülés számítás"), QKeySequence(), right(&UserRights::nyomtathat),
+                     [] { PrintCostCalculation(); }});
+    for (const ChartCommand& c : ChartCommands())
+        commands.append({c.action, c.caption, QKeySequence(), [](const UserRights& r) { return r.nyomtathat; },
+                         [this, c] { RunChart(QLatin1String(c.action), this); }});
     // Commands whose windows belong to later parts of the program: present,
     // guarded by their rights, disabled with a hint until their window exists.
     const auto reports = [](const UserRights& r) { return r.nyomtathat || r.csakmainyomtat; };
     struct Later { const char* name; const char* caption; QKeySequence shortcut; std::function<bool(const UserRights&)> allowed; bool lock; };
     const QList<Later> later{
-        {"aToroltSorok", "Törölt sorok", {}, [](const UserRights& r) { return r.nyomtathat; }, false},
-        {"aNyomNapi", "Napi forgalom", QKeySequence(Qt::Key_F7), reports, false},
-        {"aNyomUgyfelIdoszak", "Ügyfelek forgalma", {}, reports, false},
-        {"aNyomUgyfelIdoszak2", "Ügyfelek forgalma (részletes)", {}, reports, false},
-        {"aNyomRendelIdoszak", "Rendelések időszakra", {}, reports, false},
-        {"aNyomEtelSzerint", "Forgalom ételek szerint", {}, reports, false},
-        {"aNyomFutarSzerint", "Forgalom futárok szerint", {}, reports, false},
-        {"aNyomFutarSzerint2", "Forgalom futárok szerint (részletes)", {}, reports, false},
-        {"aNyomFutarSzerintOssz", "Futárok összesítő", {}, reports, false},
-        {"aNyomRendelSzam", "Rendelések száma", {}, reports, false},
-        {"aNyomRendelFutar", "Rendelések futáronként", {}, reports, false},
-        {"aTop50", "Top 50", {}, reports, false},
-        {"aKiszDijFutarOssz", "Kiszállítási díjak futáronként", {}, reports, false},
-        {"aNyomFiztipOssz", "Fizetési módok összesítő", {}, reports, false},
         {"aBeerkRend", "Beérkezett rendelések", {}, reports, false},
     };
     QList<Command> all = commands;
@@ -640,11 +641,14 @@ void Tfrm_Main::buildMenus()
                   "aIrsz", nullptr, "aHappy", "aAjandek", "aUgyfelImport", "aToroltAdatok"});
     QMenu* printing = menuBar()->addMenu(QStringLiteral("Nyomtatások"));
     add(printing, {"aNyomNapi", "aNyomUgyfelIdoszak", "aNyomUgyfelIdoszak2", "aNyomRendelIdoszak", "aNyomEtelSzerint",
+                   "aRendCikk2", "aForgBesMost", "aForgHet", "aElorendelesLista", "aNullaErtek",
                    "aNyomFutarSzerint", "aNyomFutarSzerint2", "aNyomFutarSzerintOssz", "aNyomRendelSzam",
-                   "aNyomRendelFutar", "aTop50", "aFutarForgBong", "aKiszDijFutarOssz", "aNyomFiztipOssz",
-                   "aFoodPandaOssz", "aBeerkRend", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
+                   "aNyomRendelFutar", "aTop50", "aFutarForgBong", "aKiszDijFutarOssz", "aNyomFiztip", "aNyomFiztip2",
+                   "aNyomFiztipOssz", "aFoodPandaOssz", "aBeerkRend", nullptr, "aChFutar", "aChMegoszlas", "aChArbevetel",
+                   "aChNyereseg", nullptr, "aRendelBong", "aRendelBong1Etel", "aToroltSorok"});
     QMenu* stock = menuBar()->addMenu(QStringLiteral("Készlet"));
-    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong", "aFogyas"});
+    add(stock, {"aKeszlet", "aBevetelez", "aKeszletModosit", "aRaktMozog", "aAlapaFogyBong", "aFogyas", "aNyomMinKlt",
+                "aBekerules"});
     QMenu* cash = menuBar()->addMenu(QStringLiteral("Pénztár"));
     add(cash, {"aKassza", "aKasszaNyom", "aKasszaFiztipNyom", "aFutarSzamol", "aMaiNap", nullptr, "aPenztargep"});
     QMenu* online = menuBar()->addMenu(QStringLiteral("Online"));
