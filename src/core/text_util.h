@@ -38,6 +38,9 @@ std::common_type_t<A, B> Iif(bool flag, A a, B b)
 QString PadRight(const QVariant& value, int width);
 QString PadLeft(const QVariant& value, int width);
 QString CenterText(const QString& text, int width);
+// A text between double quotes as JSON writes it: quote, backslash and the
+// control characters escaped, every other letter as it is.
+QString JsonString(const QString& text);
 QString ZeroPad(qint64 number, int width, QChar fill = u'0');
 // Field n (from 1) of text; every character of separators ends a field.
 QString SplitField(const QString& separators, const QString& text, int n);

@@ -43,10 +43,6 @@ struct NtakClosingRow {
 NtakStornoRow StornoRowFromRecord(const QSqlRecord& record);
 NtakClosingRow ClosingRowFromRecord(const QSqlRecord& record);
 
-// A text between double quotes as JSON writes it: quote, backslash and the
-// control characters escaped, every other letter as it is.
-QString JsonString(const QString& text);
-
 // The documents, one member per line.
 QStringList StornoDocument(const NtakStornoRow& row);
 QStringList DayClosingDocument(const NtakClosingRow& row);

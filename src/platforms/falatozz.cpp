@@ -1,5 +1,7 @@
 #include "platforms/falatozz.h"
 
+#include "core/text_util.h"
+
 #include "core/dataset.h"
 #include "core/db.h"
 #include "core/ini_file.h"
@@ -51,35 +53,11 @@ QString FalatozzAddress(const QString& base, const QString& restaurantId, const 
 // {"lang": "hu", "value": ...} in its one-line array.
 QString FalatozzLangArray(const QString& value)
 {
-    return QStringLiteral("[{\"lang\": \"hu\", \"value\": ") + JsonStringValue(value) + QStringLiteral("}]");
+    return QStringLiteral("[{\"lang\": \"hu\", \"value\": ") + JsonString(value) + QStringLiteral("}]");
 }
 
 } // namespace
 
-QString JsonStringValue(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
 
 QString ShellQuoteInner(const QString& text)
 {
@@ -123,8 +101,8 @@ QStringList FalatozzMenuCommand(const QString& serviceBase, const FalatozzAccoun
     };
     // The JSON body is one shell word between apostrophes over several lines.
     QStringList body{
-        QStringLiteral("  \"currency\": ") + JsonStringValue(categories.first().currency) + QLatin1Char(','),
-        QStringLiteral("  \"primary_language\": ") + JsonStringValue(categories.first().primaryLanguage)
+        QStringLiteral("  \"currency\": ") + JsonString(categories.first().currency) + QLatin1Char(','),
+        QStringLiteral("  \"primary_language\": ") + JsonString(categories.first().primaryLanguage)
             + QLatin1Char(','),
         QStringLiteral("  \"categories\": ["),
     };

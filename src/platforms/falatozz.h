@@ -19,8 +19,6 @@ class QueryGrid;
 
 // --- Rules without widgets ------------------------------------------------------
 
-// The text as a JSON string value, quotes included.
-QString JsonStringValue(const QString& text);
 // The text as one shell word: between apostrophes, an apostrophe inside
 // written as '\'' (nothing else is special there).
 QString ShellQuote(const QString& text);
