@@ -7,6 +7,7 @@
 #include "core/stored_connections.h"
 #include "core/workstation.h"
 #include "ui/form_conventions.h"
+#include "ui/list_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,11 +346,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
 QAction* Tfrm_Adatbazis::addCommand(const char* name, const QString& caption, const QKeySequence& key,
                                     const std::function<void()>& body)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
+    QAction* a = NewListAction(this, name, caption, key);
     const QString actionName = QLatin1String(name);
     connect(a, &QAction::triggered, this, [this, actionName, body] { RunAction(objectName(), actionName, body); });
     return a;

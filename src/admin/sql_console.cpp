@@ -9,6 +9,7 @@
 #include "core/workstation.h"
 #include "ui/export_dialog.h"
 #include "ui/form_conventions.h"
+#include "ui/list_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,11 +180,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
 QAction* Tfrm_SQL::addCommand(const char* name, const QString& caption, const QKeySequence& key,
                               const std::function<void()>& body)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
+    QAction* a = NewListAction(this, name, caption, key);
     const QString actionName = QLatin1String(name);
     connect(a, &QAction::triggered, this, [this, actionName, body] { RunAction(objectName(), actionName, body); });
     return a;
