@@ -101,24 +101,25 @@ QTableView* SidePanelGrid(QWidget* owner, QSqlQueryModel* model, const char* nam
 void ChangeItemPrices(const QList<qint64>& items, PriceChange change, double value)
 {
     const QString v = FloatText(u'.', value);
-    Transaction t;
-    for (qint64 id : items) {
-        QString set;
-        switch (change) {
-        case PriceChange::Set:
-            set = QStringLiteral("ar=") + v;
-            break;
-        case PriceChange::AddAmount:
-            set = QStringLiteral("ar = ar + ") + v;
-            break;
-        case PriceChange::AddPercent:
-            set = QStringLiteral("ar=ROUND(ar*(1 + (") + v + QStringLiteral(" / 100)))");
-            break;
+    // every price or none; run again after a conflict with another station
+    RunTransaction([&] {
+        for (qint64 id : items) {
+            QString set;
+            switch (change) {
+            case PriceChange::Set:
+                set = QStringLiteral("ar=") + v;
+                break;
+            case PriceChange::AddAmount:
+                set = QStringLiteral("ar = ar + ") + v;
+                break;
+            case PriceChange::AddPercent:
+                set = QStringLiteral("ar=ROUND(ar*(1 + (") + v + QStringLiteral(" / 100)))");
+                break;
+            }
+            ExecSql(QStringLiteral("UPDATE cikkszam SET ") + set + QStringLiteral(" WHERE cikkazon=") + PriceNum(id)
+                    + QStringLiteral(";"));
         }
-        ExecSql(QStringLiteral("UPDATE cikkszam SET ") + set + QStringLiteral(" WHERE cikkazon=") + PriceNum(id)
-                + QStringLiteral(";"));
-    }
-    t.commit();
+    });
 }
 
 PriceListWindows& PriceListOuterWindows()

@@ -84,27 +84,27 @@ void CloseMenuDay(const MenuWeek& week, int day)
 
 void SubscribeCustomer(qint64 customer, int tour)
 {
-    Transaction t;
-    QSqlQuery q = RunSql(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel = ") + QString::number(customer)
-                         + QStringLiteral(" FOR UPDATE;"));
-    const bool found = q.next();
-    const bool deleted = found && q.value(0).toString() == QLatin1String("I");
-    DrainResults(q);
-    if (!found)
-        MnRefuse(QStringLiteral("Az ügyfél nem található."));
-    if (deleted)
-        MnRefuse(QStringLiteral("Törölt ügyfél nem lehet menü előfizető."));
-    ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend=0 WHERE menuzik='N' AND COALESCE(menusorrend,-1)<>0;"));
-    // The subscriber goes to the end, after everyone else.
-    const int n = QueryInt(QStringLiteral("SELECT COALESCE(MAX(menusorrend), 0) + 1 FROM ugyfel WHERE menuzik='I' "
-                                          "AND ugyfel <> ")
-                               + QString::number(customer) + QStringLiteral(" FOR UPDATE;"),
-                           1);
-    ExecSql(QStringLiteral("UPDATE ugyfel SET menuzik='I',menusorrend=%1,mn_turnus=%2 WHERE ugyfel=%3;")
-                .arg(n)
-                .arg(tour)
-                .arg(customer));
-    t.commit();
+    RunTransaction([&] {
+        QSqlQuery q = RunSql(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel = ") + QString::number(customer)
+                             + QStringLiteral(" FOR UPDATE;"));
+        const bool found = q.next();
+        const bool deleted = found && q.value(0).toString() == QLatin1String("I");
+        DrainResults(q);
+        if (!found)
+            MnRefuse(QStringLiteral("Az ügyfél nem található."));
+        if (deleted)
+            MnRefuse(QStringLiteral("Törölt ügyfél nem lehet menü előfizető."));
+        ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend=0 WHERE menuzik='N' AND COALESCE(menusorrend,-1)<>0;"));
+        // The subscriber goes to the end, after everyone else.
+        const int n = QueryInt(QStringLiteral("SELECT COALESCE(MAX(menusorrend), 0) + 1 FROM ugyfel WHERE menuzik='I' "
+                                              "AND ugyfel <> ")
+                                   + QString::number(customer) + QStringLiteral(" FOR UPDATE;"),
+                               1);
+        ExecSql(QStringLiteral("UPDATE ugyfel SET menuzik='I',menusorrend=%1,mn_turnus=%2 WHERE ugyfel=%3;")
+                    .arg(n)
+                    .arg(tour)
+                    .arg(customer));
+    });
 }
 
 void EndSubscription(qint64 customer)
@@ -127,27 +127,30 @@ int DeliveryNumber(qint64 customer)
 
 bool MoveInDeliveryOrder(qint64 customer, int direction)
 {
-    Transaction t;
-    // Every subscriber's number is locked, so two stations never swap into
-    // the same number.
-    QSqlQuery lock = RunSql(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE menuzik = 'I' FOR UPDATE;"));
-    DrainResults(lock);
-    const int n = QueryInt(QStringLiteral("SELECT COALESCE(menusorrend, 0) FROM ugyfel WHERE menuzik = 'I' AND ugyfel = ")
-                               + QString::number(customer) + QLatin1Char(';'),
-                           0);
-    const int other = n + (direction < 0 ? -1 : 1);
-    if (n < 1 || other < 1)
-        return false;
-    const int neighbour = QueryInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE menuzik = 'I' AND menusorrend = ")
-                                       + QString::number(other) + QStringLiteral(" AND ugyfel <> ")
-                                       + QString::number(customer) + QLatin1Char(';'),
-                                   0);
-    if (neighbour <= 0)
-        return false;
-    ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend = %1 WHERE ugyfel = %2;").arg(n).arg(neighbour));
-    ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend = %1 WHERE ugyfel = %2;").arg(other).arg(customer));
-    t.commit();
-    return true;
+    bool moved = false;
+    RunTransaction([&] {
+        moved = false;
+        // Every subscriber's number is locked, so two stations never swap into
+        // the same number.
+        QSqlQuery lock = RunSql(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE menuzik = 'I' FOR UPDATE;"));
+        DrainResults(lock);
+        const int n = QueryInt(QStringLiteral("SELECT COALESCE(menusorrend, 0) FROM ugyfel WHERE menuzik = 'I' AND ugyfel = ")
+                                   + QString::number(customer) + QLatin1Char(';'),
+                               0);
+        const int other = n + (direction < 0 ? -1 : 1);
+        if (n < 1 || other < 1)
+            return;
+        const int neighbour = QueryInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE menuzik = 'I' AND menusorrend = ")
+                                           + QString::number(other) + QStringLiteral(" AND ugyfel <> ")
+                                           + QString::number(customer) + QLatin1Char(';'),
+                                       0);
+        if (neighbour <= 0)
+            return;
+        ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend = %1 WHERE ugyfel = %2;").arg(n).arg(neighbour));
+        ExecSql(QStringLiteral("UPDATE ugyfel SET menusorrend = %1 WHERE ugyfel = %2;").arg(other).arg(customer));
+        moved = true;
+    });
+    return moved;
 }
 
 void AddMenuItem(const MenuWeek& week, qint64 customer, const QString& code)
