@@ -543,12 +543,10 @@ void Tfrm_Beallit::save()
         sets << QStringLiteral("toroljelszo = ?");   // a clear value from older versions is hashed now
         values << HashDeletionPassword(stored);
     }
-    {
-        Transaction t;
+    RunTransaction([&] {
         ExecSql(QStringLiteral("INSERT IGNORE INTO beallit (beallit) VALUES (1);"));
         ExecBound(QStringLiteral("UPDATE beallit SET ") + sets.join(QStringLiteral(", ")), values);
-        t.commit();
-    }
+    });
     accept();
     ShowWarning(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."), parentWidget());
     for (const IniBinding& b : m_ini)
