@@ -392,6 +392,13 @@ BEGIN
   IF v_statusz >= 3 AND v_lehetstorno <> 'I' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ez a tétel már ki lett adva';
   END IF;
+  -- A hand-over under way on a fiscal device (on any node of a cluster: the
+  -- claim is a committed row, not a lock), or one whose sale the device has
+  -- registered and whose booking is still to come, keeps the order.
+  IF EXISTS (SELECT 1 FROM kiadas_foglalas
+              WHERE rendeles = prendeles AND (kod IS NOT NULL OR foglalva > NOW() - INTERVAL 5 MINUTE)) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A rendelést egy másik munkaállomás éppen kiadja.';
+  END IF;
   UPDATE rendeles
      SET storno = 'I',
          storno_felhasznalo = pfelhasznalo,

@@ -55,6 +55,8 @@ private slots:
     void secondStationIsRefusedWithoutRegistering();
     void claimsOfOtherHandOvers();
     void timersWaitDuringTheConversation();
+    void claimedOrderIsNotCancelled_data();
+    void claimedOrderIsNotCancelled();
     void demoSimulatorProgram();
 
 private:
@@ -315,6 +317,32 @@ void TestFiscalHandOver::timersWaitDuringTheConversation()
     QVERIFY(HandOverOrder(addOrder(), QStringLiteral("KOVACS")));
     QCOMPARE(during, QList<bool>{true});
     QVERIFY(!DeviceConversationRunning());
+}
+
+void TestFiscalHandOver::claimedOrderIsNotCancelled_data()
+{
+    QTest::addColumn<QString>("claim");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("device being spoken to") << "NOW(), NULL" << "A rendelést egy másik munkaállomás éppen kiadja.";
+    QTest::newRow("registered, booking to come") << "NOW() - INTERVAL 1 HOUR, '0'"
+                                                 << "A rendelést egy másik munkaállomás éppen kiadja.";
+    QTest::newRow("left by a stopped station") << "NOW() - INTERVAL 10 MINUTE, NULL" << "";
+}
+
+// A cancellation meets the hand-over's claim, which every node of a cluster
+// sees, and leaves the order alone while the sale is being registered or has
+// been registered without its booking yet.
+void TestFiscalHandOver::claimedOrderIsNotCancelled()
+{
+    QFETCH(QString, claim);
+    QFETCH(QString, refusal);
+    const qint64 order = addOrder();
+    ExecSql(QStringLiteral("INSERT INTO kiadas_foglalas (rendeles, jel, foglalva, kod) VALUES (%1, 'masik', %2)")
+                .arg(order)
+                .arg(claim));
+    QCOMPARE(StatementRefusal(QStringLiteral("CALL sp_rendelstorno(%1, 'pult')").arg(order)), refusal);
+    QCOMPARE(QueryStr(QStringLiteral("SELECT storno FROM rendeles WHERE rendeles = %1").arg(order), QString()),
+             refusal.isEmpty() ? QStringLiteral("I") : QStringLiteral("N"));
 }
 
 // The demo's pieces: the simulator as a program of its own, the set-up step
