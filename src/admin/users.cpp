@@ -221,16 +221,20 @@ void Tfrm_Felhasznalo::deleteCurrent()
     }
     deleteCurrentRow([this, name](const QVariant& key) {
         const QString user = key.toString();
-        Transaction t;
-        // another station may have taken the right from the others meanwhile
-        if (IsLastAdministrator(user)) {
+        bool lastAdministrator = false;
+        RunTransaction([&] {
+            // another station may have taken the right from the others meanwhile
+            lastAdministrator = IsLastAdministrator(user);
+            if (lastAdministrator)
+                return;
+            LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + name, CurrentSession().userName);
+            ExecSql(QStringLiteral("UPDATE felhasznalo SET torolve = 'I' WHERE felhasznalo = ") + SqlQuote(user)
+                    + QStringLiteral(";"));
+        });
+        if (lastAdministrator) {
             ShowErrorTr(QString::fromUtf8(kLastAdministratorDeleted), this);
             return false;
         }
-        LogDeletion(QStringLiteral("felhasznalo"), user + QStringLiteral(" - ") + name, CurrentSession().userName);
-        ExecSql(QStringLiteral("UPDATE felhasznalo SET torolve = 'I' WHERE felhasznalo = ") + SqlQuote(user)
-                + QStringLiteral(";"));
-        t.commit();
         return true;
     });
 }
@@ -397,30 +401,39 @@ bool Tfrm_FelhasznaloSzerkeszt::save()
         columns << QStringLiteral("jelszomd5");
         values << m_newDigest;
     }
-    Transaction t;
-    if (!isNew() && !m_flags.value(QStringLiteral("rendszergazda"))->isChecked() && IsLastAdministrator(m_original)) {
+    // Run again after a conflict with another station: each run starts from
+    // the values as the window holds them and checks the administrators anew.
+    bool lastAdministrator = false;
+    RunTransaction([&] {
+        QStringList cols = columns;
+        QVariantList vals = values;
+        lastAdministrator = !isNew() && !m_flags.value(QStringLiteral("rendszergazda"))->isChecked()
+            && IsLastAdministrator(m_original);
+        if (lastAdministrator)
+            return;
+        if (isNew()) {
+            cols << QStringLiteral("raktar") << QStringLiteral("torolve");
+            vals << 1 << QStringLiteral("N");
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            ExecBound(QStringLiteral("INSERT INTO felhasznalo (") + cols.join(QStringLiteral(", "))
+                          + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                      vals);
+        } else {
+            QStringList assignments;
+            for (const QString& c : cols)
+                assignments << c + QStringLiteral(" = ?");
+            vals << m_original;
+            ExecBound(QStringLiteral("UPDATE felhasznalo SET ") + assignments.join(QStringLiteral(", "))
+                          + QStringLiteral(" WHERE felhasznalo = ? AND torolve = 'N'"),
+                      vals);
+        }
+    });
+    if (lastAdministrator) {
         ShowErrorTr(QString::fromUtf8(kLastAdministratorRight), this);
         return false;
     }
-    if (isNew()) {
-        columns << QStringLiteral("raktar") << QStringLiteral("torolve");
-        values << 1 << QStringLiteral("N");
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        ExecBound(QStringLiteral("INSERT INTO felhasznalo (") + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                  values);
-    } else {
-        QStringList assignments;
-        for (const QString& c : columns)
-            assignments << c + QStringLiteral(" = ?");
-        values << m_original;
-        ExecBound(QStringLiteral("UPDATE felhasznalo SET ") + assignments.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE felhasznalo = ? AND torolve = 'N'"),
-                  values);
-    }
-    t.commit();
     m_saved = login;
     return true;
 }

@@ -711,59 +711,61 @@ bool Tfrm_TorzsCikkszam_Szerkeszt::validateItem()
 
 qint64 Tfrm_TorzsCikkszam_Szerkeszt::save()
 {
-    Transaction t;
-    qint64 id = itemId();
-    if (m_new) {
-        // The id is the largest one plus one, taken by the server in the insert itself.
-        QStringList columns;
-        QStringList marks;
-        QVariantList params;
-        for (int i = 0; i < m_row.count(); ++i) {
-            const QString c = m_row.fieldName(i);
-            // A NOT NULL column the defaults left empty keeps the table's default.
-            const bool nullForNotNull = m_row.value(i).isNull() && m_row.field(i).requiredStatus() == QSqlField::Required;
-            if (c == QLatin1String("cikkazon") || c == QLatin1String("rogzitve") || nullForNotNull)
-                continue;
-            columns << c;
-            marks << QStringLiteral("?");
-            params << m_row.value(i);
-        }
-        ExecBound(QStringLiteral("INSERT INTO cikkszam (cikkazon, ") + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(") SELECT COALESCE(MAX(cikkazon), 0) + 1, ") + marks.join(QStringLiteral(", "))
-                      + QStringLiteral(" FROM cikkszam;"),
-                  params);
-        id = QueryInt(QStringLiteral("SELECT cikkazon FROM cikkszam WHERE cikkszam = ")
-                          + SqlQuote(m_row.value(QStringLiteral("cikkszam"))) + QStringLiteral(";"),
-                      -1);
-    } else {
-        QStringList sets;
-        QVariantList params;
-        for (int i = 0; i < m_row.count(); ++i) {
-            const QString c = m_row.fieldName(i);
-            const bool same = m_row.value(i) == m_original.value(c)
-                && m_row.value(i).isNull() == m_original.value(c).isNull();
-            if (c == QLatin1String("cikkazon") || same)
-                continue;
-            sets << c + QStringLiteral(" = ?");
-            params << m_row.value(i);
-        }
-        if (!sets.isEmpty()) {
-            params << id;
-            ExecBound(QStringLiteral("UPDATE cikkszam SET ") + sets.join(QStringLiteral(", "))
-                          + QStringLiteral(" WHERE cikkazon = ?;"),
+    // the item, its remarks, all or nothing; run again after a conflict
+    qint64 id = -1;
+    RunTransaction([&] {
+        id = itemId();
+        if (m_new) {
+            // The id is the largest one plus one, taken by the server in the insert itself.
+            QStringList columns;
+            QStringList marks;
+            QVariantList params;
+            for (int i = 0; i < m_row.count(); ++i) {
+                const QString c = m_row.fieldName(i);
+                // A NOT NULL column the defaults left empty keeps the table's default.
+                const bool nullForNotNull = m_row.value(i).isNull() && m_row.field(i).requiredStatus() == QSqlField::Required;
+                if (c == QLatin1String("cikkazon") || c == QLatin1String("rogzitve") || nullForNotNull)
+                    continue;
+                columns << c;
+                marks << QStringLiteral("?");
+                params << m_row.value(i);
+            }
+            ExecBound(QStringLiteral("INSERT INTO cikkszam (cikkazon, ") + columns.join(QStringLiteral(", "))
+                          + QStringLiteral(") SELECT COALESCE(MAX(cikkazon), 0) + 1, ") + marks.join(QStringLiteral(", "))
+                          + QStringLiteral(" FROM cikkszam;"),
                       params);
+            id = QueryInt(QStringLiteral("SELECT cikkazon FROM cikkszam WHERE cikkszam = ")
+                              + SqlQuote(m_row.value(QStringLiteral("cikkszam"))) + QStringLiteral(";"),
+                          -1);
+        } else {
+            QStringList sets;
+            QVariantList params;
+            for (int i = 0; i < m_row.count(); ++i) {
+                const QString c = m_row.fieldName(i);
+                const bool same = m_row.value(i) == m_original.value(c)
+                    && m_row.value(i).isNull() == m_original.value(c).isNull();
+                if (c == QLatin1String("cikkazon") || same)
+                    continue;
+                sets << c + QStringLiteral(" = ?");
+                params << m_row.value(i);
+            }
+            if (!sets.isEmpty()) {
+                params << id;
+                ExecBound(QStringLiteral("UPDATE cikkszam SET ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" WHERE cikkazon = ?;"),
+                          params);
+            }
         }
-    }
-    ExecSql(QStringLiteral("DELETE FROM cikkszam_megjegyzes WHERE cikkazon = ") + ItemNum(id) + QStringLiteral(";"));
-    const QString remarks = mMegjegyzesek->toPlainText();
-    if (!remarks.isEmpty()) {
-        QStringList groups;
-        for (const QString& line : remarks.split(QLatin1Char('\n')))
-            groups << QStringLiteral("(") + ItemNum(id) + QStringLiteral(", ") + SqlQuote(line) + QStringLiteral(")");
-        ExecSql(QStringLiteral("INSERT IGNORE INTO cikkszam_megjegyzes (cikkazon, megjegyzes) VALUES ")
-                + groups.join(QStringLiteral(", ")) + QStringLiteral(";"));
-    }
-    t.commit();
+        ExecSql(QStringLiteral("DELETE FROM cikkszam_megjegyzes WHERE cikkazon = ") + ItemNum(id) + QStringLiteral(";"));
+        const QString remarks = mMegjegyzesek->toPlainText();
+        if (!remarks.isEmpty()) {
+            QStringList groups;
+            for (const QString& line : remarks.split(QLatin1Char('\n')))
+                groups << QStringLiteral("(") + ItemNum(id) + QStringLiteral(", ") + SqlQuote(line) + QStringLiteral(")");
+            ExecSql(QStringLiteral("INSERT IGNORE INTO cikkszam_megjegyzes (cikkazon, megjegyzes) VALUES ")
+                    + groups.join(QStringLiteral(", ")) + QStringLiteral(";"));
+        }
+    });
     m_row.setValue(QStringLiteral("cikkazon"), id);
     m_new = false;
     m_original = m_row;

@@ -328,15 +328,15 @@ void Tfrm_Torzsadat::deleteCurrent()
         try {
             // The log row and the deletion stand or fall together: a refused
             // delete leaves no log row of a deletion that never happened.
-            Transaction t;
-            LogDeletion(m_table, keyText + QStringLiteral(" - ") + name, CurrentSession().userName);
-            if (m_softDelete)
-                ExecSql(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET torolve = 'I' WHERE ") + m_table
-                        + QStringLiteral(" = ") + keyText + QLatin1Char(';'));
-            else
-                ExecSql(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_table
-                        + QStringLiteral(" = ") + keyText + QLatin1Char(';'));
-            t.commit();
+            RunTransaction([&] {
+                LogDeletion(m_table, keyText + QStringLiteral(" - ") + name, CurrentSession().userName);
+                if (m_softDelete)
+                    ExecSql(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET torolve = 'I' WHERE ") + m_table
+                            + QStringLiteral(" = ") + keyText + QLatin1Char(';'));
+                else
+                    ExecSql(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_table
+                            + QStringLiteral(" = ") + keyText + QLatin1Char(';'));
+            });
         } catch (const DbError& e) {
             if (!IsForeignKeyRefusal(e))
                 throw;
