@@ -4,8 +4,9 @@
 #include <QString>
 
 struct FiscalOutcome {
-    // "0": registered; anything else: not registered (message says why).
-    QString code;
+    // "0": registered; anything else ("999" until decided): not registered
+    // (message says why).
+    QString code = QStringLiteral("999");
     QString message;
     // The printer's document number: Fiscat's ReceiptNo split at "," (both
     // parts trimmed); Molsoft's Data in first, second empty.

@@ -36,13 +36,6 @@ void KeepReceiptNumber(const RegisterLink& link, const QString& call, qint64 ord
     }
 }
 
-void TakeOutcome(const FiscalOutcome& outcome, RegisterResult& result)
-{
-    result.code = outcome.code;
-    result.message = outcome.message;
-    result.shown = outcome.shown;
-}
-
 }   // namespace
 
 QVector<FiscatRow> ReadFiscatRows(qint64 order, qint64 storno)
@@ -156,13 +149,11 @@ void RegisterOnFiscat(RegisterLink& link, qint64 order, qint64 storno, double re
                       RegisterResult& result)
 {
     const QVector<FiscatRow> rows = ReadFiscatRows(order, storno);
-    const FiscalOutcome outcome =
-        RegisterFiscatReceipt(FiscatSettingsOf(link.settings), rows, order, QString::number(storno), received);
-    TakeOutcome(outcome, result);
-    if (outcome.ok())
+    result = RegisterFiscatReceipt(FiscatSettingsOf(link.settings), rows, order, QString::number(storno), received);
+    if (result.ok())
         KeepReceiptNumber(link, QStringLiteral("CALL sp_fiscat_kesz(%1,%2,%3);")
                               .arg(order)
-                              .arg(SqlQuote(outcome.documentNo), SqlQuote(outcome.documentNo2)),
+                              .arg(SqlQuote(result.documentNo), SqlQuote(result.documentNo2)),
                           order);
 }
 
@@ -170,10 +161,9 @@ void RegisterOnMolsoft(RegisterLink& link, qint64 order, qint64 storno, double r
                        RegisterResult& result)
 {
     const QVector<MolsoftRow> rows = ReadMolsoftRows(order, storno, cancel);
-    const FiscalOutcome outcome = RegisterMolsoftDocument(link.molsoftDriver(), MolsoftSettingsOf(link.settings), rows,
-                                                          order, QString::number(storno), received, cancel);
-    TakeOutcome(outcome, result);
-    if (outcome.ok())
-        KeepReceiptNumber(link, QStringLiteral("CALL sp_molsoft_kesz(%1,%2);").arg(order).arg(SqlQuote(outcome.documentNo)),
+    result = RegisterMolsoftDocument(link.molsoftDriver(), MolsoftSettingsOf(link.settings), rows, order,
+                                     QString::number(storno), received, cancel);
+    if (result.ok())
+        KeepReceiptNumber(link, QStringLiteral("CALL sp_molsoft_kesz(%1,%2);").arg(order).arg(SqlQuote(result.documentNo)),
                           order);
 }

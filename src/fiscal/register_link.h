@@ -4,6 +4,7 @@
 // and the logs. The fiscal printers (kinds 3 and 4) talk their own protocols;
 // the program fills their hooks.
 
+#include "fiscal/fiscal_outcome.h"
 #include "fiscal/register_settings.h"
 
 #include <QString>
@@ -12,11 +13,9 @@
 
 class QWidget;
 
-struct RegisterResult {
-    QString code = QStringLiteral("999");   // "0": registered
-    QString message;
-    bool shown = false;   // the conversation has already shown the failure
-};
+// The result of one registration: the code ("0": registered), the message,
+// and whether the conversation has already shown the failure.
+using RegisterResult = FiscalOutcome;
 
 class MolsoftDriver;
 

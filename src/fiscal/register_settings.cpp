@@ -76,15 +76,17 @@ RegisterSettings LoadRegisterSettings()
     s.fiscatNyomtatoIs = RegisterIniBool(ini, sec, "FiscatNyomtatoIs", false);
     s.molsoftNyomtatoIs = RegisterIniBool(ini, sec, "MolsoftNyomtatoIs", false);
     s.fiscatVer = ini.readInt(sec, QStringLiteral("FiscatVer"), 0);
-    s.molsoftHost = ini.readString(sec, QStringLiteral("MolsoftHost"), s.molsoftHost).trimmed();
+    // an empty or impossible value keeps the default
+    const RegisterSettings defaults;
+    s.molsoftHost = ini.readString(sec, QStringLiteral("MolsoftHost"), defaults.molsoftHost).trimmed();
     if (s.molsoftHost.isEmpty())
-        s.molsoftHost = QStringLiteral("127.0.0.1");
-    s.molsoftPort = ini.readInt(sec, QStringLiteral("MolsoftPort"), s.molsoftPort);
+        s.molsoftHost = defaults.molsoftHost;
+    s.molsoftPort = ini.readInt(sec, QStringLiteral("MolsoftPort"), defaults.molsoftPort);
     if (s.molsoftPort <= 0 || s.molsoftPort > 65535)
-        s.molsoftPort = 6811;
-    s.valaszIdo = ini.readInt(sec, QStringLiteral("ValaszIdo"), s.valaszIdo);
+        s.molsoftPort = defaults.molsoftPort;
+    s.valaszIdo = ini.readInt(sec, QStringLiteral("ValaszIdo"), defaults.valaszIdo);
     if (s.valaszIdo <= 0)
-        s.valaszIdo = 30;
+        s.valaszIdo = defaults.valaszIdo;
     if (s.penztargepTipus == 1 || s.penztargepTipus == 2)
         s.serial = LoadSerialSettings();
     return s;

@@ -191,7 +191,7 @@ RegisterSettings Tfrm_Penztargep::settings() const
     s.molsoftNyomtatoIs = cbMolsoftNyomtatoIs->isChecked();
     s.molsoftHost = eMolsoftHost->text().trimmed();
     if (s.molsoftHost.isEmpty())
-        s.molsoftHost = QStringLiteral("127.0.0.1");
+        s.molsoftHost = RegisterSettings().molsoftHost;
     s.molsoftPort = sMolsoftPort->value();
     s.valaszIdo = sValaszIdo->value();
     return s;
