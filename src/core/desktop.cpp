@@ -157,7 +157,7 @@ bool StartProgram(const QString& path)
 {
     if (g_programStarter)
         return g_programStarter(path);
-    return QProcess::startDetached(path, {});
+    return StartProgramWithArguments(path, {});
 }
 
 void SetProgramStarter(std::function<bool(const QString&)> starter)
