@@ -17,14 +17,6 @@ namespace {
 
 const QString kCashReportMoney = QStringLiteral("### ### ##0");
 
-// A further row at the bottom of a band; returns its top.
-double CashBandRow(ReportBand& band, double height)
-{
-    const double top = band.height;
-    band.height += height;
-    return top;
-}
-
 ReportDefinition CashReportBands(const QDate& from, const QDate& to)
 {
     ReportDefinition report;
@@ -51,7 +43,7 @@ ReportDefinition CashReportBands(const QDate& from, const QDate& to)
     ReportGroup& day = AddReportGroup(report, QStringLiteral("datum"), QStringLiteral("datmusz"));
     const QFont font = ReportDetailFont();
     const double line = ReportRowHeight(font);
-    const double top = CashBandRow(day.header, line);
+    const double top = AppendReportRow(day.header, line);
     day.header.addField(QRectF(0.5, top, width - 1, line), QStringLiteral("fiztip_nev"), font).name =
         QStringLiteral("lFiztip");
 

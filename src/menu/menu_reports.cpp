@@ -28,28 +28,13 @@ QString MnCall(const QString& procedure, const QList<qint64>& values)
     return QStringLiteral("CALL ") + procedure + QLatin1Char('(') + texts.join(QLatin1Char(',')) + QStringLiteral(");");
 }
 
-QFont MnBold()
-{
-    QFont f = ReportDetailFont();
-    f.setBold(true);
-    return f;
-}
-
-// A new line at the bottom of a band; returns its top.
-double MnNewLine(ReportBand& band, double height)
-{
-    const double top = band.height;
-    band.height += height;
-    return top;
-}
-
 // "caption" at the left and the field beside it, in a new line of the band.
 void MnCaptionedField(ReportBand& band, const ReportPage& page, const QString& caption, const QString& field,
                       double captionShare = 0.25)
 {
     const QFont font = ReportDetailFont();
     const double line = ReportRowHeight(font);
-    const double top = MnNewLine(band, line);
+    const double top = AppendReportRow(band, line);
     const double width = page.printableWidth();
     band.addLabel(QRectF(0, top, width * captionShare, line), caption, font);
     ReportElement& e = band.addField(QRectF(width * captionShare, top, width * (1 - captionShare), line), field, font);
@@ -62,13 +47,13 @@ void MnTextLine(ReportBand& band, const ReportPage& page, const QString& text, c
                 Qt::Alignment alignment = Qt::AlignHCenter)
 {
     const double line = ReportRowHeight(font);
-    const double top = MnNewLine(band, line);
+    const double top = AppendReportRow(band, line);
     band.addLabel(QRectF(0, top, page.printableWidth(), line), text, font, alignment).wordWrap = true;
 }
 
 void MnRule(ReportBand& band, const ReportPage& page)
 {
-    const double top = MnNewLine(band, 1);
+    const double top = AppendReportRow(band, 1);
     band.addLine(QRectF(0, top + 0.5, page.printableWidth(), 0));
 }
 
@@ -93,9 +78,9 @@ ReportDefinition BuildDeliveryList(const MenuWeek& week, int day, int tour, MemT
 {
     ReportDefinition report;
     MnListFrame(report, QStringLiteral("qrKiszallLista"), QStringLiteral("Kiszállítási lista"), MenuDayName(day));
-    const double line = ReportRowHeight(MnBold());
-    report.detail.addField(QRectF(0, MnNewLine(report.detail, line), report.page.printableWidth(), line),
-                           QStringLiteral("ugyfel_nev"), MnBold())
+    const double line = ReportRowHeight(ReportBoldDetailFont());
+    report.detail.addField(QRectF(0, AppendReportRow(report.detail, line), report.page.printableWidth(), line),
+                           QStringLiteral("ugyfel_nev"), ReportBoldDetailFont())
         .name = QStringLiteral("f_ugyfel_nev");
     MnCaptionedField(report.detail, report.page, QStringLiteral("Cím"), QStringLiteral("cimstr"));
     MnCaptionedField(report.detail, report.page, QStringLiteral("Telefon"), QStringLiteral("telefon"));
@@ -206,7 +191,7 @@ ReportDefinition BuildDeliveryReceipt(const MenuWeek& week, int day, qint64 cust
     {
         const QFont font = ReportDetailFont();
         const double line = ReportRowHeight(font);
-        const double top = MnNewLine(report.detail, line);
+        const double top = AppendReportRow(report.detail, line);
         report.detail.addField(QRectF(0, top, width * 0.5, line), QStringLiteral("cikkszam_nev"), font).wordWrap = true;
         report.detail.addComputed(QRectF(width * 0.5, top, width * 0.28, line),
                                   [](const ReportContext& c) {
@@ -231,7 +216,7 @@ ReportDefinition BuildDeliveryReceipt(const MenuWeek& week, int day, qint64 cust
     for (const bool pay : {false, true}) {
         const QFont font = pay ? ReportTitleFont() : ReportDetailFont();
         const double line = ReportRowHeight(font);
-        const double top = MnNewLine(summary, line);
+        const double top = AppendReportRow(summary, line);
         summary.addLabel(QRectF(0, top, width * 0.5, line), pay ? QStringLiteral("fizetendő") : QStringLiteral("kerekítés"),
                          font);
         summary
@@ -243,10 +228,10 @@ ReportDefinition BuildDeliveryReceipt(const MenuWeek& week, int day, qint64 cust
                          font, Qt::AlignRight)
             .name = pay ? QStringLiteral("lFizetendo") : QStringLiteral("lKerekites");
     }
-    MnNewLine(summary, 1.5);
+    AppendReportRow(summary, 1.5);
     const QFont footer = ReportFooterFont();
     const double line = ReportRowHeight(footer);
-    const double top = MnNewLine(summary, line);
+    const double top = AppendReportRow(summary, line);
     summary.addSystemData(QRectF(0, top, width / 2, line), ReportSystemData::PrintDateTime, footer);
     summary.addSystemData(QRectF(width / 2, top, width / 2, line), ReportSystemData::VersionLabel, footer, Qt::AlignRight);
 

@@ -16,14 +16,6 @@ double LineOf(const QFont& font)
     return ReportLineHeight(font) + kLineGap;
 }
 
-// A new row at the bottom of a band; returns its top.
-double AppendRow(ReportBand& band, double height)
-{
-    const double top = band.height;
-    band.height += height;
-    return top;
-}
-
 // A new row at the top of a band: everything already there moves down.
 void InsertRowAtTop(ReportBand& band, double height)
 {
@@ -55,6 +47,20 @@ void AddColumnFields(ReportBand& band, const ReportPage& page, const QVector<Rep
 }
 
 } // namespace
+
+double AppendReportRow(ReportBand& band, double height)
+{
+    const double top = band.height;
+    band.height += height;
+    return top;
+}
+
+QFont ReportBoldDetailFont()
+{
+    QFont f = ReportDetailFont();
+    f.setBold(true);
+    return f;
+}
 
 QFont ReportTitleFont()
 {
@@ -105,27 +111,27 @@ void SetupStandardReport(ReportDefinition& report, const QString& name, const QS
     const double width = report.page.printableWidth();
 
     report.pageHeader = ReportBand();
-    double top = AppendRow(report.pageHeader, LineOf(ReportTitleFont()));
+    double top = AppendReportRow(report.pageHeader, LineOf(ReportTitleFont()));
     report.pageHeader.addLabel(QRectF(0, top, width, LineOf(ReportTitleFont())), title, ReportTitleFont(),
                                Qt::AlignHCenter).name = QStringLiteral("lCim");
     if (withSubtitle) {
-        top = AppendRow(report.pageHeader, LineOf(ReportSubtitleFont()));
+        top = AppendReportRow(report.pageHeader, LineOf(ReportSubtitleFont()));
         report.pageHeader.addLabel(QRectF(0, top, width, LineOf(ReportSubtitleFont())), QString(),
                                    ReportSubtitleFont(), Qt::AlignHCenter).name = QStringLiteral("lAlcim");
     }
-    AppendRow(report.pageHeader, 1);
+    AppendReportRow(report.pageHeader, 1);
 
     // The standard footer closes the summary.
     report.summary = ReportBand();
     const QFont font = ReportFooterFont();
     const double line = LineOf(font);
-    AppendRow(report.summary, 1.5);
-    top = AppendRow(report.summary, line);
+    AppendReportRow(report.summary, 1.5);
+    top = AppendReportRow(report.summary, line);
     report.summary.addSystemData(QRectF(0, top, width / 2, line), ReportSystemData::PrintDateTime, font)
         .name = QStringLiteral("lNyomtatva");
     report.summary.addSystemData(QRectF(width / 2, top, width / 2, line), ReportSystemData::VersionLabel, font,
                                  Qt::AlignRight).name = QStringLiteral("lVerzio");
-    top = AppendRow(report.summary, line);
+    top = AppendReportRow(report.summary, line);
     report.summary.addSystemData(QRectF(0, top, width * 0.6, line), ReportSystemData::WebAddress, font)
         .name = QStringLiteral("lHonlap");
     report.summary.addSystemData(QRectF(width * 0.6, top, width * 0.4, line), ReportSystemData::ReportName, font,
@@ -166,12 +172,12 @@ void SetReportColumns(ReportDefinition& report, const QVector<ReportColumn>& col
     if (titled) {
         const QFont font = ReportColumnTitleFont();
         const double line = LineOf(font);
-        const double top = AppendRow(report.pageHeader, line);
+        const double top = AppendReportRow(report.pageHeader, line);
         const QVector<QRectF> rects = ReportColumnRects(report.page, columns, top, line);
         for (int i = 0; i < columns.size(); ++i)
             if (!columns.at(i).title.isEmpty())
                 report.pageHeader.addLabel(rects.at(i), columns.at(i).title, font, columns.at(i).alignment);
-        const double rule = AppendRow(report.pageHeader, 0.8);
+        const double rule = AppendReportRow(report.pageHeader, 0.8);
         report.pageHeader.addLine(QRectF(0, rule + 0.2, report.page.printableWidth(), 0));
     }
     const double line = LineOf(ReportDetailFont());
@@ -181,7 +187,7 @@ void SetReportColumns(ReportDefinition& report, const QVector<ReportColumn>& col
 
 void AddReportSecondLine(ReportDefinition& report, const QVector<ReportColumn>& columns)
 {
-    const double top = AppendRow(report.detail, LineOf(ReportDetailFont()));
+    const double top = AppendReportRow(report.detail, LineOf(ReportDetailFont()));
     AddColumnFields(report.detail, report.page, columns, top, true);
 }
 
@@ -193,7 +199,7 @@ ReportGroup& AddReportGroup(ReportDefinition& report, const QString& breakColumn
     QFont bold = ReportDetailFont();
     bold.setBold(true);
     const double line = LineOf(bold);
-    const double top = AppendRow(group.header, line);
+    const double top = AppendReportRow(group.header, line);
     group.header.addField(QRectF(0.5, top, report.page.printableWidth() - 1, line),
                           shownField.isEmpty() ? breakColumn : shownField, bold)
         .name = QStringLiteral("lCsoport");
@@ -208,7 +214,7 @@ void AddReportTotalsLine(ReportBand& band, const ReportPage& page, const QString
     QFont bold = ReportDetailFont();
     bold.setBold(true);
     const double line = LineOf(bold);
-    const double top = AppendRow(band, line + 0.6);
+    const double top = AppendReportRow(band, line + 0.6);
     band.addLine(QRectF(page.printableWidth() / 3, top + 0.2, page.printableWidth() * 2 / 3, 0));
     band.addExpression(QRectF(0, top + 0.5, page.printableWidth(), line), expression, bold, Qt::AlignRight)
         .name = QStringLiteral("lOsszesen");
@@ -239,7 +245,7 @@ void AddReportColumnTotals(ReportBand& band, const ReportPage& page, const QVect
     QFont bold = ReportDetailFont();
     bold.setBold(true);
     const double line = LineOf(bold);
-    const double top = AppendRow(band, line);
+    const double top = AppendReportRow(band, line);
     const QVector<QRectF> rects = ReportColumnRects(page, columns, top, line);
     for (int i = 0; i < columns.size() && i < expressions.size(); ++i)
         if (!expressions.at(i).isEmpty())

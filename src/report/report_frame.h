@@ -15,7 +15,12 @@ QFont ReportTitleFont();         // Arial 10 bold
 QFont ReportSubtitleFont();      // Arial 7 bold
 QFont ReportColumnTitleFont();   // Segoe UI 7 italic
 QFont ReportDetailFont();        // Segoe UI 7
+QFont ReportBoldDetailFont();    // Segoe UI 7 bold
 QFont ReportFooterFont();        // Courier New 5
+
+// A new row at the bottom of a band (its height grows by height); returns
+// the row's top.
+double AppendReportRow(ReportBand& band, double height);
 
 // The fixed total format of the lists and the expressions of the totals.
 inline const QString kReportTotalFormat = QStringLiteral("### ### ##0");

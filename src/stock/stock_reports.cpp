@@ -68,32 +68,17 @@ void RptOutput(ReportDefinition report, const RptRun& run)
     OutputReport(report);
 }
 
-QFont RptBold()
-{
-    QFont f = ReportDetailFont();
-    f.setBold(true);
-    return f;
-}
-
-// A new row at the bottom of a band; returns its top.
-double RptAppendRow(ReportBand& band, double height)
-{
-    const double top = band.height;
-    band.height += height;
-    return top;
-}
-
 // Column titles in a band with a rule under them.
 void RptColumnTitles(ReportBand& band, const ReportPage& page, const QVector<ReportColumn>& columns)
 {
     const QFont font = ReportColumnTitleFont();
     const double line = ReportRowHeight(font);
-    const double top = RptAppendRow(band, line);
+    const double top = AppendReportRow(band, line);
     const QVector<QRectF> rects = ReportColumnRects(page, columns, top, line);
     for (int i = 0; i < columns.size(); ++i)
         if (!columns.at(i).title.isEmpty())
             band.addLabel(rects.at(i), columns.at(i).title, font, columns.at(i).alignment);
-    RptAppendRow(band, 0.8);
+    AppendReportRow(band, 0.8);
     band.addLine(QRectF(0, top + line + 0.2, page.printableWidth(), 0));
 }
 
@@ -103,11 +88,11 @@ void RptFieldRow(ReportBand& band, const ReportPage& page, const QVector<ReportC
 {
     const QFont plain = ReportDetailFont();
     const double line = ReportRowHeight(plain);
-    const double top = RptAppendRow(band, line);
+    const double top = AppendReportRow(band, line);
     const QVector<QRectF> rects = ReportColumnRects(page, columns, top, line);
     for (int i = 0; i < columns.size(); ++i) {
         const ReportColumn& c = columns.at(i);
-        const QFont font = c.bold ? RptBold() : plain;
+        const QFont font = c.bold ? ReportBoldDetailFont() : plain;
         if (!c.field.isEmpty())
             band.addField(rects.at(i), c.field, font, c.alignment, c.format).name = QStringLiteral("f_") + c.field;
         else if (!c.title.isEmpty())
@@ -298,7 +283,7 @@ ReportDefinition DeliveryNoteBands()
 
     const QFont big = MakeReportFont(QStringLiteral("Arial"), 10, true);
     const double bigLine = ReportRowHeight(big);
-    double top = RptAppendRow(header, bigLine);
+    double top = AppendReportRow(header, bigLine);
     header.addField(QRectF(0, top, width * 0.45, bigLine), QStringLiteral("mozgazstr"), big).name =
         QStringLiteral("lBizonylat");
     header.addComputed(QRectF(width * 0.45, top, width * 0.55, bigLine),
@@ -317,12 +302,12 @@ ReportDefinition DeliveryNoteBands()
         const char* column;
     } rows[] = {{"Dátum", "datum"}, {"Beszállító", "beszallito_nev"}, {"Eredeti bizonylat", "eredetibiz"}};
     for (const auto& r : rows) {
-        top = RptAppendRow(header, line);
+        top = AppendReportRow(header, line);
         header.addLabel(QRectF(0, top, width * 0.35, line), QString::fromUtf8(r.caption), caption);
         header.addField(QRectF(width * 0.35, top, width * 0.65, line), QLatin1String(r.column), value).name =
             QStringLiteral("f_") + QLatin1String(r.column);
     }
-    RptAppendRow(header, 1);
+    AppendReportRow(header, 1);
     RptColumnTitles(header, report.page,
                     {{QStringLiteral("Termék"), QString(), 3}, {QStringLiteral("Érték"), QString(), 1.2, Qt::AlignRight}});
 
