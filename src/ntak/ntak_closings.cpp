@@ -29,6 +29,7 @@ const QColor kClosingRed(Qt::red);
 const QColor kClosingLightRed(255, 221, 221);
 // A period longer than this is a typing error, not a list of missing days.
 constexpr int kMissingDaysLimit = 3660;
+constexpr int kDuplicateKeyCode = 1062;
 
 void WaitKeepingPaint(int ms)
 {
@@ -139,12 +140,15 @@ QString InsertMissingDay(const QDate& day, int shift, int dayType)
         return kNormalDayRefusal;
     if (!day.isValid() || shift < 1 || dayType < 1)
         return QStringLiteral("Érvénytelen nap vagy műszak.");
-    if (QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplezar WHERE nap = ") + SqlDate(day)
-                     + QStringLiteral(" AND muszak = ") + QString::number(shift) + QLatin1Char(';'),
-                 0)
-        > 0)
+    // the day and shift are unique: the server tells when another station
+    // has recorded the same one meanwhile
+    try {
+        ExecSql(MissingDayInsert(day, shift, dayType, false));
+    } catch (const DbError& e) {
+        if (e.code() != kDuplicateKeyCode)
+            throw;
         return QStringLiteral("Erre a napra és műszakra már van zárás.");
-    ExecSql(MissingDayInsert(day, shift, dayType, false));
+    }
     return QString();
 }
 
