@@ -405,16 +405,7 @@ void Tfrm_Zarasok::showResults()
 {
     if (!requireCurrent())
         return;
-    NtakResultsSource source;
-    source.key = [this] { return hasCurrent() ? currentText(QStringLiteral("ntak_rendeles")).toLongLong() : qint64(-1); };
-    source.move = [this](int delta) {
-        const int row = grid->currentIndex().row() + delta;
-        if (row < 0 || row >= rowCount())
-            return false;
-        selectRow(row);
-        return true;
-    };
-    ShowNtakResults(source, true, this);
+    ShowNtakResults(ListResultsSource(this, [this](int row) { selectRow(row); }), true, this);
 }
 
 void ShowClosings(QWidget* parent)
