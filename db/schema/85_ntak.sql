@@ -28,6 +28,8 @@ CREATE TABLE IF NOT EXISTS ntak_forgalom (
   UNIQUE KEY ntak_forgalom_azon (rmsRendelesAzonosito),
   KEY ntak_forgalom_rendeles (ntak_rendeles),
   KEY ntak_forgalom_rendel (rendel),
+  -- the cancellation of a summary is looked up by the summary it cancels
+  KEY ntak_forgalom_hivatkozott (hivatkozott),
   KEY ntak_forgalom_datum (datum, raktar),
   KEY ntak_forgalom_targynap (targynap, rendel),
   KEY ntak_forgalom_kuldve (ntak_kuldve, ntak_kerdezve)

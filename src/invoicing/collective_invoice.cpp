@@ -132,7 +132,7 @@ CollectiveInvoiceResult WriteCollectiveInvoice(qint64 customer, const QString& f
             items.append({NullToStr(q.value(0)), NullToStr(q.value(1)), NullToFloat(q.value(2)),
                           NullToFloat(q.value(3))});
     }
-    const QDate day = QDate::fromString(QueryStr(QStringLiteral("SELECT CURDATE();"), QString()), Qt::ISODate);
+    const QDate day = ServerDate();
 
     QFile file;
     header.szlaimpid = 0;

@@ -31,12 +31,14 @@ void BookBalancePayment(qint64 customer, int paymentType, double amount)
     const QString code = QueryStr(QStringLiteral("SELECT kasszatip_kod FROM kasszatip WHERE kasszatip = ")
                                       + QString::number(Beall().bevforg) + QLatin1Char(';'),
                                   QString());
-    Transaction transaction;
-    QSqlQuery cash = RunSql(BalanceCashSql(paymentType, code, amount));
-    DrainResults(cash);
-    QSqlQuery balance = RunSql(BalancePaymentSql(customer, amount));
-    DrainResults(balance);
-    transaction.commit();
+    // both bookings or neither; run again when another station's booking
+    // of the same customer got in the way
+    RunTransaction([&] {
+        QSqlQuery cash = RunSql(BalanceCashSql(paymentType, code, amount));
+        DrainResults(cash);
+        QSqlQuery balance = RunSql(BalancePaymentSql(customer, amount));
+        DrainResults(balance);
+    });
 }
 
 bool PayIntoBalance(qint64 customer, QWidget* parent)

@@ -29,6 +29,7 @@ const QColor kClosingRed(Qt::red);
 const QColor kClosingLightRed(255, 221, 221);
 // A period longer than this is a typing error, not a list of missing days.
 constexpr int kMissingDaysLimit = 3660;
+constexpr int kDuplicateKeyCode = 1062;
 
 void WaitKeepingPaint(int ms)
 {
@@ -43,14 +44,20 @@ RowColors ClosingColourRule(const ListQueryModel& m, int row, int)
                             m.valueAt(row, m.sourceColumn(QStringLiteral("ntak_statusz2"))).toString());
 }
 
-QString MissingDayInsert(const QDate& day, int shift, int dayType, bool ignore)
+// One closed row of a missing day: opened at 10 and closed at 11 o'clock.
+QString MissingDayValues(const QDate& day, int shift, int dayType)
 {
     const QString d = SqlDate(day);
+    return QLatin1Char('(') + d + QStringLiteral(", ") + QString::number(shift) + QStringLiteral(", 'I', ")
+           + QString::number(dayType) + QStringLiteral(", DATE_ADD(") + d + QStringLiteral(", INTERVAL 10 HOUR), DATE_ADD(")
+           + d + QStringLiteral(", INTERVAL 11 HOUR))");
+}
+
+QString MissingDayInsert(const QStringList& values, bool ignore)
+{
     return (ignore ? QStringLiteral("INSERT IGNORE INTO") : QStringLiteral("INSERT INTO"))
-           + QStringLiteral(" naplezar (nap, muszak, lezarva, ntak_targynaptipus, rogzitve, zarasidopontja) VALUES (") + d
-           + QStringLiteral(", ") + QString::number(shift) + QStringLiteral(", 'I', ") + QString::number(dayType)
-           + QStringLiteral(", DATE_ADD(") + d + QStringLiteral(", INTERVAL 10 HOUR), DATE_ADD(") + d
-           + QStringLiteral(", INTERVAL 11 HOUR));");
+           + QStringLiteral(" naplezar (nap, muszak, lezarva, ntak_targynaptipus, rogzitve, zarasidopontja) VALUES ")
+           + values.join(QStringLiteral(", ")) + QLatin1Char(';');
 }
 
 ListWindow::Declaration ClosingsDeclaration()
@@ -139,12 +146,15 @@ QString InsertMissingDay(const QDate& day, int shift, int dayType)
         return kNormalDayRefusal;
     if (!day.isValid() || shift < 1 || dayType < 1)
         return QStringLiteral("Érvénytelen nap vagy műszak.");
-    if (QueryInt(QStringLiteral("SELECT COUNT(*) FROM naplezar WHERE nap = ") + SqlDate(day)
-                     + QStringLiteral(" AND muszak = ") + QString::number(shift) + QLatin1Char(';'),
-                 0)
-        > 0)
+    // the day and shift are unique: the server tells when another station
+    // has recorded the same one meanwhile
+    try {
+        ExecSql(MissingDayInsert({MissingDayValues(day, shift, dayType)}, false));
+    } catch (const DbError& e) {
+        if (e.code() != kDuplicateKeyCode)
+            throw;
         return QStringLiteral("Erre a napra és műszakra már van zárás.");
-    ExecSql(MissingDayInsert(day, shift, dayType, false));
+    }
     return QString();
 }
 
@@ -163,15 +173,15 @@ int GenerateMissingDays(const QDate& from, const QDate& today, int dayType)
             withOrders.insert(q.value(0).toDate());
     DrainResults(q);
 
+    // every day in one statement; a day that has a row already keeps it
+    QStringList values;
+    for (QDate d = from; d <= today && d < server; d = d.addDays(1))
+        values << MissingDayValues(d, 1, withOrders.contains(d) ? 1 : dayType);
+    if (values.isEmpty())
+        return 0;
     int inserted = 0;
-    RunTransaction([&] {
-        inserted = 0;   // counted again when run again
-        for (QDate d = from; d <= today && d < server; d = d.addDays(1)) {
-            QSqlQuery ins = RunSql(MissingDayInsert(d, 1, withOrders.contains(d) ? 1 : dayType, true));
-            inserted += ins.numRowsAffected() > 0 ? 1 : 0;
-        }
-    });
-    return inserted;
+    RunTransaction([&] { inserted = RunSql(MissingDayInsert(values, true)).numRowsAffected(); });
+    return qMax(0, inserted);
 }
 
 // --- Tfrm_NtakZaras ---------------------------------------------------------------
@@ -395,16 +405,7 @@ void Tfrm_Zarasok::showResults()
 {
     if (!requireCurrent())
         return;
-    NtakResultsSource source;
-    source.key = [this] { return hasCurrent() ? currentText(QStringLiteral("ntak_rendeles")).toLongLong() : qint64(-1); };
-    source.move = [this](int delta) {
-        const int row = grid->currentIndex().row() + delta;
-        if (row < 0 || row >= rowCount())
-            return false;
-        selectRow(row);
-        return true;
-    };
-    ShowNtakResults(source, true, this);
+    ShowNtakResults(ListResultsSource(this, [this](int row) { selectRow(row); }), true, this);
 }
 
 void ShowClosings(QWidget* parent)

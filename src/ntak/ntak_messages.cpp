@@ -10,8 +10,7 @@ namespace {
 
 QString RecordText(const QSqlRecord& r, const char* field)
 {
-    const QVariant v = r.value(QLatin1String(field));
-    return v.isNull() ? QString() : v.toString();
+    return NullToStr(r.value(QLatin1String(field)));
 }
 
 NtakSender SenderFromRecord(const QSqlRecord& r)

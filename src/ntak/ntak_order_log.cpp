@@ -190,16 +190,7 @@ void Tfrm_RendelesArchivum::showResults()
 {
     if (!requireCurrent())
         return;
-    NtakResultsSource source;
-    source.key = [this] { return hasCurrent() ? currentText(QStringLiteral("ntak_rendeles")).toLongLong() : qint64(-1); };
-    source.move = [this](int delta) {
-        const int row = grid->currentIndex().row() + delta;
-        if (row < 0 || row >= rowCount())
-            return false;
-        selectRow(row);
-        return true;
-    };
-    ShowNtakResults(source, false, this);
+    ShowNtakResults(ListResultsSource(this, [this](int row) { selectRow(row); }), false, this);
     reopen(currentKeyValue());
 }
 

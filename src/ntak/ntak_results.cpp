@@ -52,6 +52,22 @@ private:
 
 } // namespace
 
+NtakResultsSource ListResultsSource(const ListWindow* list, std::function<void(int row)> select)
+{
+    NtakResultsSource source;
+    source.key = [list] {
+        return list->hasCurrent() ? list->currentText(QStringLiteral("ntak_rendeles")).toLongLong() : qint64(-1);
+    };
+    source.move = [list, select = std::move(select)](int delta) {
+        const int row = list->grid->currentIndex().row() + delta;
+        if (row < 0 || row >= list->rowCount())
+            return false;
+        select(row);
+        return true;
+    };
+    return source;
+}
+
 QString NtakResultsCondition(qint64 key, bool closing)
 {
     return QStringLiteral("(ntak_rendeles = ") + QString::number(key)

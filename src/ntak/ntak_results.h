@@ -19,6 +19,10 @@ struct NtakResultsSource {
     std::function<bool(int delta)> move;  // moves the list by delta rows; false at its ends
 };
 
+// The source of a list window whose rows carry ntak_rendeles; select moves
+// the list to a row.
+NtakResultsSource ListResultsSource(const ListWindow* list, std::function<void(int row)> select);
+
 // The log rows of a key: the closing's (types 5 and up) or the summary's (below 5).
 QString NtakResultsCondition(qint64 key, bool closing);
 

@@ -171,7 +171,6 @@ NtakSendResult SendNtakFile(NtakMessageKind kind, qint64 logKey, const QString& 
     NtakSendResult result;
     result.sent = true;
     const QString jsonFile = base + QStringLiteral(".json");
-    const QString answerFile = base + QStringLiteral("-v.json");
     if (kind == NtakMessageKind::Resend)
         ExecSql(QStringLiteral("UPDATE ntak_forgalom SET ntak_statusz2 = NULL, ntak_kuldve_ido = NULL, ntak_kerdezve = 'N' "
                                "WHERE ntak_rendeles = ")
@@ -182,12 +181,9 @@ NtakSendResult SendNtakFile(NtakMessageKind kind, qint64 logKey, const QString& 
         answer = PostNtakFile(settings, jsonFile);
     else
         answer.error = QStringLiteral("A küldendő fájl nem írható: ") + jsonFile;
-    if (answer.received) {
-        WriteWholeFile(answerFile, answer.text.toUtf8());
+    if (answer.received)
         LogNtakMessage(logKey, closing ? 6 : 2, answer.text);
-    }
     QFile::remove(jsonFile);
-    QFile::remove(answerFile);
 
     result.outcome = ClassifyNtakAnswer(answer);
     result.answer = answer.text;

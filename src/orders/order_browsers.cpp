@@ -31,11 +31,6 @@ namespace {
 
 const char* const kMoneyPicture = "########0";
 
-QString BrowserDate(const QDate& d)
-{
-    return SqlDate(d);
-}
-
 QString BrowserMoneyText(double value)
 {
     return FormatFloat(QLatin1String(kMoneyPicture), value).trimmed();
@@ -69,7 +64,7 @@ const QList<BrowserTab>& BrowserTabs()
 }
 
 // Titles, hidden columns and money formats of a table read from a procedure.
-void DescribeBrowserTable(MemTable* table, QTableView* grid, const QList<QPair<const char*, const char*>>& titles,
+void DescribeBrowserTable(MemTable* table, const QList<QPair<const char*, const char*>>& titles,
                           const QStringList& money)
 {
     for (const auto& t : titles) {
@@ -81,7 +76,6 @@ void DescribeBrowserTable(MemTable* table, QTableView* grid, const QList<QPair<c
         if (money.contains(QLatin1String(t.first)))
             table->field(f).displayFormat = NumberFormatForTag(0, false);
     }
-    Q_UNUSED(grid);
 }
 
 QTableView* NewBrowserGrid(QWidget* owner, QAbstractItemModel* model, const QString& name, const QString& widths)
@@ -228,9 +222,9 @@ void Tfrm_RendelBong::showTab(int tab)
     m_views[tab]->setSourceModel(nullptr);
     OpenReportData(*m_rows[tab], QStringLiteral("CALL ") + QLatin1String(t.procedure) + QLatin1Char('(')
                                      + QString::number(CurrentSession().kitchen) + QStringLiteral(", ")
-                                     + BrowserDate(m_from) + QStringLiteral(", ") + BrowserDate(m_to)
+                                     + SqlDate(m_from) + QStringLiteral(", ") + SqlDate(m_to)
                                      + QStringLiteral(");"));
-    DescribeBrowserTable(m_rows[tab], grids[tab], t.titles, t.money);
+    DescribeBrowserTable(m_rows[tab], t.titles, t.money);
     m_views[tab]->setSourceModel(m_rows[tab]);
     m_sortColumn = -1;
     grids[tab]->horizontalHeader()->setSortIndicatorShown(false);
@@ -345,9 +339,9 @@ void Tfrm_RendelBong1Etel::reopen()
     lEtel->setText(QStringLiteral("Étel: ") + m_name);
     lIdoszak->setText(QStringLiteral("Időszak: ") + PeriodText(m_from, m_to));
     OpenReportData(*m_rows, QStringLiteral("CALL sp_rendelbong1etel(") + QString::number(CurrentSession().kitchen)
-                                + QStringLiteral(", ") + BrowserDate(m_from) + QStringLiteral(", ") + BrowserDate(m_to)
+                                + QStringLiteral(", ") + SqlDate(m_from) + QStringLiteral(", ") + SqlDate(m_to)
                                 + QStringLiteral(", ") + SqlQuote(m_code.left(15)) + QStringLiteral(");"));
-    DescribeBrowserTable(m_rows, grid,
+    DescribeBrowserTable(m_rows,
                          {{"datum", "Dátum"}, {"rendel", "Rendelés"}, {"ugyfel_nev", "Ügyfél"}, {"futar", nullptr},
                           {"sumar", "Ár"}},
                          {QStringLiteral("sumar")});
@@ -426,8 +420,8 @@ Tfrm_Korabbi::Tfrm_Korabbi(qint64 customer, const QDate& from, const QDate& to, 
     aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     layOutFrame({}, grid, {});
     OpenReportData(*m_rows, QStringLiteral("CALL sp_korabbi(") + QString::number(customer) + QStringLiteral(", ")
-                                + BrowserDate(from) + QStringLiteral(", ") + BrowserDate(to) + QStringLiteral(");"));
-    DescribeBrowserTable(m_rows, grid,
+                                + SqlDate(from) + QStringLiteral(", ") + SqlDate(to) + QStringLiteral(");"));
+    DescribeBrowserTable(m_rows,
                          {{"datum", "Dátum"}, {"cikkszam_nev", "Tétel"}, {"db", "Db"}, {"ar", "Ár"},
                           {"ugyfel_nev", nullptr}},
                          {QStringLiteral("ar")});
@@ -477,7 +471,7 @@ void Tfrm_Korabbi::print()
     report.data = &rows;
     ReportLaunch launch;
     launch.sql = QStringLiteral("CALL sp_korabbi(") + QString::number(m_customer) + QStringLiteral(", ")
-                 + BrowserDate(m_from) + QStringLiteral(", ") + BrowserDate(m_to) + QStringLiteral(");");
+                 + SqlDate(m_from) + QStringLiteral(", ") + SqlDate(m_to) + QStringLiteral(");");
     launch.setSubtitle = true;
     launch.subtitle = m_name;
     launch.textForm = [this] { PrintLines(1, textReportLines(), false); };

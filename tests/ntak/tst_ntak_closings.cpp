@@ -200,6 +200,9 @@ void TestNtakClosings::missingDay()
              QStringLiteral("2024-02-10|1|I|3|2024-02-10T10:00:00.000|2024-02-10T11:00:00.000|"));
     QVERIFY(!InsertMissingDay(QDate(2024, 2, 10), 1, 2).isEmpty());
     QCOMPARE(CountRows(QStringLiteral("naplezar")), 1);
+    // the same day and shift again: told in words, the first row kept
+    QCOMPARE(InsertMissingDay(QDate(2024, 2, 10), 1, 3), QStringLiteral("Erre a napra és műszakra már van zárás."));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT ntak_targynaptipus FROM naplezar")), QStringLiteral("3"));
     QCOMPARE(m_relay->requestCount(), 0);   // sent only on request
 }
 
