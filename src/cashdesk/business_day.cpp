@@ -2,6 +2,7 @@
 
 #include "cashdesk/business_day_hooks.h"
 #include "core/db.h"
+#include "core/desktop.h"
 #include "core/error_handler.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -15,21 +16,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-namespace {
-
-// The wait runs the event loop, so the window keeps painting.
-void WaitWithEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-} // namespace
-
 ResendPause& BusinessDayResendPause()
 {
-    static ResendPause pause = WaitWithEvents;
+    static ResendPause pause = WaitKeepingPaint;
     return pause;
 }
 

@@ -184,3 +184,10 @@ void SetProgramArgsStarter(ProgramArgsStarter starter)
 {
     g_programArgsStarter = std::move(starter);
 }
+
+void WaitKeepingPaint(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

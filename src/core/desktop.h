@@ -49,6 +49,10 @@ using ProgramArgsStarter =
 bool StartProgramWithArguments(const QString& path, const QStringList& arguments, const QString& workingFolder = QString());
 void SetProgramArgsStarter(ProgramArgsStarter starter);   // empty restores the desktop's
 
+// Waits ms milliseconds running the event loop (user input aside), so the
+// windows keep painting; the plain sleeps between the rows of a resend.
+void WaitKeepingPaint(int ms);
+
 // The system's warning beep.
 void Beep();
 void SetBeeper(std::function<void()> beeper);

@@ -1,6 +1,7 @@
 #include "ntak/ntak_closings.h"
 
 #include "core/db.h"
+#include "core/desktop.h"
 #include "core/error_handler.h"
 #include "core/prompt.h"
 #include "core/settings.h"
@@ -30,13 +31,6 @@ const QColor kClosingLightRed(255, 221, 221);
 // A period longer than this is a typing error, not a list of missing days.
 constexpr int kMissingDaysLimit = 3660;
 constexpr int kDuplicateKeyCode = 1062;
-
-void WaitKeepingPaint(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 RowColors ClosingColourRule(const ListQueryModel& m, int row, int)
 {
