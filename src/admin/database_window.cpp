@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -30,6 +31,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -63,13 +65,19 @@ QString WithDefaultExtension(const QString& file)
 
 void RunBackupWithProgress(const ConnectionParams& params, const QString& file, QWidget* parent, QProgressBar* bar)
 {
-    QProgressDialog* dialog = nullptr;
+    std::unique_ptr<QProgressDialog> dialog;
     if (!bar) {
-        dialog = new QProgressDialog(QStringLiteral("Biztonsági mentés készül..."), QString(), 0, 1, parent);
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Biztonsági mentés készül..."), QString(), 0, 1, parent);
         dialog->setWindowTitle(QStringLiteral("Biztonsági mentés"));
         dialog->setMinimumDuration(500);
     }
-    auto step = [bar, dialog](int done, int total) {
+    const auto hideBar = qScopeGuard([bar] {
+        if (bar) {
+            bar->setValue(0);
+            bar->hide();
+        }
+    });
+    auto step = [bar, dialog = dialog.get()](int done, int total) {
         if (bar) {
             bar->setVisible(done > 0);
             bar->setRange(0, qMax(1, total));
@@ -80,21 +88,7 @@ void RunBackupWithProgress(const ConnectionParams& params, const QString& file, 
         }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    try {
-        BackupConnection(params, file, step);
-    } catch (...) {
-        if (bar) {
-            bar->setValue(0);
-            bar->hide();
-        }
-        delete dialog;
-        throw;
-    }
-    if (bar) {
-        bar->setValue(0);
-        bar->hide();
-    }
-    delete dialog;
+    BackupConnection(params, file, step);
 }
 
 // "Hiba: " + the reason; an archiving error carries its own heading.
@@ -103,6 +97,25 @@ QString BackupErrorText(const DbError& e)
     if (e.message().startsWith(QStringLiteral("Hiba az archiválás közben")))
         return e.message();
     return QStringLiteral("Hiba: ") + e.message();
+}
+
+// The backup's file, proposed in the workstation's folder under a dated name.
+QString ChooseBackupFile(const QString& title, const QString& prefix, const QString& filter, QWidget* parent)
+{
+    return WithDefaultExtension(ChooseFile(title, WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(prefix),
+                                           filter, true, parent));
+}
+
+// Writes the backup and says how it went.
+void BackupAndReport(const ConnectionParams& params, const QString& file, QWidget* parent, QProgressBar* bar)
+{
+    try {
+        RunBackupWithProgress(params, file, parent, bar);
+    } catch (const DbError& e) {
+        ShowError(BackupErrorText(e), parent);
+        return;
+    }
+    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, parent);
 }
 
 } // namespace
@@ -452,19 +465,10 @@ void Tfrm_Adatbazis::backupCurrent()
     if (r < 0)
         return;
     const ConnectionRow row = m_rows.at(r);
-    const QString file = WithDefaultExtension(
-        ChooseFile(QStringLiteral("Biztonsági mentés készítés"),
-                   WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(row.database + QLatin1Char('-')),
-                   QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), true, this));
-    if (file.isEmpty())
-        return;
-    try {
-        RunBackupWithProgress(row.params(), file, this, progress);
-    } catch (const DbError& e) {
-        ShowError(BackupErrorText(e), this);
-        return;
-    }
-    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, this);
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés készítés"), row.database + QLatin1Char('-'),
+                                          QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), this);
+    if (!file.isEmpty())
+        BackupAndReport(row.params(), file, this, progress);
 }
 
 void Tfrm_Adatbazis::fullDumpCurrent()
@@ -473,10 +477,8 @@ void Tfrm_Adatbazis::fullDumpCurrent()
     if (r < 0)
         return;
     const ConnectionRow row = m_rows.at(r);
-    const QString file = WithDefaultExtension(
-        ChooseFile(QStringLiteral("Biztonsági mentés készítés"),
-                   WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(row.database + QLatin1Char('-')),
-                   QStringLiteral("SQL file (*.sql)"), true, this));
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés készítés"), row.database + QLatin1Char('-'),
+                                          QStringLiteral("SQL file (*.sql)"), this);
     if (file.isEmpty())
         return;
     const QString tool = eMysqlDump->text().trimmed().isEmpty() ? DumpToolPath() : eMysqlDump->text().trimmed();
@@ -527,16 +529,8 @@ QString EditDatabases(bool editable, bool choosing, QWidget* parent)
 
 void BackupCurrentDatabase(QWidget* parent)
 {
-    const QString file = WithDefaultExtension(ChooseFile(QStringLiteral("Biztonsági mentés"),
-                                                         WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(QStringLiteral("mentes-")),
-                                                         QStringLiteral("SQL file (*.sql)"), true, parent));
-    if (file.isEmpty())
-        return;
-    try {
-        RunBackupWithProgress(MainConnectionParams(), file, parent, nullptr);
-    } catch (const DbError& e) {
-        ShowError(BackupErrorText(e), parent);
-        return;
-    }
-    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, parent);
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés"), QStringLiteral("mentes-"),
+                                          QStringLiteral("SQL file (*.sql)"), parent);
+    if (!file.isEmpty())
+        BackupAndReport(MainConnectionParams(), file, parent, nullptr);
 }
