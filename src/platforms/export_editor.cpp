@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -293,9 +294,10 @@ void Tfrm_TorzsCsvExp_Szerkeszt::saveSqlFile()
                                     true, this);
     if (file.isEmpty())
         return;
-    QFile f(file);
+    // the old file stays until the new text is complete on disk
+    QSaveFile f(file);
     const QByteArray bytes = mSql->toPlainText().toUtf8();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         ShowError(QStringLiteral("Hiba: ") + f.errorString(), this);
 }
 
