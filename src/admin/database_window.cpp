@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -271,10 +270,10 @@ ConnectionRow Tfrm_Tarhely::row() const
 
 // --- The window --------------------------------------------------------------------------------
 
-Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : QDialog(parent), m_editable(editable)
+Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent)
+    : CommandWindow(QStringLiteral("frm_Adatbazis"), QStringLiteral("Tárhelyek"), QSize(760, 360), parent),
+      m_editable(editable)
 {
-    setObjectName(QStringLiteral("frm_Adatbazis"));
-    setWindowTitle(QStringLiteral("Tárhelyek"));
     editRow = [](ConnectionRow& row, QWidget* owner) {
         Tfrm_Tarhely editor(row, owner);
         if (editor.exec() != QDialog::Accepted)
@@ -282,21 +281,16 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
         row = editor.row();
         return true;
     };
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
-    aUj = addCommand("aUj", QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), [this] { newRow(); });
-    aSzerkeszt = addCommand("aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), [this] { editCurrent(); });
-    aTorol = addCommand("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteCurrent(); });
-    aTeszt = addCommand("aTeszt", QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { testCurrent(); });
-    aMentes = addCommand("aMentes", QStringLiteral("Biztonsági mentés készítés"), QKeySequence(Qt::Key_F3),
-                         [this] { backupCurrent(); });
-    aTeljesMentes = addCommand("aTeljesMentes", QStringLiteral("Teljes biztonsági mentés készítés"), QKeySequence(Qt::Key_F6),
-                               [this] { pTeljesMentes->setVisible(!pTeljesMentes->isVisible()); });
-    aValaszt = addCommand("aValaszt", QStringLiteral("Választ"), QKeySequence(), [this] { chooseCurrent(); });
-    aBezar = addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    for (QAction* a : {aUj, aSzerkeszt, aTorol, aTeszt, aMentes, aTeljesMentes, aValaszt, aBezar})
-        bar->addAction(a);
+    aUj = addCommand({"aUj", QStringLiteral("Új"), {QKeySequence(Qt::Key_Insert)}, [this] { newRow(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)}, [this] { editCurrent(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { deleteCurrent(); }});
+    aTeszt = addCommand({"aTeszt", QStringLiteral("Teszt"), {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { testCurrent(); }});
+    aMentes = addCommand({"aMentes", QStringLiteral("Biztonsági mentés készítés"), {QKeySequence(Qt::Key_F3)},
+                          [this] { backupCurrent(); }});
+    aTeljesMentes = addCommand({"aTeljesMentes", QStringLiteral("Teljes biztonsági mentés készítés"), {QKeySequence(Qt::Key_F6)},
+                                [this] { pTeljesMentes->setVisible(!pTeljesMentes->isVisible()); }});
+    aValaszt = addCommand({"aValaszt", QStringLiteral("Választ"), {}, [this] { chooseCurrent(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aUj->setVisible(editable);
     aSzerkeszt->setVisible(editable);
     aTorol->setVisible(editable);
@@ -320,7 +314,6 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
         else if (aValaszt->isEnabled())
             aValaszt->trigger();
     });
-    layout->addWidget(m_grid, 1);
 
     pTeljesMentes = new QGroupBox(QStringLiteral("Biztonsági mentés készítés"), this);
     auto* panel = new QHBoxLayout(pTeljesMentes);
@@ -341,28 +334,17 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
     connect(bTeljesMentes, &QPushButton::clicked, this,
             [this] { RunAction(objectName(), QStringLiteral("TeljesMentes"), [this] { fullDumpCurrent(); }); });
     pTeljesMentes->hide();
-    layout->addWidget(pTeljesMentes);
 
     progress = new QProgressBar(this);
     progress->hide();
-    layout->addWidget(progress);
+    layOutFrame({}, m_grid, {pTeljesMentes, progress});
 
     QStringList problems;
     m_rows = ReadConnectionRows(IniFile(IniPath()), &problems);
     fill();
-    resize(760, 360);
     ApplyFormConventions(this, {PlacementKind::PositionAndSize});
     if (!problems.isEmpty())
         ShowWarning(problems.join(QStringLiteral("\r\n")), this);
-}
-
-QAction* Tfrm_Adatbazis::addCommand(const char* name, const QString& caption, const QKeySequence& key,
-                                    const std::function<void()>& body)
-{
-    QAction* a = NewListAction(this, name, caption, key);
-    const QString actionName = QLatin1String(name);
-    connect(a, &QAction::triggered, this, [this, actionName, body] { RunAction(objectName(), actionName, body); });
-    return a;
 }
 
 void Tfrm_Adatbazis::fill()
@@ -517,7 +499,7 @@ void Tfrm_Adatbazis::done(int result)
         m_saved = true;
         saveSettings();
     }
-    QDialog::done(result);
+    CommandWindow::done(result);
 }
 
 QString EditDatabases(bool editable, bool choosing, QWidget* parent)
