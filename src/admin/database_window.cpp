@@ -338,6 +338,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent)
     progress = new QProgressBar(this);
     progress->hide();
     layOutFrame({}, m_grid, {pTeljesMentes, progress});
+    statusBar->hide();   // nothing to show under the rows
 
     QStringList problems;
     m_rows = ReadConnectionRows(IniFile(IniPath()), &problems);

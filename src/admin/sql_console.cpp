@@ -166,6 +166,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent)
     progress = new QProgressBar(this);
     progress->hide();
     layOutFrame({}, split, {progress});
+    statusBar->hide();   // nothing to show under the rows
     ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
     RunAction(objectName(), QStringLiteral("Tablak"), [this] { reloadTables(); });
 }
