@@ -22,14 +22,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -63,13 +64,19 @@ QString WithDefaultExtension(const QString& file)
 
 void RunBackupWithProgress(const ConnectionParams& params, const QString& file, QWidget* parent, QProgressBar* bar)
 {
-    QProgressDialog* dialog = nullptr;
+    std::unique_ptr<QProgressDialog> dialog;
     if (!bar) {
-        dialog = new QProgressDialog(QStringLiteral("Biztonsági mentés készül..."), QString(), 0, 1, parent);
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Biztonsági mentés készül..."), QString(), 0, 1, parent);
         dialog->setWindowTitle(QStringLiteral("Biztonsági mentés"));
         dialog->setMinimumDuration(500);
     }
-    auto step = [bar, dialog](int done, int total) {
+    const auto hideBar = qScopeGuard([bar] {
+        if (bar) {
+            bar->setValue(0);
+            bar->hide();
+        }
+    });
+    auto step = [bar, dialog = dialog.get()](int done, int total) {
         if (bar) {
             bar->setVisible(done > 0);
             bar->setRange(0, qMax(1, total));
@@ -80,21 +87,7 @@ void RunBackupWithProgress(const ConnectionParams& params, const QString& file, 
         }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    try {
-        BackupConnection(params, file, step);
-    } catch (...) {
-        if (bar) {
-            bar->setValue(0);
-            bar->hide();
-        }
-        delete dialog;
-        throw;
-    }
-    if (bar) {
-        bar->setValue(0);
-        bar->hide();
-    }
-    delete dialog;
+    BackupConnection(params, file, step);
 }
 
 // "Hiba: " + the reason; an archiving error carries its own heading.
@@ -103,6 +96,25 @@ QString BackupErrorText(const DbError& e)
     if (e.message().startsWith(QStringLiteral("Hiba az archiválás közben")))
         return e.message();
     return QStringLiteral("Hiba: ") + e.message();
+}
+
+// The backup's file, proposed in the workstation's folder under a dated name.
+QString ChooseBackupFile(const QString& title, const QString& prefix, const QString& filter, QWidget* parent)
+{
+    return WithDefaultExtension(ChooseFile(title, WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(prefix),
+                                           filter, true, parent));
+}
+
+// Writes the backup and says how it went.
+void BackupAndReport(const ConnectionParams& params, const QString& file, QWidget* parent, QProgressBar* bar)
+{
+    try {
+        RunBackupWithProgress(params, file, parent, bar);
+    } catch (const DbError& e) {
+        ShowError(BackupErrorText(e), parent);
+        return;
+    }
+    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, parent);
 }
 
 } // namespace
@@ -258,10 +270,10 @@ ConnectionRow Tfrm_Tarhely::row() const
 
 // --- The window --------------------------------------------------------------------------------
 
-Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : QDialog(parent), m_editable(editable)
+Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent)
+    : CommandWindow(QStringLiteral("frm_Adatbazis"), QStringLiteral("Tárhelyek"), QSize(760, 360), parent),
+      m_editable(editable)
 {
-    setObjectName(QStringLiteral("frm_Adatbazis"));
-    setWindowTitle(QStringLiteral("Tárhelyek"));
     editRow = [](ConnectionRow& row, QWidget* owner) {
         Tfrm_Tarhely editor(row, owner);
         if (editor.exec() != QDialog::Accepted)
@@ -269,21 +281,16 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
         row = editor.row();
         return true;
     };
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
-    aUj = addCommand("aUj", QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), [this] { newRow(); });
-    aSzerkeszt = addCommand("aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), [this] { editCurrent(); });
-    aTorol = addCommand("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteCurrent(); });
-    aTeszt = addCommand("aTeszt", QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { testCurrent(); });
-    aMentes = addCommand("aMentes", QStringLiteral("Biztonsági mentés készítés"), QKeySequence(Qt::Key_F3),
-                         [this] { backupCurrent(); });
-    aTeljesMentes = addCommand("aTeljesMentes", QStringLiteral("Teljes biztonsági mentés készítés"), QKeySequence(Qt::Key_F6),
-                               [this] { pTeljesMentes->setVisible(!pTeljesMentes->isVisible()); });
-    aValaszt = addCommand("aValaszt", QStringLiteral("Választ"), QKeySequence(), [this] { chooseCurrent(); });
-    aBezar = addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    for (QAction* a : {aUj, aSzerkeszt, aTorol, aTeszt, aMentes, aTeljesMentes, aValaszt, aBezar})
-        bar->addAction(a);
+    aUj = addCommand({"aUj", QStringLiteral("Új"), {QKeySequence(Qt::Key_Insert)}, [this] { newRow(); }});
+    aSzerkeszt = addCommand({"aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)}, [this] { editCurrent(); }});
+    aTorol = addCommand({"aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { deleteCurrent(); }});
+    aTeszt = addCommand({"aTeszt", QStringLiteral("Teszt"), {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { testCurrent(); }});
+    aMentes = addCommand({"aMentes", QStringLiteral("Biztonsági mentés készítés"), {QKeySequence(Qt::Key_F3)},
+                          [this] { backupCurrent(); }});
+    aTeljesMentes = addCommand({"aTeljesMentes", QStringLiteral("Teljes biztonsági mentés készítés"), {QKeySequence(Qt::Key_F6)},
+                                [this] { pTeljesMentes->setVisible(!pTeljesMentes->isVisible()); }});
+    aValaszt = addCommand({"aValaszt", QStringLiteral("Választ"), {}, [this] { chooseCurrent(); }});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aUj->setVisible(editable);
     aSzerkeszt->setVisible(editable);
     aTorol->setVisible(editable);
@@ -307,7 +314,6 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
         else if (aValaszt->isEnabled())
             aValaszt->trigger();
     });
-    layout->addWidget(m_grid, 1);
 
     pTeljesMentes = new QGroupBox(QStringLiteral("Biztonsági mentés készítés"), this);
     auto* panel = new QHBoxLayout(pTeljesMentes);
@@ -328,28 +334,18 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent) : 
     connect(bTeljesMentes, &QPushButton::clicked, this,
             [this] { RunAction(objectName(), QStringLiteral("TeljesMentes"), [this] { fullDumpCurrent(); }); });
     pTeljesMentes->hide();
-    layout->addWidget(pTeljesMentes);
 
     progress = new QProgressBar(this);
     progress->hide();
-    layout->addWidget(progress);
+    layOutFrame({}, m_grid, {pTeljesMentes, progress});
+    statusBar->hide();   // nothing to show under the rows
 
     QStringList problems;
     m_rows = ReadConnectionRows(IniFile(IniPath()), &problems);
     fill();
-    resize(760, 360);
     ApplyFormConventions(this, {PlacementKind::PositionAndSize});
     if (!problems.isEmpty())
         ShowWarning(problems.join(QStringLiteral("\r\n")), this);
-}
-
-QAction* Tfrm_Adatbazis::addCommand(const char* name, const QString& caption, const QKeySequence& key,
-                                    const std::function<void()>& body)
-{
-    QAction* a = NewListAction(this, name, caption, key);
-    const QString actionName = QLatin1String(name);
-    connect(a, &QAction::triggered, this, [this, actionName, body] { RunAction(objectName(), actionName, body); });
-    return a;
 }
 
 void Tfrm_Adatbazis::fill()
@@ -452,19 +448,10 @@ void Tfrm_Adatbazis::backupCurrent()
     if (r < 0)
         return;
     const ConnectionRow row = m_rows.at(r);
-    const QString file = WithDefaultExtension(
-        ChooseFile(QStringLiteral("Biztonsági mentés készítés"),
-                   WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(row.database + QLatin1Char('-')),
-                   QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), true, this));
-    if (file.isEmpty())
-        return;
-    try {
-        RunBackupWithProgress(row.params(), file, this, progress);
-    } catch (const DbError& e) {
-        ShowError(BackupErrorText(e), this);
-        return;
-    }
-    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, this);
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés készítés"), row.database + QLatin1Char('-'),
+                                          QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), this);
+    if (!file.isEmpty())
+        BackupAndReport(row.params(), file, this, progress);
 }
 
 void Tfrm_Adatbazis::fullDumpCurrent()
@@ -473,10 +460,8 @@ void Tfrm_Adatbazis::fullDumpCurrent()
     if (r < 0)
         return;
     const ConnectionRow row = m_rows.at(r);
-    const QString file = WithDefaultExtension(
-        ChooseFile(QStringLiteral("Biztonsági mentés készítés"),
-                   WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(row.database + QLatin1Char('-')),
-                   QStringLiteral("SQL file (*.sql)"), true, this));
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés készítés"), row.database + QLatin1Char('-'),
+                                          QStringLiteral("SQL file (*.sql)"), this);
     if (file.isEmpty())
         return;
     const QString tool = eMysqlDump->text().trimmed().isEmpty() ? DumpToolPath() : eMysqlDump->text().trimmed();
@@ -515,7 +500,7 @@ void Tfrm_Adatbazis::done(int result)
         m_saved = true;
         saveSettings();
     }
-    QDialog::done(result);
+    CommandWindow::done(result);
 }
 
 QString EditDatabases(bool editable, bool choosing, QWidget* parent)
@@ -527,16 +512,8 @@ QString EditDatabases(bool editable, bool choosing, QWidget* parent)
 
 void BackupCurrentDatabase(QWidget* parent)
 {
-    const QString file = WithDefaultExtension(ChooseFile(QStringLiteral("Biztonsági mentés"),
-                                                         WorkstationFolder() + QLatin1Char('/') + ProposedBackupName(QStringLiteral("mentes-")),
-                                                         QStringLiteral("SQL file (*.sql)"), true, parent));
-    if (file.isEmpty())
-        return;
-    try {
-        RunBackupWithProgress(MainConnectionParams(), file, parent, nullptr);
-    } catch (const DbError& e) {
-        ShowError(BackupErrorText(e), parent);
-        return;
-    }
-    ShowInfo(QStringLiteral("A biztonsági mentés elkészült: ") + file, parent);
+    const QString file = ChooseBackupFile(QStringLiteral("Biztonsági mentés"), QStringLiteral("mentes-"),
+                                          QStringLiteral("SQL file (*.sql)"), parent);
+    if (!file.isEmpty())
+        BackupAndReport(MainConnectionParams(), file, parent, nullptr);
 }

@@ -5,6 +5,7 @@
 // database.
 
 #include "core/db.h"
+#include "ui/list_window.h"
 
 #include <QDialog>
 #include <QString>
@@ -69,7 +70,7 @@ private:
     ConnectionRow m_row;
 };
 
-class Tfrm_Adatbazis : public QDialog {
+class Tfrm_Adatbazis : public CommandWindow {
     Q_OBJECT
 public:
     Tfrm_Adatbazis(bool editable, bool choosing, QWidget* parent = nullptr);
@@ -114,8 +115,6 @@ protected:
     void done(int result) override;
 
 private:
-    QAction* addCommand(const char* name, const QString& caption, const QKeySequence& key,
-                        const std::function<void()>& body);
     void fill();
 
     QTableWidget* m_grid;

@@ -109,30 +109,25 @@ void SqlHighlighter::highlightBlock(const QString& text)
 
 // --- The window ---------------------------------------------------------------------------------
 
-Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
+Tfrm_SQL::Tfrm_SQL(QWidget* parent)
+    : CommandWindow(QStringLiteral("frm_SQL"), QStringLiteral("SQL lekérdezés"), QSize(900, 600), parent)
 {
-    setObjectName(QStringLiteral("frm_SQL"));
-    setWindowTitle(QStringLiteral("SQL lekérdezés"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
-    aFuttat = addCommand("aFuttat", QStringLiteral("Futtat"), QKeySequence(Qt::Key_F5), [this] { run(); });
-    aEredmeny = addCommand("aEredmeny", QStringLiteral("Eredmény"), QKeySequence(Qt::Key_F9), [this] { showResult(); });
-    aTablak = addCommand("aTablak", QStringLiteral("Táblák"), QKeySequence(Qt::Key_F4), [this] { toggleTables(); });
-    aTab = addCommand("aTab", QStringLiteral("Tab"), QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { switchPage(); });
-    aMegnyit = addCommand("aMegnyit", QStringLiteral("Megnyit"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
-    aMentes = addCommand("aMentes", QStringLiteral("Mentés"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); });
-    aUj = addCommand("aUj", QStringLiteral("Új SQL file"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); });
-    aExport = addCommand("aExport", QStringLiteral("Export"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportResult(); });
-    aMasol = addCommand("aMasol", QStringLiteral("Másol"), QKeySequence(Qt::Key_F3), [this] { copyResult(); });
-    aKovetkezo = addCommand("aKovetkezo", QStringLiteral("Következő"), QKeySequence(), [this] {
-        if (!findNext())
-            ShowInfo(QStringLiteral("Nincs több találat."), this);
-    });
-    aBezar = addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    for (QAction* a : {aFuttat, aEredmeny, aTablak, aTab, aMegnyit, aMentes, aUj, aExport, aMasol, aBezar})
-        bar->addAction(a);
+    aFuttat = addCommand({"aFuttat", QStringLiteral("Futtat"), {QKeySequence(Qt::Key_F5)}, [this] { run(); }});
+    aEredmeny = addCommand({"aEredmeny", QStringLiteral("Eredmény"), {QKeySequence(Qt::Key_F9)}, [this] { showResult(); }});
+    aTablak = addCommand({"aTablak", QStringLiteral("Táblák"), {QKeySequence(Qt::Key_F4)}, [this] { toggleTables(); }});
+    aTab = addCommand({"aTab", QStringLiteral("Tab"), {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { switchPage(); }});
+    aMegnyit = addCommand({"aMegnyit", QStringLiteral("Megnyit"), {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { openFile(); }});
+    aMentes = addCommand({"aMentes", QStringLiteral("Mentés"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { saveFile(); }});
+    aUj = addCommand({"aUj", QStringLiteral("Új SQL file"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { newFile(); }});
+    aExport = addCommand({"aExport", QStringLiteral("Export"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { exportResult(); }});
+    aMasol = addCommand({"aMasol", QStringLiteral("Másol"), {QKeySequence(Qt::Key_F3)}, [this] { copyResult(); }});
+    aKovetkezo = addCommand({"aKovetkezo", QStringLiteral("Következő"), {}, [this] {
+                                 if (!findNext())
+                                     ShowInfo(QStringLiteral("Nincs több találat."), this);
+                             },
+                             false});
+    aBezar = addCommand({"aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, [this] { reject(); }});
     aExport->setEnabled(false);
     aMasol->setEnabled(false);
 
@@ -168,22 +163,12 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
     pages->addTab(resultPage, QStringLiteral("Eredmény"));
     split->setStretchFactor(1, 1);
     split->setSizes({200, 700});
-    layout->addWidget(split, 1);
     progress = new QProgressBar(this);
     progress->hide();
-    layout->addWidget(progress);
-    resize(900, 600);
+    layOutFrame({}, split, {progress});
+    statusBar->hide();   // nothing to show under the rows
     ApplyFormConventions(this, {PlacementKind::PositionAndSize, 0, false});
     RunAction(objectName(), QStringLiteral("Tablak"), [this] { reloadTables(); });
-}
-
-QAction* Tfrm_SQL::addCommand(const char* name, const QString& caption, const QKeySequence& key,
-                              const std::function<void()>& body)
-{
-    QAction* a = NewListAction(this, name, caption, key);
-    const QString actionName = QLatin1String(name);
-    connect(a, &QAction::triggered, this, [this, actionName, body] { RunAction(objectName(), actionName, body); });
-    return a;
 }
 
 void Tfrm_SQL::reloadTables()

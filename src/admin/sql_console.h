@@ -4,6 +4,8 @@
 // statement, a table opened for editing, SQL files, export and copy of the
 // result. Who may open it is decided by the main window.
 
+#include "ui/list_window.h"
+
 #include <QDialog>
 #include <QString>
 #include <QSyntaxHighlighter>
@@ -39,7 +41,7 @@ private:
     QTextCharFormat m_keyword, m_string, m_number, m_comment;
 };
 
-class Tfrm_SQL : public QDialog {
+class Tfrm_SQL : public CommandWindow {
     Q_OBJECT
 public:
     explicit Tfrm_SQL(QWidget* parent = nullptr);
@@ -81,8 +83,6 @@ public:
     QAction* aBezar;
 
 private:
-    QAction* addCommand(const char* name, const QString& caption, const QKeySequence& key,
-                        const std::function<void()>& body);
     QString editorText() const;
     void openQuery(const QString& sql);
     void openTable(const QString& table);

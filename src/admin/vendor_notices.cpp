@@ -71,6 +71,26 @@ QLabel* PlainLabel(QWidget* parent)
     return label;
 }
 
+void SetBold(QLabel* label)
+{
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+}
+
+// The notice's bottom row: the "do not show again" box and the default OK.
+QHBoxLayout* NoticeButtonRow(QDialog* dialog, const QString& dontShowText, QCheckBox*& dontShow, QPushButton*& ok)
+{
+    dontShow = new QCheckBox(dontShowText, dialog);
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(dontShow);
+    row->addStretch();
+    row->addWidget(ok);
+    return row;
+}
+
 } // namespace
 
 QString VendorAnswerProblem(const QByteArray& answer)
@@ -197,20 +217,12 @@ Tfrm_Verziokovetes::Tfrm_Verziokovetes(const UpdateNotice& notice, QWidget* pare
     setWindowTitle(QStringLiteral("Verziókövetés") + QStringLiteral(": ") + notice.newest);
     auto* layout = new QVBoxLayout(this);
     lFejlec = new QLabel(QStringLiteral("Új verzió megjelenés"), this);
-    QFont bold = lFejlec->font();
-    bold.setBold(true);
-    lFejlec->setFont(bold);
+    SetBold(lFejlec);
     lSzoveg = PlainLabel(this);
     lSzoveg->setText(notice.description);
-    cbTobbetNe = new QCheckBox(QStringLiteral("Többet ne figyelmeztessen"), this);
-    bOk = new QPushButton(QStringLiteral("OK"), this);
-    bOk->setDefault(true);
+    QHBoxLayout* row = NoticeButtonRow(this, QStringLiteral("Többet ne figyelmeztessen"), cbTobbetNe, bOk);
     layout->addWidget(lFejlec);
     layout->addWidget(lSzoveg, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(cbTobbetNe);
-    row->addStretch();
-    row->addWidget(bOk);
     layout->addLayout(row);
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     resize(420, 220);
@@ -235,9 +247,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const NewsItem& news, QWidget* parent)
     lCim = PlainLabel(this);
     lCim->setText(news.headline);
     lCim->setAlignment(Qt::AlignCenter);
-    QFont bold = lCim->font();
-    bold.setBold(true);
-    lCim->setFont(bold);
+    SetBold(lCim);
     lSzoveg = PlainLabel(this);
     lSzoveg->setText(news.text);
     lLink = new QLabel(this);
@@ -248,9 +258,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const NewsItem& news, QWidget* parent)
     lLink->setFont(underlined);
     lLink->setCursor(Qt::PointingHandCursor);
     lLink->installEventFilter(this);
-    cbTobbetNe = new QCheckBox(QStringLiteral("Többet ne mutassa"), this);
-    bOk = new QPushButton(QStringLiteral("OK"), this);
-    bOk->setDefault(true);
+    QHBoxLayout* row = NoticeButtonRow(this, QStringLiteral("Többet ne mutassa"), cbTobbetNe, bOk);
     layout->addWidget(lCim);
     layout->addWidget(lSzoveg, 1);
     auto* linkRow = new QHBoxLayout;
@@ -258,10 +266,6 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const NewsItem& news, QWidget* parent)
     linkRow->addWidget(lLink, 1);
     layout->addLayout(linkRow);
     lLink->setVisible(!m_details.isEmpty());
-    auto* row = new QHBoxLayout;
-    row->addWidget(cbTobbetNe);
-    row->addStretch();
-    row->addWidget(bOk);
     layout->addLayout(row);
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     resize(460, 300);

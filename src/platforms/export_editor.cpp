@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -175,22 +176,17 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
 
     bMegnyit = PlatformButton(this, QStringLiteral("Megnyitás file-ból"), "bMegnyit");
     bMentes = PlatformButton(this, QStringLiteral("Mentés file-ba"), "bMentes");
-    bElfogad = PlatformButton(this, QStringLiteral("Elfogad"), "bElfogad");
-    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(bMegnyit);
-    buttons->addWidget(bMentes);
-    buttons->addStretch(1);
-    buttons->addWidget(bElfogad);
-    buttons->addWidget(bMegsem);
+    QHBoxLayout* buttons = NewOkCancelRow(this, bElfogad, bMegsem);
+    bElfogad->setText(QStringLiteral("Elfogad"));
+    bElfogad->setObjectName(QStringLiteral("bElfogad"));
+    buttons->insertWidget(0, bMegnyit);
+    buttons->insertWidget(1, bMentes);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
 
-    AddCtrlEnterButton(this, bElfogad);
     const QString window = objectName();
     connect(bElfogad, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bElfogad"), [this] { save(); }); });
-    connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
     connect(bFrissit, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bFrissit"), [this] { refreshFields(); }); });
     connect(bMegnyit, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bMegnyit"), [this] { openSqlFile(); }); });
     connect(bMentes, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bMentes"), [this] { saveSqlFile(); }); });
@@ -298,9 +294,10 @@ void Tfrm_TorzsCsvExp_Szerkeszt::saveSqlFile()
                                     true, this);
     if (file.isEmpty())
         return;
-    QFile f(file);
+    // the old file stays until the new text is complete on disk
+    QSaveFile f(file);
     const QByteArray bytes = mSql->toPlainText().toUtf8();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         ShowError(QStringLiteral("Hiba: ") + f.errorString(), this);
 }
 

@@ -3,8 +3,6 @@
 #include "core/db.h"
 #include "core/prompt.h"
 
-#include <QAction>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,15 +34,6 @@ QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* nam
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
-}
-
-void AddCtrlEnterButton(QDialog* dialog, QPushButton* ok)
-{
-    auto* a = new QAction(dialog);
-    a->setObjectName(QStringLiteral("aMent"));
-    a->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    dialog->addAction(a);
-    QObject::connect(a, &QAction::triggered, ok, &QPushButton::click);
 }
 
 bool UpperFirstLetterKey(QLineEdit* edit, QEvent* event)

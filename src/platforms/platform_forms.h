@@ -1,12 +1,11 @@
 #pragma once
 // What the platforms' editors share: the row write that reports a refusal
-// and keeps the editor open, Ctrl+Enter for OK, and the upper-cased first
+// and keeps the editor open, and the upper-cased first
 // letter of an empty name.
 
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QEvent;
 class QLineEdit;
 class QPushButton;
@@ -20,8 +19,6 @@ bool WritePlatformRow(const std::function<void()>& write, QWidget* owner);
 // Enter in a field does not press.
 QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength);
 QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name);
-// Ctrl+Enter (both Enter keys) clicks ok.
-void AddCtrlEnterButton(QDialog* dialog, QPushButton* ok);
 // For an event filter: the first letter typed into the empty edit arrives
 // upper-cased; true when the key was used.
 bool UpperFirstLetterKey(QLineEdit* edit, QEvent* event);

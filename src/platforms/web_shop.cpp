@@ -192,8 +192,7 @@ Tfrm_TorzsBanner_Szerkeszt::Tfrm_TorzsBanner_Szerkeszt(int banner, QWidget* pare
     lMegjegyzes = new QLabel(
         QStringLiteral("Kép hozzáadásakor ügyeljen a pontos méretre, melyet a\r\ngrafikus átadott Önnek!"), this);
     lMegjegyzes->setObjectName(QStringLiteral("lMegjegyzes"));
-    bOk = PlatformButton(this, QStringLiteral("OK"), "bOk");
-    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
+    QHBoxLayout* buttons = NewOkCancelRow(this, bOk, bMegsem);
     bHatterkep = PlatformButton(this, QStringLiteral("Háttérkép feltöltés"), "bHatterkep");
     bKiskep = PlatformButton(this, QStringLiteral("Kis kép feltöltés"), "bKiskep");
     auto* form = new QFormLayout;
@@ -201,22 +200,16 @@ Tfrm_TorzsBanner_Szerkeszt::Tfrm_TorzsBanner_Szerkeszt(int banner, QWidget* pare
     form->addRow(QStringLiteral("Link"), eLink);
     form->addRow(QStringLiteral("Szöveg"), mSzoveg);
     form->addRow(QString(), lMegjegyzes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(bHatterkep);
-    buttons->addWidget(bKiskep);
-    buttons->addStretch(1);
-    buttons->addWidget(bOk);
-    buttons->addWidget(bMegsem);
+    buttons->insertWidget(0, bHatterkep);
+    buttons->insertWidget(1, bKiskep);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
-    AddCtrlEnterButton(this, bOk);
     const QString window = objectName();
     connect(bOk, &QPushButton::clicked, this, [this, window] {
         if (RunAction(window, QStringLiteral("bOk"), [this] { post(); }))
             accept();
     });
-    connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHatterkep, &QPushButton::clicked, this,
             [this, window] { RunAction(window, QStringLiteral("bHatterkep"), [this] { uploadPicture(false); }); });
     connect(bKiskep, &QPushButton::clicked, this,
@@ -383,8 +376,7 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
     cbEzFooter->setObjectName(QStringLiteral("cbEzFooter"));
     mSzoveg = new QPlainTextEdit(this);
     mSzoveg->setObjectName(QStringLiteral("mSzoveg"));
-    bOk = PlatformButton(this, QStringLiteral("OK"), "bOk");
-    bMegsem = PlatformButton(this, QStringLiteral("Mégsem"), "bMegsem");
+    QHBoxLayout* buttons = NewOkCancelRow(this, bOk, bMegsem);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kulcs (Angol ABC betűivel + számok)"), eKulcs);
     form->addRow(QStringLiteral("Cím"), eCim);
@@ -393,18 +385,12 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
     flags->addWidget(cbEzFooter);
     flags->addStretch(1);
     form->addRow(QString(), flags);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bOk);
-    buttons->addWidget(bMegsem);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(mSzoveg, 1);
     layout->addLayout(buttons);
-    AddCtrlEnterButton(this, bOk);
     const QString window = objectName();
     connect(bOk, &QPushButton::clicked, this, [this, window] { RunAction(window, QStringLiteral("bOk"), [this] { save(); }); });
-    connect(bMegsem, &QPushButton::clicked, this, &QDialog::reject);
     if (m_id >= 0) {
         QSqlQuery q = RunBound(QStringLiteral("SELECT kulcs, cim, szoveg, ezhtml, ezfooter FROM web_szoveg WHERE web_szoveg = ?"),
                                {m_id});

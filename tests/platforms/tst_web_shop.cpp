@@ -63,6 +63,7 @@ private slots:
     void firstPictureSavesNewBanner();
     void bannerDeleteKeepsPictures();
     void webTextNeedsKey();
+    void ctrlEnterSavesWebText();
     void webTextSearchPickAndColour();
 
 private:
@@ -231,6 +232,30 @@ void TestWebShop::webTextNeedsKey()
     QCOMPARE(e.result(), int(QDialog::Accepted));
     QCOMPARE(QueryRow(QStringLiteral("SELECT web_szoveg, kulcs, cim, szoveg, ezhtml, ezfooter FROM web_szoveg")),
              QString::number(e.savedId()) + QStringLiteral("|rolunk|Rólunk|<p>Családi étterem</p>|I|N"));
+}
+
+void TestWebShop::ctrlEnterSavesWebText()
+{
+    // Ctrl+Enter from the text goes through OK: the check, then the save
+    Tfrm_TorzsWebSzoveg_Szerkeszt e(-1);
+    auto* save = e.findChild<QAction*>(QStringLiteral("aMent"));
+    QVERIFY(save);
+    QVERIFY(save->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Return)));
+    e.mSzoveg->setPlainText(QStringLiteral("Nyitva minden nap"));
+    save->trigger();
+    QCOMPARE(m_prompts->errors(), QStringList{QStringLiteral("Kulcs megadása kötelező")});
+    QCOMPARE(CountRows(QStringLiteral("web_szoveg")), 0);
+    e.eKulcs->setText(QStringLiteral("nyitvatartas"));
+    save->trigger();
+    QCOMPARE(e.result(), int(QDialog::Accepted));
+    QCOMPARE(QueryRow(QStringLiteral("SELECT kulcs, szoveg FROM web_szoveg")),
+             QStringLiteral("nyitvatartas|Nyitva minden nap"));
+    // Mégsem of the banner editor leaves without a row
+    Tfrm_TorzsBanner_Szerkeszt b(-1);
+    b.eCimsor->setText(QStringLiteral("el nem mentett"));
+    b.bMegsem->click();
+    QCOMPARE(b.result(), int(QDialog::Rejected));
+    QCOMPARE(CountRows(QStringLiteral("banner")), 0);
 }
 
 void TestWebShop::webTextSearchPickAndColour()
