@@ -388,10 +388,13 @@ QString DumpToolPath()
 
 QStringList FullDumpArguments(const ConnectionParams& params, const QString& resultFile)
 {
+    // a connection naming several servers of a cluster is dumped from its first
+    const QVector<HostAddress> hosts = ConnectionHosts(params);
+    const HostAddress server = hosts.isEmpty() ? HostAddress{params.host, params.port} : hosts.first();
     QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"), QStringLiteral("--routines"),
                      QStringLiteral("--databases"), params.database,
-                     QStringLiteral("--port=%1").arg(params.port),
-                     QStringLiteral("--host=") + params.host,
+                     QStringLiteral("--port=%1").arg(server.port),
+                     QStringLiteral("--host=") + server.host,
                      QStringLiteral("--user=") + params.user};
     if (!params.socket.isEmpty())
         args << QStringLiteral("--socket=") + params.socket;
@@ -423,6 +426,12 @@ FullDumpResult RunFullDump(const QString& toolPath, const ConnectionParams& para
                            int timeoutMs)
 {
     FullDumpResult result;
+    // the name stands alone on the tool's command line: one beginning with
+    // "-" would be taken for an option
+    if (params.database.isEmpty() || params.database.startsWith(QLatin1Char('-'))) {
+        result.message = QStringLiteral("Érvénytelen adatbázis név: ") + params.database;
+        return result;
+    }
     QString tool = toolPath.trimmed();
     if (!tool.contains(QLatin1Char('/')))
         tool = QStandardPaths::findExecutable(tool);

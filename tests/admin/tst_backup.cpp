@@ -74,6 +74,7 @@ private slots:
     void backupOfUnreachableServerWritesNothing();
     void archivingErrorLeavesNoScript();
     void fullDumpPasswordOnlyInPrivateOptionFile();
+    void fullDumpOfAClusterAndABadName();
     void fullDumpFailures_data();
     void fullDumpFailures();
     void fullDumpWithRealTool();
@@ -186,6 +187,25 @@ void TestBackup::archivingErrorLeavesNoScript()
         QVERIFY2(e.message().startsWith(QStringLiteral("Hiba az archiválás közben\r\n")), qPrintable(e.message()));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("x.zip")});
+}
+
+// A connection naming several cluster servers is dumped from its first; a
+// database name the tool would read as an option is refused before it runs.
+void TestBackup::fullDumpOfAClusterAndABadName()
+{
+    ConnectionParams p;
+    p.database = QStringLiteral("etterem");
+    p.host = QStringLiteral("node1:3310,node2");
+    p.port = 3306;
+    p.user = QStringLiteral("mento");
+    const QStringList args = FullDumpArguments(p, QStringLiteral("/tmp/x.sql"));
+    QVERIFY(args.contains(QStringLiteral("--host=node1")));
+    QVERIFY(args.contains(QStringLiteral("--port=3310")));
+    p.database = QStringLiteral("--all-databases");
+    const FullDumpResult r = RunFullDump(QStringLiteral(RAVIO_TEST_DATA_DIR "/fake_dump.sh"), p, m_ws->file(QStringLiteral("x.sql")), 20000);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Érvénytelen adatbázis név: --all-databases"));
+    QVERIFY(!QFile::exists(m_ws->file(QStringLiteral("x.sql"))));
 }
 
 void TestBackup::fullDumpPasswordOnlyInPrivateOptionFile()
