@@ -39,14 +39,6 @@ bool IsPlainLetter(const QString& key)
     return key.size() == 1 && key.at(0) >= QLatin1Char('a') && key.at(0) <= QLatin1Char('z');
 }
 
-QLineEdit* MakeEdit(QWidget* owner, const char* name, int maxLength)
-{
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 // --- Rules ------------------------------------------------------------------------
@@ -166,15 +158,15 @@ Tfrm_FutarSzerkeszt::Tfrm_FutarSzerkeszt(const QString& code, QWidget* parent)
     setObjectName(QStringLiteral("frm_FutarSzerkeszt"));
     setWindowTitle(QStringLiteral("Futár, alkalmazott adatainak szerkesztése"));
 
-    eFutar = MakeEdit(this, "eFutar", 15);
-    eNev = MakeEdit(this, "eNev", 25);
-    eMegjegyzes = MakeEdit(this, "eMegjegyzes", 40);
-    eIrsz = MakeEdit(this, "eIrsz", 5);
-    eVaros = MakeEdit(this, "eVaros", 25);
-    eCim = MakeEdit(this, "eCim", 50);
-    eTelefon = MakeEdit(this, "eTelefon", 25);
-    eRendszam = MakeEdit(this, "eRendszam", 15);
-    eBeosztas = MakeEdit(this, "eBeosztas", 15);
+    eFutar = NewLineEdit(this, "eFutar", 15);
+    eNev = NewLineEdit(this, "eNev", 25);
+    eMegjegyzes = NewLineEdit(this, "eMegjegyzes", 40);
+    eIrsz = NewLineEdit(this, "eIrsz", 5);
+    eVaros = NewLineEdit(this, "eVaros", 25);
+    eCim = NewLineEdit(this, "eCim", 50);
+    eTelefon = NewLineEdit(this, "eTelefon", 25);
+    eRendszam = NewLineEdit(this, "eRendszam", 15);
+    eBeosztas = NewLineEdit(this, "eBeosztas", 15);
     cbFutar = new QCheckBox(QStringLiteral("Futár?"), this);
     cbFutar->setObjectName(QStringLiteral("cbFutar"));
     cbWeb = new QCheckBox(QStringLiteral("Web?"), this);

@@ -82,18 +82,9 @@ QString PercentText(const QVariant& value)
     return value.isNull() ? QString() : QString::number(NullToFloat(value), 'g', 15);
 }
 
-QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QLineEdit* NewShownField(QWidget* parent, const char* name)
 {
-    QLineEdit* edit = NewEdit(parent, name, 0);
+    QLineEdit* edit = NewLineEdit(parent, name, 0);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
@@ -280,31 +271,31 @@ Tfrm_Ugyfel::~Tfrm_Ugyfel() = default;
 
 void Tfrm_Ugyfel::buildControls()
 {
-    eNev = NewEdit(this, "eNev", 50);
-    eKartyaszam = NewEdit(this, "eKartyaszam", 8);
+    eNev = NewLineEdit(this, "eNev", 50);
+    eKartyaszam = NewLineEdit(this, "eKartyaszam", 8);
     eKartyaszam->setValidator(new QIntValidator(0, 99999999, eKartyaszam));
-    eCegnev = NewEdit(this, "eCegnev", 35);
-    eAdoszam = NewEdit(this, "eAdoszam", 15);
-    eTelefon = NewEdit(this, "eTelefon", 255);
-    eEmil = NewEdit(this, "eEmil", 100);
-    eIrsz = NewEdit(this, "eIrsz", 10);
+    eCegnev = NewLineEdit(this, "eCegnev", 35);
+    eAdoszam = NewLineEdit(this, "eAdoszam", 15);
+    eTelefon = NewLineEdit(this, "eTelefon", 255);
+    eEmil = NewLineEdit(this, "eEmil", 100);
+    eIrsz = NewLineEdit(this, "eIrsz", 10);
     bIrsz = NewSmallButton(this, "bIrsz", QStringLiteral("..."));
     bIrsz->setToolTip(QStringLiteral("Irányítószám választás"));
     cbVaros = new QComboBox(this);
     cbVaros->setObjectName(QStringLiteral("cbVaros"));
     SetupTownBox(cbVaros);
-    eKerulet = NewEdit(this, "eKerulet", 5);
+    eKerulet = NewLineEdit(this, "eKerulet", 5);
     cbUtca = new QComboBox(this);
     cbUtca->setObjectName(QStringLiteral("cbUtca"));
     SetupStreetBox(cbUtca);
     bUtca = NewSmallButton(this, "bUtca", QStringLiteral("..."));
     bUtca->setToolTip(QStringLiteral("Utcanév választás"));
-    eHazszam = NewEdit(this, "eHazszam", 25);
-    eAjto = NewEdit(this, "eAjto", 25);
-    eCsengonev = NewEdit(this, "eCsengonev", 50);
+    eHazszam = NewLineEdit(this, "eHazszam", 25);
+    eAjto = NewLineEdit(this, "eAjto", 25);
+    eCsengonev = NewLineEdit(this, "eCsengonev", 50);
     bCsengonev = NewSmallButton(this, "bCsengonev", QStringLiteral("<< Név"));
     bCsengonev->setToolTip(QStringLiteral("A név másolása a csengőre"));
-    eMegjegyzes = NewEdit(this, "eMegjegyzes", 255);
+    eMegjegyzes = NewLineEdit(this, "eMegjegyzes", 255);
     mBelsoMegjegyzes = new QPlainTextEdit(this);
     mBelsoMegjegyzes->setObjectName(QStringLiteral("mBelsoMegjegyzes"));
     mBelsoMegjegyzes->setTabChangesFocus(true);
@@ -314,9 +305,9 @@ void Tfrm_Ugyfel::buildControls()
     bFizTip = NewSmallButton(this, "bFizTip", QStringLiteral("..."));
     bFizTip->setToolTip(QStringLiteral("Fizetési mód választás"));
     lKedvezmeny = new QLabel(QStringLiteral("Kedv %"), this);
-    eKedvezmeny = NewEdit(this, "eKedvezmeny", 10);
+    eKedvezmeny = NewLineEdit(this, "eKedvezmeny", 10);
     lBonusz = new QLabel(QStringLiteral("Bónusz %"), this);
-    eBonusz = NewEdit(this, "eBonusz", 10);
+    eBonusz = NewLineEdit(this, "eBonusz", 10);
     lKedvezmeny->setBuddy(eKedvezmeny);
     lBonusz->setBuddy(eBonusz);
     auto check = [this](const char* name, const QString& text) {

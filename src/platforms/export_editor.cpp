@@ -75,17 +75,17 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
 
     // Beállítások
     auto* settings = new QWidget(pages);
-    eNev = PlatformEdit(settings, "eNev", 50);
+    eNev = NewLineEdit(settings, "eNev", 50);
     cbKategoria = new QComboBox(settings);
     cbKategoria->setObjectName(QStringLiteral("cbKategoria"));
     cbKategoria->setEditable(true);
-    eMezonevek = PlatformEdit(settings, "eMezonevek", 100);
-    eMezocimkek = PlatformEdit(settings, "eMezocimkek", 100);
-    eCsopmezok = PlatformEdit(settings, "eCsopmezok", 100);
-    eSummezok = PlatformEdit(settings, "eSummezok", 100);
-    eParameterek = PlatformEdit(settings, "eParameterek", 50);
-    eGrafikonparam = PlatformEdit(settings, "eGrafikonparam", 100);
-    eKeresmezok = PlatformEdit(settings, "eKeresmezok", 100);
+    eMezonevek = NewLineEdit(settings, "eMezonevek", 100);
+    eMezocimkek = NewLineEdit(settings, "eMezocimkek", 100);
+    eCsopmezok = NewLineEdit(settings, "eCsopmezok", 100);
+    eSummezok = NewLineEdit(settings, "eSummezok", 100);
+    eParameterek = NewLineEdit(settings, "eParameterek", 50);
+    eGrafikonparam = NewLineEdit(settings, "eGrafikonparam", 100);
+    eKeresmezok = NewLineEdit(settings, "eKeresmezok", 100);
     cbKelvora = new QCheckBox(QStringLiteral("Szerepeljen az Kelvora-ban?"), settings);
     cbKelvora->setObjectName(QStringLiteral("cbKelvora"));
     cbEzGrafikon = new QCheckBox(QStringLiteral("Ez grafikon?"), settings);
@@ -123,17 +123,17 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(int id, QWidget* parent) 
 
     // Egyszerű adatexport
     auto* simple = new QWidget(pages);
-    eFileLocal = PlatformEdit(simple, "eFileLocal", 100);
+    eFileLocal = NewLineEdit(simple, "eFileLocal", 100);
     bFile = PlatformButton(simple, QStringLiteral("..."), "bFile");
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(eFileLocal, 1);
     fileRow->addWidget(bFile);
     cbFtpKell = new QCheckBox(QStringLiteral("FTP küldés?"), simple);
     cbFtpKell->setObjectName(QStringLiteral("cbFtpKell"));
-    eHostFtp = PlatformEdit(simple, "eHostFtp", 100);
-    eFileFtp = PlatformEdit(simple, "eFileFtp", 100);
-    eFtpUser = PlatformEdit(simple, "eFtpUser", 50);
-    eFtpJelszo = PlatformEdit(simple, "eFtpJelszo", 50);
+    eHostFtp = NewLineEdit(simple, "eHostFtp", 100);
+    eFileFtp = NewLineEdit(simple, "eFileFtp", 100);
+    eFtpUser = NewLineEdit(simple, "eFtpUser", 50);
+    eFtpJelszo = NewLineEdit(simple, "eFtpJelszo", 50);
     eFtpJelszo->setEchoMode(QLineEdit::Password);
     cbKodlap = new QComboBox(simple);
     cbKodlap->setObjectName(QStringLiteral("cbKodlap"));

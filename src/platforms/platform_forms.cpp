@@ -20,14 +20,6 @@ bool WritePlatformRow(const std::function<void()>& write, QWidget* owner)
     return true;
 }
 
-QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength)
-{
-    auto* e = new QLineEdit(owner);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name)
 {
     auto* b = new QPushButton(text, owner);

@@ -15,9 +15,7 @@ class QWidget;
 // adatmegadás\r\n" + the server's text and gives false (a lost connection
 // goes on to the central error handler).
 bool WritePlatformRow(const std::function<void()>& write, QWidget* owner);
-// A named line edit of at most maxLength characters; a named button that
-// Enter in a field does not press.
-QLineEdit* PlatformEdit(QWidget* owner, const char* name, int maxLength);
+// A named button that Enter in a field does not press.
 QPushButton* PlatformButton(QWidget* owner, const QString& text, const char* name);
 // For an event filter: the first letter typed into the empty edit arrives
 // upper-cased; true when the key was used.

@@ -185,8 +185,8 @@ Tfrm_TorzsBanner_Szerkeszt::Tfrm_TorzsBanner_Szerkeszt(int banner, QWidget* pare
 {
     setObjectName(QStringLiteral("frm_TorzsBanner_Szerkeszt"));
     setWindowTitle(QStringLiteral("Banner szerkesztés"));
-    eCimsor = PlatformEdit(this, "eCimsor", 100);
-    eLink = PlatformEdit(this, "eLink", 100);
+    eCimsor = NewLineEdit(this, "eCimsor", 100);
+    eLink = NewLineEdit(this, "eLink", 100);
     mSzoveg = new QPlainTextEdit(this);
     mSzoveg->setObjectName(QStringLiteral("mSzoveg"));
     lMegjegyzes = new QLabel(
@@ -367,8 +367,8 @@ Tfrm_TorzsWebSzoveg_Szerkeszt::Tfrm_TorzsWebSzoveg_Szerkeszt(int id, QWidget* pa
 {
     setObjectName(QStringLiteral("frm_TorzsWebSzoveg_Szerkeszt"));
     setWindowTitle(QStringLiteral("Web szöveg szerkesztés"));
-    eKulcs = PlatformEdit(this, "eKulcs", 25);
-    eCim = PlatformEdit(this, "eCim", 100);
+    eKulcs = NewLineEdit(this, "eKulcs", 25);
+    eCim = NewLineEdit(this, "eCim", 100);
     eCim->installEventFilter(this);
     cbEzHtml = new QCheckBox(QStringLiteral("Ez HTML?"), this);
     cbEzHtml->setObjectName(QStringLiteral("cbEzHtml"));

@@ -281,3 +281,12 @@ bool WheelAsArrowKeys::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+QLineEdit* NewLineEdit(QWidget* owner, const char* name, int maxLength)
+{
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}

@@ -42,6 +42,10 @@ QString TooLongText(const QString& field, int maxLength, int length);
 // The focus colour of edits.
 inline QColor SkyBlue() { return QColor(166, 202, 240); }
 
+// An edit named for tests and translation, holding at most maxLength
+// characters (0: no limit).
+QLineEdit* NewLineEdit(QWidget* owner, const char* name, int maxLength = 0);
+
 // The editors' OK and Mégsem buttons in a row under the fields. Ctrl+Enter
 // presses OK from anywhere in the dialog; Mégsem rejects it. OK's own
 // handler is the caller's.
